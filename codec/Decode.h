@@ -1,0 +1,17 @@
+#pragma once
+// File bytes to working text (Shift_JIS, CR LF, no NUL, NUL-terminated).
+// Each reads length bytes of src plus the NUL after them, writes at most capacity
+// bytes into dst including the terminating NUL, and returns the bytes written before it.
+#include <cstddef>
+
+namespace velto {
+
+std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
+std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
+std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
+
+// The decoder for a TextFormat value.
+std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                   std::ptrdiff_t capacity);
+
+} // namespace velto

@@ -1,0 +1,48 @@
+#pragma once
+// The four file formats and how a scan result maps onto one of them.
+#include <cstddef>
+#include <cstdint>
+
+namespace velto {
+
+// Numbered as stored and shown: these values are also the document's m_nTextFormat.
+enum TextFormat : int {
+    kFormatWindows = 0, // Shift_JIS, CR LF
+    kFormatUnix = 1,    // EUC-JP, LF
+    kFormatNetwork = 2, // ISO-2022-JP, CR LF
+    kFormatMac = 3,     // Shift_JIS, CR
+};
+
+// Kanji code and line break as reported by ScanKanjiCode.
+enum KanjiCode : int { kKanjiNone = 0, kKanjiJis = 1, kKanjiSjis = 2, kKanjiEuc = 3 };
+enum LineBreak : int { kBreakNone = 0, kBreakLf = 1, kBreakCr = 2, kBreakCrLf = 3 };
+
+// Flag bit of ScanKanjiCode's result: a NUL byte occurs in the data.
+inline constexpr std::uint8_t kScanHasNul = 2;
+
+struct Classification {
+    TextFormat format = kFormatWindows;
+    bool warnNul = false;       // message 10009: shown first
+    bool warnLineBreak = false; // message 10003: shown second
+};
+
+// The classification table with the Mac permission applied; pure, so the document
+// only reads the application state, calls this and shows the messages.
+Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t flags, bool useMacSave);
+
+// Scans data (length bytes followed by a NUL) and classifies it.
+Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave);
+
+// Buffer size for decoding n file bytes or encoding n bytes of working text to the
+// Windows, Unix or Mac format: (n < 65536 ? 8 : 2) * n + 4096.
+std::ptrdiff_t OutputCapacity(std::ptrdiff_t n);
+
+// Buffer size that encoding n bytes of working text to `format` never outgrows.
+// Equals OutputCapacity except for the Network format from 64 KiB on, where every
+// change of character set costs an escape sequence.
+std::ptrdiff_t EncodeCapacity(std::ptrdiff_t n, TextFormat format);
+
+// Status-bar words for a format: "WIN(SJIS/CRLF)", "UNIX(EUC/LF)", "NET(JIS/CRLF)", "MAC(SJIS/CR)".
+const char* FormatLabel(TextFormat format);
+
+} // namespace velto

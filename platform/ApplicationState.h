@@ -1,0 +1,20 @@
+#pragma once
+// The state that the document, the file dialog and the status bar share. The
+// application object derives from it, so the members live on CVeltoApp; tests use
+// an application of their own that derives from it too.
+#include <wx/string.h>
+
+namespace velto {
+
+struct ApplicationState {
+    wxString m_strCurrentPath; // full path of the file being edited; empty for a new document
+    int m_nTextFormat = 0;     // TextFormat of the current document
+    int m_bUseMacSave = 0;     // whether the Mac format may be detected, chosen and kept
+
+    virtual ~ApplicationState() = default;
+};
+
+// The running application's state (wxTheApp must derive from ApplicationState).
+ApplicationState& GetApplicationState();
+
+} // namespace velto

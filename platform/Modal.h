@@ -1,0 +1,30 @@
+#pragma once
+// The one road by which the program shows anything modal. Tests install handlers
+// that answer instead of a person, so no test ever blocks on a dialog.
+#include <functional>
+#include <wx/string.h>
+
+class wxDialog;
+
+namespace velto {
+
+// Shows the string resource `stringId` in a message box with `style` (wxOK,
+// wxOK | wxCANCEL, ...) and returns wxOK, wxCANCEL, wxYES or wxNO.
+int ShowMessage(int stringId, long style = 0);
+
+// The same for a text that has no string id (a file-system error, for example).
+int ShowMessageText(const wxString& text, long style = 0);
+
+// Shows a dialog modally and returns its result (wxID_OK, wxID_CANCEL, ...).
+int ShowModalDialog(wxDialog& dialog);
+
+// stringId is 0 for ShowMessageText. Returns the button pressed.
+using MessageHandler = std::function<int(int stringId, const wxString& text, long style)>;
+// Fills the dialog's data as a person would and returns the button pressed.
+using DialogHandler = std::function<int(wxDialog& dialog)>;
+
+// Replace the handlers (an empty function restores the real boxes); each returns the previous one.
+MessageHandler SetMessageHandler(MessageHandler handler);
+DialogHandler SetDialogHandler(DialogHandler handler);
+
+} // namespace velto

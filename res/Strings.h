@@ -1,0 +1,13 @@
+#pragma once
+// The string table: every user-visible text of the program, by id.
+#include <wx/string.h>
+
+namespace velto {
+
+// The text of string `id`, or an empty string when the table has none.
+wxString LoadString(int id);
+
+// The status-bar prompt of a command: the part of its string before "\n".
+wxString LoadPrompt(int id);
+
+} // namespace velto

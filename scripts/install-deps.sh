@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that the build, the tests and the editor need,
+# only those that are missing. Uses sudo when not run as root.
+set -euo pipefail
+packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xauth xdotool fonts-noto-cjk nkf clang libclang-rt-14-dev hyperfine)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for tests that run inside the wx application of GuiTestMain.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "platform/ApplicationState.h"
+#include "platform/Modal.h"
+
+namespace velto::test {
+
+// A folder of its own for each test, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path file(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// Records every message box by string id and answers with `answer`.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(int answer = 0x0004 /* wxOK */);
+    ~MessageRecorder();
+    std::vector<int> ids;
+    std::vector<wxString> texts;
+    int answer;
+
+private:
+    MessageHandler m_previous;
+};
+
+// Runs pending events until the queue is empty, as the main loop would at idle time.
+void DrainEvents();
+
+// The settings file that GuiTestMain gave this process (a fresh temporary file).
+std::filesystem::path SettingsFile();
+
+// Starts the settings over: an empty store at a new temporary file.
+void ResetSettings();
+
+} // namespace velto::test
