@@ -1,35 +1,38 @@
 #pragma once
-// Command and string ids. Standard commands use wx's ids; the rest are ours, kept
-// at the numbers the string table is keyed by so one id names a command, its
-// prompt and its menu item.
+// Command and string ids. Standard commands use wx's ids; the rest are ours. One id
+// names a command, its menu item and its prompt in the string table, so command ids
+// and string ids share one space and must not meet. wx takes menu ids only below
+// 0x7FFF, so our commands live at 30000 and up, in the same order and spacing as
+// their original numbers (ID_TIME_STYLE_1..3 stay consecutive).
 #include <wx/defs.h>
 
 namespace velto {
 
 enum CommandId : int {
-    ID_FIND_NEXT = 32773,
-    ID_WORD_WRAP = 32775,
-    ID_GOTO_LINE = 32776,
-    ID_CONVERT_KANA = 32777,
-    ID_CONVERT_NARROW_ALNUM = 32778,
-    ID_CONVERT_WIDEN_ALNUM = 32779,
-    ID_CONVERT_TAG_UPPER = 32780,
-    ID_CONVERT_TAG_LOWER = 32781,
-    ID_TOPMOST = 32782,
-    ID_START_CALCULATOR = 32783,
-    ID_VIEW_IN_BROWSER = 32784,
-    ID_BACK_COLOR = 32797,
-    ID_FONT = 32800,
-    ID_RESET_APPEARANCE = 32801,
-    ID_TIME_STYLE_1 = 32803,
-    ID_TIME_STYLE_2 = 32804,
-    ID_TIME_STYLE_3 = 32805,
-    ID_DATE_TIME = 32806,
-    ID_SHOW_HELP = 32807,     // the help page (a standard help id would pull in wx's help system)
-    ID_PRINT_DIRECT = 32808,
-    ID_TOGGLE_STATUS_BAR = 59393,
-    ID_NEXT_PANE = 57680,     // bound to F6 and Shift+F6; nothing handles them
-    ID_PREV_PANE = 57681,
+    ID_FIND_NEXT = 30005,
+    ID_WORD_WRAP = 30007,
+    ID_GOTO_LINE = 30008,
+    ID_CONVERT_KANA = 30009,
+    ID_CONVERT_NARROW_ALNUM = 30010,
+    ID_CONVERT_WIDEN_ALNUM = 30011,
+    ID_CONVERT_TAG_UPPER = 30012,
+    ID_CONVERT_TAG_LOWER = 30013,
+    ID_TOPMOST = 30014,
+    ID_START_CALCULATOR = 30015,
+    ID_VIEW_IN_BROWSER = 30016,
+    ID_BACK_COLOR = 30029,
+    ID_FONT = 30032,
+    ID_RESET_APPEARANCE = 30033,
+    ID_TIME_STYLE_1 = 30035,
+    ID_TIME_STYLE_2 = 30036,
+    ID_TIME_STYLE_3 = 30037,
+    ID_DATE_TIME = 30038,
+    ID_SHOW_HELP = 30039,     // the help page (a standard help id would pull in wx's help system)
+    ID_PRINT_DIRECT = 30040,
+    ID_TOGGLE_STATUS_BAR = 30100,
+    ID_NEXT_PANE = 30101,     // bound to F6 and Shift+F6; nothing handles them
+    ID_PREV_PANE = 30102,
+    ID_RECENT_FILES = 30103,  // the grayed place-holder of the recent-file list in the File menu
     ID_EDIT_CONTROL = 1,
 };
 
@@ -42,6 +45,8 @@ enum StringId : int {
     IDS_SAVE_BEFORE_BROWSER = 10101,// "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102,         // "文字と背景が同じ色です。"
     IDS_FILE_TOO_LARGE = 0xF105,    // the framework's prompt for a file that is too large
+    IDS_ASK_TO_SAVE = 0xF103,       // the framework's question before a modified document goes
+    IDS_OUT_OF_MEMORY = 0xF10C,     // the framework's report of an allocation that failed
     IDS_APP_TITLE = 57344,          // "Velto"
     IDS_READY = 57345,              // "レディ"
     IDS_LINE_COLUMN = 59144,        // "%05d行、%05d列　　　"
@@ -54,6 +59,60 @@ enum StringId : int {
     IDS_INDICATOR_CAPS = 59137,
     IDS_INDICATOR_NUM = 59138,
     IDS_INDICATOR_SCRL = 59139,
+
+    IDS_DOC_STRINGS = 128,          // the document template's strings, "\n"-separated
+    IDS_FILE_TYPES = 1001,          // description and pattern of each file type, one a line
+    IDS_SEARCH_END = 10004,         // "最後まで検索しました。"
+    IDS_DROP_ONE_FILE = 10005,      // "ドロップできるファイルは1つだけです。"
+    IDS_HOME_PAGE = 11001,          // the about box's home-page link
+    IDS_MAIL_LINK = 11002,          // the about box's e-mail link ("mailto:...")
+    IDS_HELP_TITLE = 57346,         // "ヘルプ (Velto)"
+    IDS_MEMORY_FORMAT = 59148,      // "%.3f MB"
+    IDS_RESOURCES_FORMAT = 59149,   // "%2d%% 使用可能"
+    IDS_EDIT_SIZE_FORMAT = 59150,   // "%6d KB）"
+    IDS_ALL_FILES = 61442,          // the all-files type of the file dialogs
+
+    // Prompts of the window's system commands and of leaving print preview.
+    IDS_WINDOW_SIZE = 61184,
+    IDS_WINDOW_MOVE = 61185,
+    IDS_WINDOW_MINIMIZE = 61186,
+    IDS_WINDOW_MAXIMIZE = 61187,
+    IDS_WINDOW_CLOSE = 61190,
+    IDS_WINDOW_RESTORE = 61202,
+    IDS_WINDOW_TASK_LIST = 61203,
+    IDS_PREVIEW_CLOSE = 61445,
+
+    // Texts that have no number of their own elsewhere: the word-wrap pane text and
+    // the labels of the dialogs, kept here so that every visible text is in one table.
+    IDS_WORD_WRAP_MODE = 20000,     // "WordWrap Mode"
+    IDS_OK = 20001,                 // "OK"
+    IDS_CANCEL = 20002,             // "ｷｬﾝｾﾙ"
+
+    // The format choice below the file dialog.
+    IDS_FILEDLG_CODE_GROUP = 20100, // "漢字コード"
+    IDS_FILEDLG_WINDOWS = 20101,
+    IDS_FILEDLG_UNIX = 20102,
+    IDS_FILEDLG_NETWORK = 20103,
+    IDS_FILEDLG_MAC = 20104,
+    IDS_FILEDLG_ALLOW_MAC = 20105,  // "MAC形式の保存をサポートする"
+
+    // The go-to-line dialog.
+    IDS_GOTO_TITLE = 20200,         // "指定行に移動"
+    IDS_GOTO_LABEL = 20201,         // "行番号"
+
+    // The about box.
+    IDS_ABOUT_TITLE = 20300,        // "Veltoのバージョン情報"
+    IDS_ABOUT_NAME = 20301,         // "Velto (Velto)"
+    IDS_ABOUT_VERSION = 20302,
+    IDS_ABOUT_COPYRIGHT = 20303,
+    IDS_ABOUT_AUTHOR = 20304,       // the text of the e-mail link
+    IDS_ABOUT_URL = 20305,          // "URL", replaced by the home page when the box opens
+    IDS_ABOUT_MEMORY_LABEL = 20306, // "Windowsが使用できる物理メモリ:"
+    IDS_ABOUT_MEMORY = 20307,       // "XX.XXX MB"
+    IDS_ABOUT_EDIT_SIZE_LABEL = 20308, // "（編集可能なサイズ"
+    IDS_ABOUT_EDIT_SIZE = 20309,    // "XXXXXX KB）"
+    IDS_ABOUT_RESOURCES_LABEL = 20310, // "システムリソース:"
+    IDS_ABOUT_RESOURCES = 20311,    // "取得不能(RSRC32.DLLがない)"
 };
 
 } // namespace velto

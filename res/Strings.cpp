@@ -1,18 +1,163 @@
 #include "res/Strings.h"
 
+#include <iterator>
 #include <unordered_map>
+#include <utility>
+
+#include <wx/defs.h>
 
 #include "res/CommandIds.h"
 
 namespace velto {
 namespace {
 
+// A command's string is its status-bar prompt, then "\n" and a short name. The
+// standard commands are keyed by the wx ids the menus use, so that LoadPrompt takes
+// the same id as the menu item.
+constexpr std::pair<int, const char*> kStrings[] = {
+    // File menu
+    {wxID_NEW, "新規にファイルを作成\n新規ファイル"},
+    {wxID_OPEN, "既存のファイルを開く\n開く"},
+    {wxID_SAVE, "作業中のファイルを保存\n保存"},
+    {wxID_SAVEAS, "作業中のファイルに名前を付けて保存\n名前をつけて保存"},
+    {wxID_PRINT_SETUP, "プリンタ/印刷設定の変更\nプリンタの設定"},
+    {wxID_PRINT, "作業中のファイルを印刷\n印刷"},
+    {wxID_PREVIEW, "印刷イメージを表示\n印刷プレビュー"},
+    {ID_RECENT_FILES, "指定のファイルを開く"},
+    {wxID_FILE1, "指定のファイルを開く"},
+    {wxID_FILE2, "指定のファイルを開く"},
+    {wxID_FILE3, "指定のファイルを開く"},
+    {wxID_FILE4, "指定のファイルを開く"},
+    {wxID_FILE5, "指定のファイルを開く"},
+    {wxID_FILE6, "指定のファイルを開く"},
+    {wxID_FILE7, "指定のファイルを開く"},
+    {wxID_FILE8, "指定のファイルを開く"},
+    {wxID_FILE9, "指定のファイルを開く"},
+    {wxID_EXIT, "アプリケーションを終了し、ファイルの保存を指示\n終了"},
+
+    // Edit menu (the date-and-time command has no prompt)
+    {wxID_UNDO, "直前に行った動作を元に戻す\n元に戻す"},
+    {wxID_CUT, "選択範囲を切り取ってクリップボードに保存\n切り取り"},
+    {wxID_COPY, "選択範囲をコピーしてクリップボードに保存\nコピ-"},
+    {wxID_PASTE, "クリップボードの内容を貼り付け\n貼り付け"},
+    {wxID_DELETE, "選択範囲を消去\n消去"},
+    {wxID_SELECTALL, "ファイル全体を選択\nすべて選択"},
+
+    // Search menu and its conversions (narrowing letters and digits has no prompt)
+    {wxID_FIND, "指定した文字列の検索\n検索"},
+    {ID_FIND_NEXT, "検索を続ける\n次を検索"},
+    {wxID_REPLACE, "指定した文字列を他の文字列で置換\n置換"},
+    {ID_CONVERT_KANA, "変集中のﾃｷｽﾄ内の半角ｶﾅを全角カナに変換する\n半角ｶﾅを全角に"},
+    {ID_CONVERT_WIDEN_ALNUM, "半角英数文字を全角英数文字に変換\n半角英数文字を全角に"},
+    {ID_CONVERT_TAG_UPPER, "<>で囲まれた文字列を大文字に統一する\n<>内を大文字に統一"},
+    {ID_CONVERT_TAG_LOWER, "<>で囲まれた文字列を小文字に統一する\n<>内を小文字に統一"},
+    {ID_GOTO_LINE, "指定した行にジャンプ\nジャンプ"},
+
+    // Format menu
+    {ID_WORD_WRAP, "右端で折り返す\n右端で折り返す"},
+    {ID_FONT, "フォントを選択する\nフォント選択"},
+    {ID_BACK_COLOR, "背景の色を変更する\n背景色変更"},
+    {ID_RESET_APPEARANCE, "フォントと背景をシステムのデフォルトに戻す\nフォントと背景をリセット"},
+    {ID_TIME_STYLE_1, "時刻挿入フォーマットを“時:分 年/月/日”にする\n\"時:分 年/月/日\"形式に設定"},
+    {ID_TIME_STYLE_2, "時刻挿入フォーマットを“年/月/日 時:分”にする\n\"年/月/日 時:分\"形式に設定"},
+    {ID_TIME_STYLE_3, "時刻挿入フォーマットを“年/月/日”にする\n\"年/月/日\"形式に設定"},
+
+    // Help menu
+    {ID_SHOW_HELP, "ヘルプを表示\nヘルプ"},
+    {ID_TOGGLE_STATUS_BAR, "ステータス バーの表示/非表示\nステータス バーの表示/非表示"},
+    {ID_TOPMOST, "常に一番手前に位置させる\n前面表示"},
+    {ID_START_CALCULATOR, "電卓を起動する"},
+    {ID_VIEW_IN_BROWSER, "編集しているファイルをブラウザで表示"},
+    {wxID_ABOUT, "プログラムの情報を表示\nバージョン情報"},
+
+    // The window's system commands and leaving print preview
+    {IDS_WINDOW_SIZE, "ウィンドウのサイズを変更"},
+    {IDS_WINDOW_MOVE, "ウィンドウの位置を変更"},
+    {IDS_WINDOW_MINIMIZE, "ウィンドウをアイコン化する"},
+    {IDS_WINDOW_MAXIMIZE, "ウィンドウを最大表示にする"},
+    {IDS_WINDOW_CLOSE, "作業中のウィンドウを閉じ、変更したファイルの保存を指示"},
+    {IDS_WINDOW_RESTORE, "ウィンドウを通常のサイズに戻す"},
+    {IDS_WINDOW_TASK_LIST, "アプリケーションの切り替え"},
+    {IDS_PREVIEW_CLOSE, "印刷プレビュー モードを閉じる\nプレビューのキャンセル"},
+
+    // Messages
+    {IDS_BAD_LINE_BREAK, "不正な改行コードを自動変換します。"},
+    {IDS_SEARCH_END, "最後まで検索しました。"},
+    {IDS_DROP_ONE_FILE, "ドロップできるファイルは1つだけです。"},
+    {IDS_CALC_FAILED, "電卓(calc.exe)の起動に失敗しました。"},
+    {IDS_EDIT_READ_FAILED, "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"},
+    {IDS_NUL_FOUND, "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。"},
+    {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},
+    {IDS_SAME_COLOR, "文字と背景が同じ色です。"},
+    {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
+    {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},
+    {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
+
+    // Application, document and file types
+    {IDS_APP_TITLE, "Velto"},
+    {IDS_DOC_STRINGS, "Velto\n\nText Document\nテキスト文書(*.txt)\n.txt\nVelto.Document\nVelto Document"},
+    {IDS_FILE_TYPES, "テキスト文書(*.txt)\n.txt\nHTML文書(*.htm/html)\n.htm*\nCGIプログラム(*.cgi)\n.cgi\n"},
+    {IDS_ALL_FILES, "すべてのファイル (*.*)"},
+
+    // Status bar: the idle text, the pane texts and the texts that size the panes
+    {IDS_READY, "レディ"},
+    {IDS_HELP_TITLE, "ヘルプ (Velto)"},
+    {IDS_LINE_COLUMN, "%05d行、%05d列\u3000\u3000\u3000"},
+    {IDS_KANJI_MODE, "**KANJI MODE**"},
+    {IDS_FORMAT_UNIX, "UNIX(EUC/LF)"},
+    {IDS_FORMAT_WINDOWS, "WIN(SJIS/CRLF)"},
+    {IDS_FORMAT_MAC, "MAC(SJIS/CR)"},
+    {IDS_FORMAT_NETWORK, "NET(JIS/CRLF)"},
+    {IDS_INDICATOR_KANA, "ｶﾅ"},
+    {IDS_INDICATOR_CAPS, "CAP"},
+    {IDS_INDICATOR_NUM, "NUM"},
+    {IDS_INDICATOR_SCRL, "SCRL"},
+    {IDS_WORD_WRAP_MODE, "WordWrap Mode"},
+
+    // About box: formats, links and labels
+    {IDS_MEMORY_FORMAT, "%.3f MB"},
+    {IDS_RESOURCES_FORMAT, "%2d%% 使用可能"},
+    {IDS_EDIT_SIZE_FORMAT, "%6d KB）"},
+    {IDS_HOME_PAGE, "https://velto.example.org/"},
+    {IDS_MAIL_LINK, "mailto:velto@example.org"},
+    {IDS_ABOUT_TITLE, "Veltoのバージョン情報"},
+    {IDS_ABOUT_NAME, "Velto (Velto)"},
+    {IDS_ABOUT_VERSION, "Version 0.1.0"},
+    {IDS_ABOUT_COPYRIGHT, "Copyright (C)"},
+    {IDS_ABOUT_AUTHOR, "Orvik"},
+    {IDS_ABOUT_URL, "URL"},
+    {IDS_ABOUT_MEMORY_LABEL, "Windowsが使用できる物理メモリ:"},
+    {IDS_ABOUT_MEMORY, "XX.XXX MB"},
+    {IDS_ABOUT_EDIT_SIZE_LABEL, "（編集可能なサイズ"},
+    {IDS_ABOUT_EDIT_SIZE, "XXXXXX KB）"},
+    {IDS_ABOUT_RESOURCES_LABEL, "システムリソース:"},
+    {IDS_ABOUT_RESOURCES, "取得不能(RSRC32.DLLがない)"},
+
+    // Dialog labels
+    {IDS_OK, "OK"},
+    {IDS_CANCEL, "ｷｬﾝｾﾙ"},
+    {IDS_FILEDLG_CODE_GROUP, "漢字コード"},
+    {IDS_FILEDLG_WINDOWS, "Windows(SJIS/CR+LF)"},
+    {IDS_FILEDLG_UNIX, "Unix(EUC/LF)"},
+    {IDS_FILEDLG_NETWORK, "Network(JIS/CR+LF)"},
+    {IDS_FILEDLG_MAC, "Mac(SJIS/CR)"},
+    {IDS_FILEDLG_ALLOW_MAC, "MAC形式の保存をサポートする"},
+    {IDS_GOTO_TITLE, "指定行に移動"},
+    {IDS_GOTO_LABEL, "行番号"},
+};
+
+// Command and string ids share one space; two texts under one id would hide one of them.
+constexpr bool idsAreUnique() {
+    for (auto a = std::begin(kStrings); a != std::end(kStrings); ++a)
+        for (auto b = a + 1; b != std::end(kStrings); ++b)
+            if (a->first == b->first)
+                return false;
+    return true;
+}
+static_assert(idsAreUnique(), "two strings share an id");
+
 const std::unordered_map<int, const char*>& table() {
-    static const std::unordered_map<int, const char*> strings = {
-        {IDS_BAD_LINE_BREAK, "不正な改行コードを自動変換します。"},
-        {IDS_NUL_FOUND, "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。"},
-        {IDS_APP_TITLE, "Velto"},
-    };
+    static const std::unordered_map<int, const char*> strings(std::begin(kStrings), std::end(kStrings));
     return strings;
 }
 

@@ -2,6 +2,8 @@
 // The string table: every user-visible text of the program, by id.
 #include <wx/string.h>
 
+#include "res/CommandIds.h"
+
 namespace velto {
 
 // The text of string `id`, or an empty string when the table has none.

@@ -14,11 +14,6 @@
 
 namespace {
 
-class TestApp : public wxApp, public velto::ApplicationState {
-public:
-    bool OnInit() override { return true; }
-};
-
 // The tests own the event loop: give wx one so that idle and pending events run.
 class EventLoopEnvironment : public testing::Environment {
 public:
@@ -46,16 +41,22 @@ private:
 
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(TestApp);
-
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the cases needs no display.
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // The application object is made here, not by a static initialiser, so a test
+    // program may bring an application class of its own.
+    wxApp::SetInstance(velto::test::CreateTestApplication());
     if (!wxEntryStart(argc, argv))
         return 2;
-    wxTheApp->CallOnInit();
+    // A wx assertion would open a modal box and hang the run: make it a failure.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& message) {
+        ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << " at "
+                      << file.utf8_string() << ":" << line << ": " << message.utf8_string();
+    });
     testing::AddGlobalTestEnvironment(new EventLoopEnvironment);
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();

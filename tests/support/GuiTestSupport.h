@@ -9,6 +9,8 @@
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 
+class wxApp;
+
 namespace velto::test {
 
 // A folder of its own for each test, removed afterwards.
@@ -38,6 +40,10 @@ public:
 private:
     MessageHandler m_previous;
 };
+
+// The application object of a test program. The default is a bare wxApp holding
+// the application state; a program that defines this function itself uses its own.
+wxApp* CreateTestApplication();
 
 // Runs pending events until the queue is empty, as the main loop would at idle time.
 void DrainEvents();

@@ -1,0 +1,182 @@
+#include "app/CMainFrame.h"
+
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "codec/TextFormat.h"
+#include "editor/CVeltoView.h"
+#include "platform/ApplicationState.h"
+#include "platform/Settings.h"
+#include "res/CommandIds.h"
+#include "res/Icon.h"
+#include "res/Menus.h"
+#include "res/Strings.h"
+
+namespace velto {
+
+namespace {
+
+// Each pane is as wide as the string it is measured from, as the status bar of the
+// platform would size it; the message pane takes the rest.
+constexpr int kPaneSizeStrings[CMainFrame::kPaneCount] = {
+    0, IDS_KANJI_MODE, IDS_LINE_COLUMN, IDS_INDICATOR_KANA, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL,
+};
+
+int formatStringId(int format) {
+    switch (format) {
+    case kFormatUnix: return IDS_FORMAT_UNIX;
+    case kFormatNetwork: return IDS_FORMAT_NETWORK;
+    case kFormatMac: return IDS_FORMAT_MAC;
+    default: return IDS_FORMAT_WINDOWS;
+    }
+}
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
+    EVT_MENU(ID_TOPMOST, CMainFrame::OnToggleTopMost)
+    EVT_UPDATE_UI(ID_TOPMOST, CMainFrame::OnUpdateTopMost)
+    EVT_MENU(ID_TOGGLE_STATUS_BAR, CMainFrame::OnToggleStatusBar)
+    EVT_UPDATE_UI(ID_TOGGLE_STATUS_BAR, CMainFrame::OnUpdateStatusBar)
+    EVT_MENU(ID_DATE_TIME, CMainFrame::OnDateTimeIgnored)
+    EVT_MENU(ID_NEXT_PANE, CMainFrame::OnDateTimeIgnored)
+    EVT_MENU(ID_PREV_PANE, CMainFrame::OnDateTimeIgnored)
+    EVT_IDLE(CMainFrame::OnIdle)
+    EVT_MENU_OPEN(CMainFrame::OnMenuOpen)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, LoadString(IDS_APP_TITLE), wxDefaultPosition, wxSize(800, 600)) {
+    SetIcons(ProgramIcons());
+    wxMenuBar* menuBar = BuildMainMenuBar();
+    SetMenuBar(menuBar);
+    SetAcceleratorTable(BuildAccelerators());
+    m_fileMenu = FileMenu(menuBar);
+    RefreshRecentFiles();
+
+    m_wndStatusBar = CreateStatusBar(kPaneCount, wxSTB_DEFAULT_STYLE, ID_TOGGLE_STATUS_BAR);
+    m_fontStatus = wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_TELETYPE).Encoding(wxFONTENCODING_SHIFT_JIS));
+    if (!m_fontStatus.IsOk())
+        m_fontStatus = wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_TELETYPE));
+    m_wndStatusBar->SetFont(m_fontStatus);
+    int widths[kPaneCount];
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        widths[pane] = pane == kPaneMessage
+                           ? -1
+                           : m_wndStatusBar->GetTextExtent(LoadString(kPaneSizeStrings[pane])).GetWidth() + 12;
+        m_wndStatusBar->SetStatusText(pane == kPaneMessage ? LoadString(IDS_READY) : wxString(), pane);
+    }
+    m_wndStatusBar->SetStatusWidths(kPaneCount, widths);
+    SetStatusBarPane(kPaneMessage);
+
+    m_bStatusBarHidden = GetSettingInt("HideStatusBar", 0) != 0;
+    m_wndStatusBar->Show(!m_bStatusBarHidden);
+}
+
+CVeltoView* CMainFrame::GetEditorView() const {
+    return m_docManager ? dynamic_cast<CVeltoView*>(m_docManager->GetCurrentView()) : nullptr;
+}
+
+void CMainFrame::SetStatusText(const wxString& text) {
+    m_wndStatusBar->SetStatusText(text, kPaneMessage);
+    m_wndStatusBar->Update();
+}
+
+bool CMainFrame::IsTopMost() const { return HasFlag(wxSTAY_ON_TOP); }
+
+void CMainFrame::OnToggleTopMost(wxCommandEvent&) {
+    const bool onTop = IsTopMost();
+    WriteSettingInt("TopMost", onTop ? 0 : 1);
+    SetWindowStyleFlag(onTop ? GetWindowStyleFlag() & ~wxSTAY_ON_TOP : GetWindowStyleFlag() | wxSTAY_ON_TOP);
+}
+
+void CMainFrame::OnUpdateTopMost(wxUpdateUIEvent& event) { event.Check(IsTopMost()); }
+
+void CMainFrame::OnToggleStatusBar(wxCommandEvent&) {
+    m_bStatusBarHidden = !m_bStatusBarHidden;
+    m_wndStatusBar->Show(!m_bStatusBarHidden);
+    WriteSettingInt("HideStatusBar", m_bStatusBarHidden ? 1 : 0);
+    SendSizeEvent();
+}
+
+void CMainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event) { event.Check(!m_bStatusBarHidden); }
+
+void CMainFrame::SetPaneText(int pane, const wxString& text) {
+    // Setting an unchanged text would repaint the pane at every idle moment.
+    if (m_wndStatusBar->GetStatusText(pane) != text)
+        m_wndStatusBar->SetStatusText(text, pane);
+}
+
+void CMainFrame::UpdatePanes() {
+    SetPaneText(kPaneFormat, LoadString(formatStringId(GetApplicationState().m_nTextFormat)));
+    if (CVeltoView* view = GetEditorView(); view && view->GetEditCtrl())
+        SetPaneText(kPaneLineColumn, view->GetLineColumnText());
+    // Linux has no kana lock; the others follow the keys where the toolkit can read them.
+    SetPaneText(kPaneCaps, wxGetKeyState(WXK_CAPITAL) ? LoadString(IDS_INDICATOR_CAPS) : wxString());
+    SetPaneText(kPaneNum, wxGetKeyState(WXK_NUMLOCK) ? LoadString(IDS_INDICATOR_NUM) : wxString());
+    SetPaneText(kPaneScroll, wxGetKeyState(WXK_SCROLL) ? LoadString(IDS_INDICATOR_SCRL) : wxString());
+}
+
+bool CMainFrame::IsCommandEnabled(int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(this);
+    ProcessWindowEvent(update);
+    return !update.GetSetEnabled() || update.GetEnabled();
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_MENU && GetMenuBar() && GetMenuBar()->FindItem(event.GetId()) &&
+        !IsCommandEnabled(event.GetId()))
+        return true;
+    return wxDocParentFrame::TryBefore(event);
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+    if (event.GetMenu() == m_fileMenu)
+        RefreshRecentFiles();
+    event.Skip();
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    if (!m_fileMenu || !history)
+        return;
+    // The entries, or while there are none the grayed place-holder, stand at the
+    // place-holder's position.
+    if (m_recentFilesPosition == wxNOT_FOUND) {
+        size_t position = 0;
+        if (!m_fileMenu->FindChildItem(ID_RECENT_FILES, &position))
+            return;
+        m_recentFilesPosition = static_cast<int>(position);
+        m_recentFilesLabel = m_fileMenu->GetLabel(ID_RECENT_FILES);
+    }
+    for (int id = wxID_FILE1; id <= wxID_FILE9; ++id)
+        if (m_fileMenu->FindChildItem(id))
+            m_fileMenu->Destroy(id);
+    if (m_fileMenu->FindChildItem(ID_RECENT_FILES))
+        m_fileMenu->Destroy(ID_RECENT_FILES);
+
+    const size_t position = static_cast<size_t>(m_recentFilesPosition);
+    if (history->GetCount() == 0) {
+        m_fileMenu->Insert(position, ID_RECENT_FILES, m_recentFilesLabel, LoadPrompt(ID_RECENT_FILES));
+        m_fileMenu->Enable(ID_RECENT_FILES, false);
+        return;
+    }
+    for (size_t i = 0; i < history->GetCount(); ++i) {
+        wxString path = history->GetHistoryFile(i);
+        path.Replace("&", "&&");
+        m_fileMenu->Insert(position + i, wxID_FILE1 + static_cast<int>(i), wxString::Format("&%zu %s", i + 1, path),
+                           LoadPrompt(ID_RECENT_FILES));
+    }
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    UpdatePanes();
+    event.Skip();
+}
+
+} // namespace velto

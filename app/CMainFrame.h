@@ -1,0 +1,59 @@
+#pragma once
+// The program's one top-level window: menu bar, accelerators, the status bar with
+// its seven panes, and the always-on-top and status-bar switches.
+#include <wx/docview.h>
+#include <wx/font.h>
+
+class wxStatusBar;
+
+namespace velto {
+
+class CVeltoView;
+
+class CMainFrame : public wxDocParentFrame {
+public:
+    enum Pane { kPaneMessage, kPaneFormat, kPaneLineColumn, kPaneKana, kPaneCaps, kPaneNum, kPaneScroll, kPaneCount };
+
+    explicit CMainFrame(wxDocManager* manager);
+
+    virtual CVeltoView* GetEditorView() const;
+    void SetStatusText(const wxString& text); // the message pane, repainted at once
+
+    bool IsTopMost() const;
+    bool IsStatusBarHidden() const { return m_bStatusBarHidden; }
+
+    // Brings the panes up to date; runs at every idle moment.
+    void UpdatePanes();
+
+    // Whether the update rule of a command enables it now.
+    bool IsCommandEnabled(int id);
+
+protected:
+    // A command whose update rule disables it is dropped, also when it comes from a key.
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    void OnMenuOpen(wxMenuEvent& event);
+    // Puts the recent files in place of the File menu's place-holder item.
+    void RefreshRecentFiles();
+
+    void OnToggleTopMost(wxCommandEvent&);
+    void OnUpdateTopMost(wxUpdateUIEvent& event);
+    void OnToggleStatusBar(wxCommandEvent&);
+    void OnUpdateStatusBar(wxUpdateUIEvent& event);
+    void OnDateTimeIgnored(wxCommandEvent&) {}
+    void OnIdle(wxIdleEvent& event);
+
+    void SetPaneText(int pane, const wxString& text);
+
+    wxFont m_fontStatus;
+    wxStatusBar* m_wndStatusBar = nullptr;
+    bool m_bStatusBarHidden = false;
+    wxMenu* m_fileMenu = nullptr;
+    int m_recentFilesPosition = wxNOT_FOUND;
+    wxString m_recentFilesLabel;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace velto

@@ -1,0 +1,173 @@
+#include "app/CVeltoApp.h"
+
+#include <csignal>
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/tokenzr.h>
+#include <wx/translation.h>
+
+#include "app/CMainFrame.h"
+#include "document/CVeltoDoc.h"
+#include "document/CVeltoDocManager.h"
+#include "editor/CVeltoView.h"
+#include "platform/Modal.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+#include "platform/UserCancel.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace velto {
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
+    EVT_MENU(ID_SHOW_HELP, CVeltoApp::OnShowHelpPage)
+    EVT_MENU(ID_START_CALCULATOR, CVeltoApp::OnStartCalculator)
+    EVT_MENU(ID_VIEW_IN_BROWSER, CVeltoApp::OnViewInBrowser)
+    EVT_UPDATE_UI(ID_VIEW_IN_BROWSER, CVeltoApp::OnUpdateViewInBrowser)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+
+const char kSettingsOption[] = "settings";
+
+// The fields of the document strings, in their order.
+enum DocumentStringField { kWindowTitle, kDocName, kFileNewName, kFilterName, kFilterExt, kTypeId, kTypeName };
+
+wxString documentString(DocumentStringField field) {
+    const wxArrayString fields = wxStringTokenize(LoadString(IDS_DOC_STRINGS), "\n", wxTOKEN_RET_EMPTY_ALL);
+    return static_cast<size_t>(field) < fields.size() ? fields[field] : wxString();
+}
+
+} // namespace
+
+CVeltoApp::CVeltoApp() {
+    SetAppName("Velto");
+    SetVendorName("Orvik");
+}
+
+void CVeltoApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    parser.AddOption("", kSettingsOption, "settings file to use instead of the user's own");
+    parser.AddParam("file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool CVeltoApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    if (!wxApp::OnCmdLineParsed(parser))
+        return false;
+    if (parser.GetParamCount() > 0)
+        m_fileToOpen = parser.GetParam(0);
+    parser.Found(kSettingsOption, &m_settingsPath);
+    return true;
+}
+
+bool CVeltoApp::OnInit() {
+    // The base parses the command line into m_settingsPath and m_fileToOpen.
+    if (!wxApp::OnInit())
+        return false;
+    return InitInstance(m_settingsPath, m_fileToOpen);
+}
+
+bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileToOpen) {
+    // A save that meets the file-size limit must fail like a full disk, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    // The toolkit's own dialogs speak Japanese like the rest of the program.
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxLANGUAGE_JAPANESE);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
+
+    OpenSettingsStore(settingsPath);
+
+    m_docManager = new CVeltoDocManager;
+    new wxDocTemplate(m_docManager, documentString(kFilterName), "*" + documentString(kFilterExt), wxString(),
+                      documentString(kFilterExt).Mid(1), documentString(kTypeId), documentString(kTypeName), CLASSINFO(CVeltoDoc), CLASSINFO(CVeltoView));
+
+    m_mainFrame = new CMainFrame(m_docManager);
+    m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_mainFrame)
+            m_mainFrame = nullptr;
+        event.Skip();
+    });
+    SetTopWindow(m_mainFrame);
+
+    // The named file is loaded before UseMacSave is read, so it never loads as Mac.
+    if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
+        return false;
+    if (!fileToOpen.empty())
+        m_docManager->CreateDocument(fileToOpen, wxDOC_SILENT);
+
+    if (GetSettingInt("TopMost", 0) != 0)
+        m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    m_bUseMacSave = GetSettingInt("UseMacSave", 0);
+
+    m_mainFrame->Show(true);
+    m_mainFrame->Update();
+    return true;
+}
+
+int CVeltoApp::OnExit() {
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+void CVeltoApp::ExitInstance() {
+    if (m_docManager)
+        m_docManager->CloseDocuments(true); // the view destroys the edit control
+    if (m_mainFrame) {
+        m_mainFrame->Destroy();
+        m_mainFrame = nullptr;
+    }
+    // The frame forwards commands to the manager: let it go first.
+    DeletePendingObjects();
+    delete m_docManager;
+    m_docManager = nullptr;
+    delete wxConfigBase::Set(nullptr);
+}
+
+void CVeltoApp::SetUseMacSave(bool flag) {
+    m_bUseMacSave = flag ? 1 : 0;
+    WriteSettingInt("UseMacSave", m_bUseMacSave);
+}
+
+wxString CVeltoApp::HelpPagePath(const wxString& executablePath) {
+    wxFileName page(executablePath);
+    page.SetExt("htm");
+    return page.GetFullPath();
+}
+
+bool CVeltoApp::IsBrowsablePath(const wxString& path) {
+    wxString extension;
+    wxFileName::SplitPath(path, nullptr, nullptr, &extension);
+    return extension.Contains("htm") || extension.Contains("HTM");
+}
+
+void CVeltoApp::OnShowHelpPage(wxCommandEvent&) {
+    OpenInBrowser(HelpPagePath(wxStandardPaths::Get().GetExecutablePath()));
+}
+
+void CVeltoApp::OnStartCalculator(wxCommandEvent&) {
+    if (!StartCalculator())
+        ShowMessage(IDS_CALC_FAILED);
+}
+
+void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
+    CVeltoView* view = m_mainFrame ? m_mainFrame->GetEditorView() : nullptr;
+    CVeltoDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return;
+    if (doc->IsModified()) {
+        if (ShowMessage(IDS_SAVE_BEFORE_BROWSER, wxOK | wxCANCEL) != wxOK)
+            return;
+        doc->Save();
+    }
+    OpenInBrowser(m_strCurrentPath);
+}
+
+void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }
+
+} // namespace velto

@@ -1,0 +1,4 @@
+// The velto executable.
+#include "app/CVeltoApp.h"
+
+wxIMPLEMENT_APP(velto::CVeltoApp);

@@ -1,0 +1,228 @@
+#include "document/CVeltoDoc.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include <wx/datetime.h>
+#include <wx/filename.h>
+
+#include "codec/Conversion.h"
+#include "codec/TextFormat.h"
+#include "document/CVeltoDocManager.h"
+#include "editor/CVeltoEdit.h"
+#include "editor/CVeltoView.h"
+#include "platform/ApplicationState.h"
+#include "platform/Modal.h"
+#include "platform/SafeFile.h"
+#include "platform/TimeStamp.h"
+#include "platform/UserCancel.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace velto {
+
+wxIMPLEMENT_DYNAMIC_CLASS(CVeltoDoc, wxDocument);
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+wxString fullPath(const wxString& path) {
+    wxFileName name(path);
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+[[noreturn]] void giveUp(int stringId) {
+    ShowMessage(stringId);
+    throw UserCancel();
+}
+
+[[noreturn]] void giveUp(const FileError& error) {
+    ShowMessageText(error.message);
+    throw UserCancel();
+}
+
+} // namespace
+
+bool CVeltoDoc::OnNewDocument() {
+    // The manager has already asked whether to save; this only starts afresh.
+    DeleteContents();
+    Modify(false);
+    SetDocumentSaved(false);
+    const wxString name = GetDocumentManager() ? GetDocumentManager()->MakeNewDocumentName() : wxString();
+    SetTitle(name);
+    SetFilename(name, true);
+    if (CVeltoEdit* edit = GetEditCtrl())
+        edit->ClearText();
+    return true;
+}
+
+bool CVeltoDoc::OnOpenDocument(const wxString& path) {
+    // Counts as modified while it loads, so that a failed load ends in a new document.
+    wxDocument::Modify(true);
+    try {
+        int format = kFormatWindows;
+        ReadText(path, &format);
+        ApplicationState& state = GetApplicationState();
+        state.m_nTextFormat = format;
+        state.m_strCurrentPath = fullPath(path);
+    } catch (const UserCancel&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowMessage(IDS_OUT_OF_MEMORY);
+        return false;
+    }
+    SetTitle(wxString());
+    SetFilename(path, true);
+    Modify(false);
+    SetDocumentSaved(true);
+    UpdateAllViews();
+    return true;
+}
+
+bool CVeltoDoc::OnSaveDocument(const wxString& path) {
+    if (path.empty())
+        return false;
+    try {
+        WriteText(path, GetApplicationState().m_nTextFormat);
+    } catch (const UserCancel&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowMessage(IDS_OUT_OF_MEMORY);
+        return false;
+    }
+    GetApplicationState().m_strCurrentPath = fullPath(path);
+    Modify(false);
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+    return true;
+}
+
+bool CVeltoDoc::OnSaveModified() {
+    if (!IsModified())
+        return true;
+    const wxString question = wxString::Format(LoadString(IDS_ASK_TO_SAVE), GetUserReadableName());
+    switch (ShowMessageText(question, wxYES_NO | wxCANCEL)) {
+    case wxYES: return Save();
+    case wxNO: Modify(false); return true;
+    default: return false;
+    }
+}
+
+bool CVeltoDoc::Save() {
+    // Written even when nothing was edited: a .LOG file's stamp reaches the disk so.
+    if (GetFilename().empty() || !GetDocumentSaved())
+        return SaveAs();
+    return OnSaveDocument(GetFilename());
+}
+
+bool CVeltoDoc::SaveAs() {
+    auto* manager = dynamic_cast<CVeltoDocManager*>(GetDocumentManager());
+    const wxString path = manager ? manager->SelectSavePath(this) : wxString();
+    if (path.empty() || !OnSaveDocument(path))
+        return false;
+    SetTitle(wxString());
+    SetFilename(path, true);
+    if (manager)
+        manager->AddFileToHistory(path);
+    return true;
+}
+
+bool CVeltoDoc::IsModified() const {
+    const CVeltoEdit* edit = GetEditCtrl();
+    return wxDocument::IsModified() || (edit && edit->GetModify());
+}
+
+void CVeltoDoc::Modify(bool modified) {
+    wxDocument::Modify(modified);
+    if (CVeltoEdit* edit = GetEditCtrl())
+        edit->SetModify(modified);
+}
+
+CVeltoView* CVeltoDoc::GetView() const { return dynamic_cast<CVeltoView*>(GetFirstView()); }
+
+CVeltoEdit* CVeltoDoc::GetEditCtrl() const {
+    CVeltoView* view = GetView();
+    return view ? view->GetEditCtrl() : nullptr;
+}
+
+int CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length) {
+    const bool useMacSave = GetApplicationState().m_bUseMacSave != 0; // read before any message
+    const Classification result = velto::DetectTextFormat(data, length, useMacSave);
+    if (result.warnNul)
+        ShowMessage(IDS_NUL_FOUND);
+    if (result.warnLineBreak)
+        ShowMessage(IDS_BAD_LINE_BREAK);
+    return result.format;
+}
+
+void CVeltoDoc::ReadText(const wxString& path, int* format) {
+    CVeltoEdit* edit = GetEditCtrl();
+    if (!edit)
+        throw UserCancel();
+    FileError error;
+    const std::ptrdiff_t n = GetFileSize(path, error);
+    if (n < 0)
+        giveUp(error);
+    const std::ptrdiff_t limit = edit->GetLimitText();
+    if (n > limit)
+        giveUp(IDS_FILE_TOO_LARGE);
+
+    ByteBuffer file;
+    if (!ReadWholeFile(path, n, file, error))
+        giveUp(error);
+
+    *format = DetectTextFormat(file.data.get(), n);
+    ByteBuffer text = DecodeFileBytes(file.data.get(), n, *format);
+    const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
+    file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
+
+    if (isLog) {
+        const std::string stamp = kCrLf + FormatTimeStamp(edit->GetTimeStyle(), wxDateTime::Now()) + kCrLf;
+        if (text.size + static_cast<std::ptrdiff_t>(stamp.size()) >= text.capacity) {
+            ByteBuffer larger = AllocateBuffer(text.size + static_cast<std::ptrdiff_t>(stamp.size()) + 1);
+            std::memcpy(larger.data.get(), text.data.get(), static_cast<size_t>(text.size));
+            larger.size = text.size;
+            text = std::move(larger);
+        }
+        std::memcpy(text.data.get() + text.size, stamp.data(), stamp.size());
+        text.size += static_cast<std::ptrdiff_t>(stamp.size());
+        text.data[text.size] = 0;
+    }
+    if (text.size > limit)
+        giveUp(IDS_FILE_TOO_LARGE);
+
+    edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)));
+    if (isLog) {
+        edit->SetSel(-1, -1);
+        edit->ScrollCaret();
+    }
+}
+
+void CVeltoDoc::WriteText(const wxString& path, int format) {
+    CVeltoEdit* edit = GetEditCtrl();
+    if (!edit)
+        throw UserCancel();
+    const std::ptrdiff_t n = edit->GetTextLength();
+    ByteBuffer text = AllocateBuffer(n + 1);
+    const std::ptrdiff_t got = edit->GetText(reinterpret_cast<char*>(text.data.get()), n + 1);
+    if (got != n)
+        giveUp(IDS_EDIT_READ_FAILED);
+    text.size = n;
+
+    FileError error;
+    bool written;
+    if (format == kFormatWindows) {
+        written = ReplaceFileContents(path, text.data.get(), n, error);
+    } else {
+        const ByteBuffer bytes = EncodeWorkingText(text.data.get(), n, format);
+        text = ByteBuffer();
+        written = ReplaceFileContents(path, bytes.data.get(), bytes.size, error);
+    }
+    if (!written)
+        giveUp(error);
+}
+
+} // namespace velto

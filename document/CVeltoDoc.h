@@ -1,0 +1,46 @@
+#pragma once
+// The one document. It keeps no text of its own: the text lives in the view's edit
+// control, and the document moves it between files and that control.
+#include <cstddef>
+
+#include <wx/docview.h>
+
+namespace velto {
+
+class CVeltoEdit;
+class CVeltoView;
+
+class CVeltoDoc : public wxDocument {
+public:
+    CVeltoDoc() = default;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveDocument(const wxString& path) override;
+    bool OnSaveModified() override;
+    bool Save() override;
+    bool SaveAs() override;
+
+    // Modified when the document's own flag or the control's flag is set.
+    bool IsModified() const override;
+    void Modify(bool modified) override;
+    void SetModifiedFlag(bool modified) { Modify(modified); }
+
+    CVeltoView* GetView() const;
+    CVeltoEdit* GetEditCtrl() const;
+
+    // Load: reads the file, classifies and decodes it, adds the .LOG stamp and puts
+    // the text into the control. Throws UserCancel after telling the user why.
+    void ReadText(const wxString& path, int* format);
+    // Save: encodes the control's text by `format` and replaces the file. Throws
+    // UserCancel after telling the user why.
+    void WriteText(const wxString& path, int format);
+
+    // Shows the warnings of the classification and returns the format.
+    int DetectTextFormat(const unsigned char* data, std::ptrdiff_t length);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);
+};
+
+} // namespace velto

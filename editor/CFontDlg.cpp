@@ -1,0 +1,288 @@
+#include "editor/CFontDlg.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/dcclient.h>
+#include <wx/fontenum.h>
+#include <wx/gdicmn.h>
+#include <wx/listbox.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace velto {
+
+namespace {
+
+constexpr std::size_t kFaceNameMax = sizeof(LogFont::lfFaceName) - 1;
+
+// The sizes offered, in points as people know them; the dialog deals in pixels.
+constexpr std::array<int, 16> kPointSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+// Pixel height the sample uses for lfHeight 0, as the edit control does.
+constexpr int kDefaultPixels = 16;
+
+enum StyleIndex { kRegular = 0, kItalic = 1, kBold = 2, kBoldItalic = 3 };
+
+// A weight counts as bold from semi-bold on, as the font mapper treats it.
+bool IsBold(int weight) { return weight >= 600; }
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+wxString DisplayFaceName(const std::string& bytes) {
+    if (bytes.empty())
+        return wxString::FromUTF8("(既定の等幅フォント)");
+    wxString name = wxString::FromUTF8(bytes.data(), bytes.size());
+    // A stored name that is not UTF-8 is still shown, byte by byte, so it can be kept.
+    if (name.empty())
+        name = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return name;
+}
+
+} // namespace
+
+std::string_view FitFaceName(std::string_view utf8) {
+    if (utf8.size() <= kFaceNameMax)
+        return utf8;
+    std::size_t cut = kFaceNameMax;
+    // A UTF-8 character has at most three continuation bytes; more in a row means
+    // the name is not UTF-8 and any cut is as good as another.
+    for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(utf8[cut]); ++back)
+        --cut;
+    if (IsContinuationByte(utf8[cut]))
+        cut = kFaceNameMax;
+    return utf8.substr(0, cut);
+}
+
+void SetFaceName(LogFont& font, std::string_view utf8) {
+    // Built aside first: the name may be the font's own field.
+    char face[sizeof font.lfFaceName] = {};
+    const std::string_view fitted = FitFaceName(utf8);
+    std::memcpy(face, fitted.data(), fitted.size());
+    std::memcpy(font.lfFaceName, face, sizeof face);
+}
+
+CFontDlg::CFontDlg(wxWindow* parent, const LogFont& initial, unsigned int color)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("フォント")) {
+    const wxSize ppi = wxGetDisplayPPI();
+    if (ppi.y > 0)
+        m_dpi = ppi.y;
+
+    for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, /*fixedWidthOnly=*/true)) {
+        if (!face.empty() && !face.StartsWith("@"))
+            m_installedFaces.push_back(face);
+    }
+    m_installedFaces.Sort();
+
+    CreateControls();
+    SetChoice(initial, color);
+}
+
+void CFontDlg::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    const int gap = FromDIP(6);
+
+    // Each label is made before its list, so that it comes first in the tab order
+    // and its mnemonic leads to the list.
+    auto column = [&](const char* label, const char* name, const wxSize& size, const wxArrayString& items,
+                      int proportion) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(label)), 0, wxBOTTOM, FromDIP(2));
+        auto* list = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(size), items, wxLB_SINGLE,
+                                   wxDefaultValidator, name);
+        sizer->Add(list, 1, wxEXPAND);
+        lists->Add(sizer, proportion, wxEXPAND | wxALL, gap);
+        return list;
+    };
+    m_faceList = column("フォント名(&F):", "faceList", wxSize(200, 160), {}, 3);
+    wxArrayString styles; // in the order of StyleIndex
+    for (const char* style : {"標準", "斜体", "太字", "太字 斜体"})
+        styles.push_back(wxString::FromUTF8(style));
+    m_styleList = column("スタイル(&Y):", "styleList", wxSize(100, 160), styles, 1);
+    m_sizeList = column("サイズ(&S):", "sizeList", wxSize(60, 160), {}, 0);
+    top->Add(lists, 1, wxEXPAND);
+
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
+    auto* effects = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("文字飾り"));
+    wxWindow* effectsBox = effects->GetStaticBox();
+    m_strikeOut = new wxCheckBox(effectsBox, wxID_ANY, wxString::FromUTF8("取り消し線(&K)"), wxDefaultPosition,
+                                 wxDefaultSize, 0, wxDefaultValidator, "strikeOut");
+    m_underline = new wxCheckBox(effectsBox, wxID_ANY, wxString::FromUTF8("下線(&U)"), wxDefaultPosition,
+                                 wxDefaultSize, 0, wxDefaultValidator, "underline");
+    effects->Add(m_strikeOut, 0, wxALL, FromDIP(3));
+    effects->Add(m_underline, 0, wxALL, FromDIP(3));
+    effects->Add(new wxStaticText(effectsBox, wxID_ANY, wxString::FromUTF8("色(&C):")), 0,
+                 wxLEFT | wxRIGHT | wxTOP, FromDIP(3));
+    m_colour = new wxColourPickerCtrl(effectsBox, wxID_ANY, *wxBLACK, wxDefaultPosition, wxDefaultSize,
+                                      wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colour");
+    effects->Add(m_colour, 0, wxEXPAND | wxALL, FromDIP(3));
+    lower->Add(effects, 0, wxEXPAND | wxALL, gap);
+
+    auto* sampleBox = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("サンプル"));
+    m_sample = new wxWindow(sampleBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(300, 90)),
+                            wxFULL_REPAINT_ON_RESIZE, "sample");
+    m_sample->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_sample->Bind(wxEVT_PAINT, &CFontDlg::OnPaintSample, this);
+    sampleBox->Add(m_sample, 1, wxEXPAND | wxALL, FromDIP(3));
+    lower->Add(sampleBox, 1, wxEXPAND | wxALL, gap);
+    top->Add(lower, 0, wxEXPAND);
+
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    SetSizerAndFit(top);
+
+    auto refresh = [this](wxEvent&) { m_sample->Refresh(); };
+    for (wxListBox* list : {m_faceList, m_styleList, m_sizeList})
+        list->Bind(wxEVT_LISTBOX, refresh);
+    m_strikeOut->Bind(wxEVT_CHECKBOX, refresh);
+    m_underline->Bind(wxEVT_CHECKBOX, refresh);
+    m_colour->Bind(wxEVT_COLOURPICKER_CHANGED, refresh);
+}
+
+void CFontDlg::SetChoice(const LogFont& font, unsigned int color) {
+    m_base = font;
+    // The name may fill all 32 bytes without a NUL; read no further than the field.
+    const std::size_t length = strnlen(font.lfFaceName, sizeof font.lfFaceName);
+    const std::string face(FitFaceName(std::string_view(font.lfFaceName, length)));
+    SetFaceName(m_base, face);
+
+    FillFaces(face);
+    FillSizes(font.lfHeight);
+    m_styleList->SetSelection((IsBold(font.lfWeight) ? kBold : kRegular) + (font.lfItalic != 0 ? kItalic : 0));
+    m_strikeOut->SetValue(font.lfStrikeOut != 0);
+    m_underline->SetValue(font.lfUnderline != 0);
+    wxColour colour;
+    colour.SetRGB(color & 0xFFFFFF);
+    m_colour->SetColour(colour);
+    m_sample->Refresh();
+}
+
+void CFontDlg::FillFaces(const std::string& initialFace) {
+    m_faces.assign(1, std::string());
+    for (const wxString& face : m_installedFaces)
+        m_faces.emplace_back(FitFaceName(face.utf8_string()));
+
+    // A face that is not installed here stays in the list, so OK keeps it.
+    auto found = std::find(m_faces.begin(), m_faces.end(), initialFace);
+    if (found == m_faces.end()) {
+        const wxString label = DisplayFaceName(initialFace);
+        auto at = std::find_if(m_faces.begin() + 1, m_faces.end(),
+                               [&](const std::string& face) { return DisplayFaceName(face).Cmp(label) > 0; });
+        found = m_faces.insert(at, initialFace);
+    }
+
+    wxArrayString labels;
+    for (const std::string& face : m_faces)
+        labels.push_back(DisplayFaceName(face));
+    m_faceList->Set(labels);
+    const int selection = static_cast<int>(found - m_faces.begin());
+    m_faceList->SetSelection(selection);
+    m_faceList->EnsureVisible(selection);
+}
+
+void CFontDlg::FillSizes(int initialHeight) {
+    m_heights.clear();
+    wxArrayString labels;
+    for (int points : kPointSizes) {
+        const int height = -static_cast<int>(std::lround(points * m_dpi / 72.0));
+        if (m_heights.empty() || m_heights.back() != height) {
+            m_heights.push_back(height);
+            labels.push_back(wxString::Format("%d", points));
+        }
+    }
+    // Any other height (a size between the listed ones, a cell height, the
+    // default 0) is offered as it is, at its place by size.
+    auto found = std::find(m_heights.begin(), m_heights.end(), initialHeight);
+    if (found == m_heights.end()) {
+        auto at = std::find_if(m_heights.begin(), m_heights.end(),
+                               [&](int height) { return std::abs(height) > std::abs(initialHeight); });
+        labels.insert(labels.begin() + (at - m_heights.begin()), SizeLabel(initialHeight));
+        found = m_heights.insert(at, initialHeight);
+    }
+
+    m_sizeList->Set(labels);
+    const int selection = static_cast<int>(found - m_heights.begin());
+    m_sizeList->SetSelection(selection);
+    m_sizeList->EnsureVisible(selection);
+}
+
+wxString CFontDlg::SizeLabel(int height) const {
+    if (height == 0)
+        return wxString::FromUTF8("(既定)");
+    const double points = std::abs(height) * 72.0 / m_dpi;
+    const double tenths = std::round(points * 10.0) / 10.0;
+    if (tenths == std::floor(tenths))
+        return wxString::Format("%d", static_cast<int>(tenths));
+    return wxString::Format("%.1f", tenths);
+}
+
+LogFont CFontDlg::GetLogFont() const {
+    LogFont font = m_base;
+
+    const int face = m_faceList->GetSelection();
+    if (face != wxNOT_FOUND)
+        SetFaceName(font, m_faces[face]);
+
+    const int size = m_sizeList->GetSelection();
+    if (size != wxNOT_FOUND)
+        font.lfHeight = m_heights[size];
+
+    // Each part of the style keeps its given value unless the person changed it,
+    // so a weight of 0 or 600 survives a dialog closed without changes.
+    const int style = m_styleList->GetSelection();
+    if (style != wxNOT_FOUND) {
+        const bool bold = (style & kBold) != 0;
+        const bool italic = (style & kItalic) != 0;
+        if (bold != IsBold(m_base.lfWeight))
+            font.lfWeight = bold ? 700 : 400;
+        if (italic != (m_base.lfItalic != 0))
+            font.lfItalic = italic ? 1 : 0;
+    }
+    if (m_underline->GetValue() != (m_base.lfUnderline != 0))
+        font.lfUnderline = m_underline->GetValue() ? 1 : 0;
+    if (m_strikeOut->GetValue() != (m_base.lfStrikeOut != 0))
+        font.lfStrikeOut = m_strikeOut->GetValue() ? 1 : 0;
+    return font;
+}
+
+unsigned int CFontDlg::GetColor() const {
+    return m_colour->GetColour().GetRGB() & 0xFFFFFF;
+}
+
+wxFont CFontDlg::SampleFont() const {
+    const LogFont font = GetLogFont();
+    // A negative height is the character's em height, which is what a point size
+    // gives; wx's pixel sizes fit the whole cell, the meaning of a positive height.
+    const int height = font.lfHeight == 0 ? -kDefaultPixels : font.lfHeight;
+    wxFontInfo info = height < 0 ? wxFontInfo(-height * 72.0 / m_dpi) : wxFontInfo(wxSize(0, height));
+    if (font.lfFaceName[0] != '\0')
+        info.FaceName(wxString::FromUTF8(font.lfFaceName));
+    else
+        info.Family(wxFONTFAMILY_TELETYPE);
+    info.Weight(font.lfWeight <= 0 ? wxFONTWEIGHT_NORMAL : std::min(font.lfWeight, 1000))
+        .Italic(font.lfItalic != 0)
+        .Underlined(font.lfUnderline != 0)
+        .Strikethrough(font.lfStrikeOut != 0);
+    return wxFont(info);
+}
+
+void CFontDlg::OnPaintSample(wxPaintEvent&) {
+    wxPaintDC dc(m_sample);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    dc.Clear();
+    dc.SetFont(SampleFont());
+    dc.SetTextForeground(m_colour->GetColour());
+    const wxString text = wxString::FromUTF8("AaBbＡａＢｂあぁアァ亜宇");
+    const wxSize extent = dc.GetTextExtent(text);
+    const wxSize area = m_sample->GetClientSize();
+    // Centred; a sample larger than the box shows its start, clipped at the edges.
+    dc.DrawText(text, std::max(0, (area.x - extent.x) / 2), (area.y - extent.y) / 2);
+}
+
+} // namespace velto

@@ -1,0 +1,209 @@
+#include "editor/CVeltoView.h"
+
+#include <wx/app.h>
+#include <wx/busyinfo.h>
+#include <wx/clipbrd.h>
+#include <wx/colordlg.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include "document/CVeltoDoc.h"
+#include "editor/CFontDlg.h"
+#include "editor/CVeltoEdit.h"
+#include "platform/Modal.h"
+#include "platform/Settings.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace velto {
+
+wxIMPLEMENT_DYNAMIC_CLASS(CVeltoView, wxView);
+
+namespace {
+
+// The three date formats the Format menu offers, by command.
+struct TimeStyleCommand {
+    int id;
+    const char* style;
+};
+constexpr TimeStyleCommand kTimeStyles[] = {
+    {ID_TIME_STYLE_1, "%H:%M %Y/%m/%d"},
+    {ID_TIME_STYLE_2, "%Y/%m/%d %H:%M"},
+    {ID_TIME_STYLE_3, "%Y/%m/%d"},
+};
+
+const char* timeStyleOf(int id) {
+    for (const auto& entry : kTimeStyles)
+        if (entry.id == id)
+            return entry.style;
+    return nullptr;
+}
+
+// Keys whose commands go through the menus (plain-text clipboard, the update
+// rules): the control must not take them first.
+struct ControlKey {
+    int key;
+    int modifiers;
+};
+constexpr ControlKey kKeysOwnedByCommands[] = {
+    {'Z', wxSTC_KEYMOD_CTRL},         {'X', wxSTC_KEYMOD_CTRL},       {'C', wxSTC_KEYMOD_CTRL},
+    {'V', wxSTC_KEYMOD_CTRL},         {'A', wxSTC_KEYMOD_CTRL},       {wxSTC_KEY_DELETE, wxSTC_KEYMOD_SHIFT},
+    {wxSTC_KEY_INSERT, wxSTC_KEYMOD_CTRL}, {wxSTC_KEY_INSERT, wxSTC_KEYMOD_SHIFT}, {wxSTC_KEY_BACK, wxSTC_KEYMOD_ALT},
+};
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
+    EVT_MENU(wxID_UNDO, CVeltoView::OnUndo)
+    EVT_MENU(wxID_CUT, CVeltoView::OnCut)
+    EVT_MENU(wxID_COPY, CVeltoView::OnCopy)
+    EVT_MENU(wxID_PASTE, CVeltoView::OnPaste)
+    EVT_MENU(wxID_DELETE, CVeltoView::OnClear)
+    EVT_MENU(wxID_SELECTALL, CVeltoView::OnSelectAll)
+    EVT_MENU(ID_DATE_TIME, CVeltoView::OnDateTime)
+    EVT_MENU(ID_WORD_WRAP, CVeltoView::OnWordWrap)
+    EVT_MENU(ID_FONT, CVeltoView::OnChooseFont)
+    EVT_MENU(ID_BACK_COLOR, CVeltoView::OnChooseBackColor)
+    EVT_MENU(ID_RESET_APPEARANCE, CVeltoView::OnResetAppearance)
+    EVT_MENU_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnTimeStyle)
+    EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
+    EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
+    EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
+    EVT_UPDATE_UI(wxID_DELETE, CVeltoView::OnUpdateNeedSelection)
+    EVT_UPDATE_UI(wxID_PASTE, CVeltoView::OnUpdatePaste)
+    EVT_UPDATE_UI(wxID_SELECTALL, CVeltoView::OnUpdateNeedText)
+    EVT_UPDATE_UI(ID_WORD_WRAP, CVeltoView::OnUpdateWordWrap)
+    EVT_UPDATE_UI_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnUpdateTimeStyle)
+    // Find, replace, go to line, the conversions and printing arrive with their
+    // own commands; until then their items stay disabled.
+    EVT_UPDATE_UI(wxID_FIND, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI(wxID_REPLACE, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI(ID_FIND_NEXT, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI(ID_GOTO_LINE, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI_RANGE(ID_CONVERT_KANA, ID_CONVERT_TAG_LOWER, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI(wxID_PRINT, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI(wxID_PREVIEW, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI(wxID_PRINT_SETUP, CVeltoView::OnUpdateNotYetAvailable)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CVeltoView::~CVeltoView() {
+    if (m_edit && !m_edit->IsBeingDeleted())
+        m_edit->Destroy();
+}
+
+bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
+    if (!wxView::OnCreate(doc, flags))
+        return false;
+    auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
+    if (!frame)
+        return false;
+    SetFrame(frame);
+
+    m_edit = new CVeltoEdit;
+    m_edit->Create(frame, ID_EDIT_CONTROL);
+    for (const auto& key : kKeysOwnedByCommands)
+        m_edit->CmdKeyClear(key.key, key.modifiers);
+    ApplyWordWrap(GetSettingInt("WordWrap", 0) != 0);
+    frame->Layout();
+    m_edit->SetFocus();
+    Activate(true);
+    return true;
+}
+
+void CVeltoView::OnDraw(wxDC*) {
+    // The control paints itself.
+}
+
+void CVeltoView::OnChangeFilename() {
+    if (auto* frame = wxDynamicCast(GetFrame(), wxFrame))
+        frame->SetTitle(GetDocumentManager()->MakeFrameTitle(GetDocument()));
+}
+
+CVeltoDoc* CVeltoView::GetDocument() const { return dynamic_cast<CVeltoDoc*>(wxView::GetDocument()); }
+
+bool CVeltoView::HasSelection() const {
+    std::ptrdiff_t start = 0, end = 0;
+    m_edit->GetSel(start, end);
+    return start != end;
+}
+
+wxString CVeltoView::GetLineColumnText() const {
+    if (m_bWordWrap)
+        return "WordWrap Mode";
+    std::ptrdiff_t column = 1, line = 1;
+    m_edit->GetLineColumn(column, line);
+    return wxString::Format(LoadString(IDS_LINE_COLUMN), static_cast<int>(line), static_cast<int>(column));
+}
+
+void CVeltoView::ApplyWordWrap(bool on) {
+    m_edit->SetWrapMode(on ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    m_bWordWrap = on;
+}
+
+void CVeltoView::OnUndo(wxCommandEvent&) { m_edit->Undo(); }
+void CVeltoView::OnCut(wxCommandEvent&) { m_edit->CutPlain(); }
+void CVeltoView::OnCopy(wxCommandEvent&) { m_edit->CopyPlain(); }
+void CVeltoView::OnPaste(wxCommandEvent&) { m_edit->PastePlain(); }
+void CVeltoView::OnClear(wxCommandEvent&) { m_edit->Clear(); }
+void CVeltoView::OnSelectAll(wxCommandEvent&) { m_edit->SetSel(0, -1); }
+void CVeltoView::OnDateTime(wxCommandEvent&) { m_edit->InsertDateTime(); }
+
+void CVeltoView::OnWordWrap(wxCommandEvent&) {
+    wxBusyCursor wait;
+    const bool on = !m_bWordWrap;
+    ApplyWordWrap(on);
+    WriteSettingInt("WordWrap", on ? 1 : 0);
+}
+
+void CVeltoView::OnChooseFont(wxCommandEvent&) {
+    LogFont current;
+    m_edit->GetLogFont(current);
+    CFontDlg dialog(GetFrame(), current, m_edit->GetTextColorValue());
+    if (ShowModalDialog(dialog) != wxID_OK)
+        return;
+    m_edit->ApplyFont(dialog.GetLogFont());
+    m_edit->SetFontColor(dialog.GetColor());
+}
+
+void CVeltoView::OnChooseBackColor(wxCommandEvent&) {
+    wxColourData data;
+    wxColour initial;
+    initial.SetRGB(m_edit->GetBackColorValue() & 0x00FFFFFF);
+    data.SetColour(initial);
+    data.SetChooseFull(true);
+    wxColourDialog dialog(GetFrame(), &data);
+    if (ShowModalDialog(dialog) != wxID_OK)
+        return;
+    m_edit->SetBackColor(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
+}
+
+void CVeltoView::OnResetAppearance(wxCommandEvent&) { m_edit->ResetAppearance(); }
+
+void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
+    if (const char* style = timeStyleOf(event.GetId()))
+        m_edit->SetTimeStyle(style);
+}
+
+void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }
+void CVeltoView::OnUpdateNeedSelection(wxUpdateUIEvent& event) { event.Enable(HasSelection()); }
+void CVeltoView::OnUpdateNeedText(wxUpdateUIEvent& event) { event.Enable(m_edit->GetTextLength() > 0); }
+void CVeltoView::OnUpdateWordWrap(wxUpdateUIEvent& event) { event.Check(m_bWordWrap); }
+void CVeltoView::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
+
+void CVeltoView::OnUpdatePaste(wxUpdateUIEvent& event) {
+    bool hasText = false;
+    if (wxTheClipboard->Open()) {
+        hasText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+        wxTheClipboard->Close();
+    }
+    event.Enable(hasText);
+}
+
+void CVeltoView::OnUpdateTimeStyle(wxUpdateUIEvent& event) {
+    const char* style = timeStyleOf(event.GetId());
+    event.Check(style && m_edit->GetTimeStyle() == wxString::FromUTF8(style));
+}
+
+} // namespace velto

@@ -1,0 +1,59 @@
+#pragma once
+// The one view of the document: it hosts the edit control in the main frame and
+// carries the Edit and Format commands with their enable and check rules.
+#include <wx/docview.h>
+
+namespace velto {
+
+class CVeltoDoc;
+class CVeltoEdit;
+
+class CVeltoView : public wxView {
+public:
+    CVeltoView() = default;
+    ~CVeltoView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC* dc) override;
+    void OnChangeFilename() override;
+
+    CVeltoDoc* GetDocument() const;
+    virtual CVeltoEdit* GetEditCtrl() const { return m_edit; }
+
+    bool IsWordWrap() const { return m_bWordWrap; }
+    // The text of the line-and-column pane of the status bar.
+    wxString GetLineColumnText() const;
+
+private:
+    void OnUndo(wxCommandEvent&);
+    void OnCut(wxCommandEvent&);
+    void OnCopy(wxCommandEvent&);
+    void OnPaste(wxCommandEvent&);
+    void OnClear(wxCommandEvent&);
+    void OnSelectAll(wxCommandEvent&);
+    void OnDateTime(wxCommandEvent&);
+    void OnWordWrap(wxCommandEvent&);
+    void OnChooseFont(wxCommandEvent&);
+    void OnChooseBackColor(wxCommandEvent&);
+    void OnResetAppearance(wxCommandEvent&);
+    void OnTimeStyle(wxCommandEvent& event);
+
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateNeedSelection(wxUpdateUIEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
+    void OnUpdateNeedText(wxUpdateUIEvent& event);
+    void OnUpdateWordWrap(wxUpdateUIEvent& event);
+    void OnUpdateTimeStyle(wxUpdateUIEvent& event);
+    void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
+
+    void ApplyWordWrap(bool on);
+    bool HasSelection() const;
+
+    bool m_bWordWrap = false;
+    CVeltoEdit* m_edit = nullptr; // a child of the main frame; destroyed with this view
+
+    wxDECLARE_DYNAMIC_CLASS(CVeltoView);
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace velto

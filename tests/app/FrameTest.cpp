@@ -1,0 +1,191 @@
+// The frame, the view's commands and the application's commands.
+#include <wx/config.h>
+#include <wx/statusbr.h>
+
+#include "codec/TextFormat.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+#include "res/CommandIds.h"
+#include "tests/app/AppFixture.h"
+
+namespace velto::test {
+namespace {
+
+using FrameTest = AppFixture;
+
+wxString pane(CMainFrame* frame, int index) {
+    frame->UpdatePanes();
+    return frame->GetStatusBar()->GetStatusText(index);
+}
+
+TEST_F(FrameTest, FormatPaneFollowsTheDocumentsFormat) {
+    Start();
+    const std::pair<int, const char*> cases[] = {
+        {kFormatWindows, "WIN(SJIS/CRLF)"},
+        {kFormatUnix, "UNIX(EUC/LF)"},
+        {kFormatNetwork, "NET(JIS/CRLF)"},
+        {kFormatMac, "MAC(SJIS/CR)"},
+    };
+    for (const auto& [format, text] : cases) {
+        app().m_nTextFormat = format;
+        EXPECT_EQ(pane(frame(), CMainFrame::kPaneFormat), text);
+    }
+    const auto unix = dir.file("u.txt");
+    WriteFileBytes(unix, "\xA4\xA2\n");
+    ASSERT_TRUE(Open(unix.string()));
+    EXPECT_EQ(pane(frame(), CMainFrame::kPaneFormat), "UNIX(EUC/LF)");
+}
+
+TEST_F(FrameTest, LineColumnPaneCountsBytesAndGivesWayToWordWrap) {
+    Start();
+    const wxString spaces = wxString::FromUTF8("　　　");
+    edit()->SetText("a\r\nb\r\n\x82\xA0x");
+    EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), wxString::FromUTF8("00001行、00001列") + spaces);
+    edit()->SetSel(8, 8); // behind the double-byte character at the start of line 3
+    EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), wxString::FromUTF8("00003行、00003列") + spaces);
+    Command(ID_WORD_WRAP);
+    EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), "WordWrap Mode");
+    EXPECT_EQ(GetSettingInt("WordWrap", -1), 1);
+    EXPECT_TRUE(UpdateRule(ID_WORD_WRAP).second);
+    Command(ID_WORD_WRAP);
+    EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), wxString::FromUTF8("00003行、00003列") + spaces);
+    EXPECT_EQ(GetSettingInt("WordWrap", -1), 0);
+}
+
+TEST_F(FrameTest, WordWrapSurvivesARestart) {
+    SetSetting("WordWrap", 1);
+    Start();
+    EXPECT_TRUE(view()->IsWordWrap());
+    EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
+}
+
+TEST_F(FrameTest, StatusBarSwitchStartsHiddenAndWritesItsState) {
+    SetSetting("HideStatusBar", 1);
+    Start();
+    EXPECT_FALSE(frame()->GetStatusBar()->IsShown());
+    EXPECT_FALSE(UpdateRule(ID_TOGGLE_STATUS_BAR).second);
+    Command(ID_TOGGLE_STATUS_BAR);
+    EXPECT_TRUE(frame()->GetStatusBar()->IsShown());
+    EXPECT_EQ(GetSettingInt("HideStatusBar", -1), 0);
+    EXPECT_TRUE(UpdateRule(ID_TOGGLE_STATUS_BAR).second);
+}
+
+TEST_F(FrameTest, AlwaysOnTopTwiceLeavesEverythingAsItWas) {
+    SetSetting("TopMost", 1);
+    Start();
+    EXPECT_TRUE(frame()->IsTopMost());
+    EXPECT_TRUE(UpdateRule(ID_TOPMOST).second);
+    Command(ID_TOPMOST);
+    EXPECT_FALSE(frame()->IsTopMost());
+    EXPECT_EQ(GetSettingInt("TopMost", -1), 0);
+    Command(ID_TOPMOST);
+    EXPECT_TRUE(frame()->IsTopMost());
+    EXPECT_EQ(GetSettingInt("TopMost", -1), 1);
+}
+
+TEST_F(FrameTest, EditCommandsFollowTheSelectionAndTheText) {
+    Start();
+    EXPECT_FALSE(UpdateRule(wxID_SELECTALL).first);
+    EXPECT_FALSE(UpdateRule(wxID_CUT).first);
+    edit()->SetText("abc");
+    EXPECT_TRUE(UpdateRule(wxID_SELECTALL).first);
+    EXPECT_FALSE(UpdateRule(wxID_COPY).first);
+    Command(wxID_SELECTALL);
+    for (int id : {wxID_CUT, wxID_COPY, wxID_DELETE})
+        EXPECT_TRUE(UpdateRule(id).first) << id;
+    Command(wxID_DELETE);
+    EXPECT_EQ(Text(), "");
+    EXPECT_TRUE(UpdateRule(wxID_UNDO).first);
+    Command(wxID_UNDO);
+    EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(FrameTest, DateFormatCommandsCheckTheStyleInForce) {
+    Start();
+    Command(ID_TIME_STYLE_2);
+    EXPECT_EQ(edit()->GetTimeStyle(), "%Y/%m/%d %H:%M");
+    EXPECT_EQ(GetSettingString("TimeStyle", ""), "%Y/%m/%d %H:%M");
+    EXPECT_FALSE(UpdateRule(ID_TIME_STYLE_1).second);
+    EXPECT_TRUE(UpdateRule(ID_TIME_STYLE_2).second);
+    edit()->SetTimeStyle("%d.%m.");
+    for (int id : {ID_TIME_STYLE_1, ID_TIME_STYLE_2, ID_TIME_STYLE_3})
+        EXPECT_FALSE(UpdateRule(id).second);
+    Command(ID_DATE_TIME);
+    EXPECT_EQ(Text(), wxDateTime::Now().Format("%d.%m.").utf8_string());
+}
+
+TEST_F(FrameTest, LaterFeaturesAreDisabled) {
+    Start();
+    edit()->SetText("text");
+    edit()->SetSel(0, -1);
+    for (int id : {int(wxID_FIND), int(wxID_REPLACE), int(ID_GOTO_LINE), int(ID_CONVERT_KANA), int(wxID_PRINT)})
+        EXPECT_FALSE(UpdateRule(id).first) << id;
+}
+
+TEST_F(FrameTest, ViewInBrowserFollowsTheExtensionAndSavesFirst) {
+    const std::pair<const char*, bool> paths[] = {
+        {"/x/page.html", true}, {"/x/PAGE.HTM", true}, {"/x/a.shtml", true},
+        {"/x/page.Htm", false}, {"/x/a.txt", false},   {"", false},
+    };
+    for (const auto& [path, enabled] : paths)
+        EXPECT_EQ(CVeltoApp::IsBrowsablePath(path), enabled) << path;
+
+    Start();
+    EXPECT_FALSE(UpdateRule(ID_VIEW_IN_BROWSER).first); // a new document has no path
+    std::vector<wxString> opened;
+    const auto previous = SetLaunchHandler([&](const wxString& kind, const wxString& target) {
+        if (kind == "browser")
+            opened.push_back(target);
+        return true;
+    });
+    const auto page = dir.file("page.html");
+    WriteFileBytes(page, "<p>a</p>\r\n");
+    ASSERT_TRUE(Open(page.string()));
+    EXPECT_TRUE(UpdateRule(ID_VIEW_IN_BROWSER).first);
+    edit()->SetSel(0, -1);
+    edit()->ReplaceSel("<p>b</p>\r\n", true);
+    {
+        MessageRecorder cancel(wxCANCEL);
+        Command(ID_VIEW_IN_BROWSER);
+        EXPECT_EQ(cancel.ids, std::vector<int>{IDS_SAVE_BEFORE_BROWSER});
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(doc()->IsModified());
+    {
+        MessageRecorder ok(wxOK);
+        Command(ID_VIEW_IN_BROWSER);
+    }
+    EXPECT_EQ(ReadFileBytes(page), "<p>b</p>\r\n");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].utf8_string(), page.string());
+    SetLaunchHandler(previous);
+}
+
+TEST_F(FrameTest, CalculatorThatCannotStartIsReported) {
+    Start();
+    const wxString oldPath = wxGetenv("PATH");
+    wxSetEnv("PATH", wxString::FromUTF8(dir.path().string())); // no calculator there
+    MessageRecorder messages;
+    Command(ID_START_CALCULATOR);
+    wxSetEnv("PATH", oldPath);
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_CALC_FAILED});
+}
+
+TEST_F(FrameTest, HelpPageIsBesideTheExecutable) {
+    EXPECT_EQ(CVeltoApp::HelpPagePath("/opt/velto.d/bin/velto"), "/opt/velto.d/bin/velto.htm");
+    EXPECT_EQ(CVeltoApp::HelpPagePath("/opt/bin/velto.exe"), "/opt/bin/velto.htm");
+}
+
+TEST_F(FrameTest, FirstStartWritesTheAppearanceButNotTheSwitches) {
+    Start();
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath("/LastStatus");
+    for (const char* written : {"LimitText", "FontSize", "FontWeight", "FontStyle", "FontName", "BackColor", "FontColor"})
+        EXPECT_TRUE(config->HasEntry(written)) << written;
+    for (const char* untouched : {"HideStatusBar", "TopMost", "UseMacSave", "TimeStyle", "WordWrap"})
+        EXPECT_FALSE(config->HasEntry(untouched)) << untouched;
+    config->SetPath("/");
+}
+
+} // namespace
+} // namespace velto::test

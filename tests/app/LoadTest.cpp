@@ -1,0 +1,189 @@
+// Opening files: detection with its messages, decoding, the text limit, ".LOG".
+#include <vector>
+
+#include "codec/TextFormat.h"
+#include "platform/Settings.h"
+#include "res/CommandIds.h"
+#include "tests/app/AppFixture.h"
+
+namespace velto::test {
+namespace {
+
+using LoadTest = AppFixture;
+
+const std::string kSjisA = "\x82\xA0";               // あ
+const std::string kEucA = "\xA4\xA2";
+const std::string kJisA = "\x1B\x24\x42\x24\x22\x1B\x28\x42";
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    bool allowMac;
+    int format;
+    std::vector<int> messages;
+};
+
+TEST_F(LoadTest, EachKanjiCodeWithEachLineBreakDecodesToWorkingText) {
+    const std::vector<LoadCase> cases = {
+        {"sjis crlf", "a" + kSjisA + "\r\nb", false, kFormatWindows, {}},
+        {"sjis lf", "a" + kSjisA + "\nb", false, kFormatWindows, {IDS_BAD_LINE_BREAK}},
+        {"sjis cr, mac refused", "a" + kSjisA + "\rb", false, kFormatWindows, {IDS_BAD_LINE_BREAK}},
+        {"sjis cr, mac allowed", "a" + kSjisA + "\rb", true, kFormatMac, {}},
+        {"euc lf", "a" + kEucA + "\nb", false, kFormatUnix, {}},
+        {"euc crlf", "a" + kEucA + "\r\nb", false, kFormatUnix, {IDS_BAD_LINE_BREAK}},
+        {"euc cr", "a" + kEucA + "\rb", false, kFormatUnix, {IDS_BAD_LINE_BREAK}},
+        {"jis crlf", "a" + kJisA + "\r\nb", false, kFormatNetwork, {}},
+        {"jis lf", "a" + kJisA + "\nb", false, kFormatNetwork, {IDS_BAD_LINE_BREAK}},
+        {"jis cr", "a" + kJisA + "\rb", false, kFormatNetwork, {IDS_BAD_LINE_BREAK}},
+        {"nul and lf", std::string("a\0", 2) + kSjisA + "\nb", false, kFormatWindows, {IDS_NUL_FOUND, IDS_BAD_LINE_BREAK}},
+    };
+    Start();
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.file("in.txt");
+        WriteFileBytes(path, c.file);
+        app().m_bUseMacSave = c.allowMac;
+        MessageRecorder messages;
+        ASSERT_TRUE(Open(path.string()));
+        EXPECT_EQ(messages.ids, c.messages);
+        EXPECT_EQ(app().m_nTextFormat, c.format);
+        EXPECT_EQ(app().m_strCurrentPath.utf8_string(), path.string());
+        EXPECT_EQ(Text(), "a" + kSjisA + "\r\nb");
+        EXPECT_FALSE(doc()->IsModified());
+    }
+}
+
+TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetection) {
+    SetSetting("LimitText", 64);
+    Start();
+    const auto exact = dir.file("exact.txt");
+    WriteFileBytes(exact, std::string(62, 'x') + "\r\n");
+    ASSERT_TRUE(Open(exact.string()));
+    EXPECT_EQ(edit()->GetTextLength(), 64);
+
+    const auto tooLong = dir.file("long.txt");
+    WriteFileBytes(tooLong, std::string(64, '\xA4') + "\n"); // EUC with LF: detection would say nothing
+    MessageRecorder messages;
+    EXPECT_FALSE(Open(tooLong.string()));
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
+    // The earlier file's state stays; the editor holds a new, empty document.
+    EXPECT_EQ(app().m_strCurrentPath.utf8_string(), exact.string());
+    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(doc()->IsModified());
+    ASSERT_NE(edit(), nullptr);
+}
+
+TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
+    SetSetting("LimitText", 100);
+    Start();
+    const auto unix = dir.file("unix.txt");
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "ab" + kSjisA + "\n"; // 100 bytes, Shift_JIS with LF: warned, and CR LF makes it 120
+    WriteFileBytes(unix, lines);
+    MessageRecorder messages;
+    EXPECT_FALSE(Open(unix.string()));
+    EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_FILE_TOO_LARGE}));
+    EXPECT_TRUE(app().m_strCurrentPath.empty());
+}
+
+TEST_F(LoadTest, MissingFileIsReportedAndLeavesAnEmptyDocument) {
+    Start();
+    MessageRecorder messages;
+    EXPECT_FALSE(Open(dir.file("absent.txt").string()));
+    ASSERT_EQ(messages.ids, std::vector<int>{0}); // a system error text, no string id
+    EXPECT_NE(messages.texts[0].Find("absent.txt"), wxNOT_FOUND);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(LoadTest, LogFileGetsTheStampOnALineOfItsOwnWithTheCaretAtTheEnd) {
+    Start();
+    edit()->SetTimeStyle("%Y");
+    const std::string year = wxDateTime::Now().Format("%Y").utf8_string();
+    struct Case {
+        std::string file;
+        std::string text; // "" when no stamp is expected
+    };
+    const std::vector<Case> cases = {
+        {".LOG\r\nfirst\r\n", ".LOG\r\nfirst\r\n\r\n" + year + "\r\n"},
+        {".LOG", ".LOG\r\n" + year + "\r\n"},
+        {".LOG\n\xA4\xA2\n", ".LOG\r\n\x82\xA0\r\n\r\n" + year + "\r\n"}, // EUC: the raw bytes decide
+        {".log\r\n", ""},
+        {" .LOG\r\n", ""},
+        {".LO", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = dir.file("notes.txt");
+        WriteFileBytes(path, c.file);
+        ASSERT_TRUE(Open(path.string()));
+        if (c.text.empty()) {
+            EXPECT_EQ(Text(), c.file);
+            continue;
+        }
+        EXPECT_EQ(Text(), c.text);
+        std::ptrdiff_t start = 0, end = 0;
+        edit()->GetSel(start, end);
+        EXPECT_EQ(start, edit()->GetTextLength());
+        EXPECT_EQ(end, start);
+        EXPECT_FALSE(doc()->IsModified());
+    }
+}
+
+TEST_F(LoadTest, EmptyFileLoadsAsAnEmptyWindowsDocument) {
+    Start();
+    const auto euc = dir.file("euc.txt");
+    WriteFileBytes(euc, "a" + kEucA + "\n");
+    ASSERT_TRUE(Open(euc.string()));
+    ASSERT_EQ(app().m_nTextFormat, kFormatUnix);
+    const auto empty = dir.file("empty.txt");
+    WriteFileBytes(empty, "");
+    ASSERT_TRUE(Open(empty.string()));
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
+    EXPECT_EQ(app().m_strCurrentPath.utf8_string(), empty.string());
+}
+
+TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
+    SetSetting("UseMacSave", 1);
+    const auto mac = dir.file("mac.txt");
+    WriteFileBytes(mac, "a\rb\r");
+    MessageRecorder messages;
+    Start(mac.string());
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_BAD_LINE_BREAK});
+    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
+    EXPECT_EQ(app().m_bUseMacSave, 1);
+    // Opened again after start-up, the same file keeps the Mac format.
+    ASSERT_TRUE(Open(mac.string()));
+    EXPECT_EQ(app().m_nTextFormat, kFormatMac);
+    EXPECT_EQ(messages.ids.size(), 1u);
+}
+
+TEST_F(LoadTest, FileOnTheCommandLineThatCannotLoadStillStartsTheEditor) {
+    SetSetting("LimitText", 10);
+    const auto big = dir.file("big.txt");
+    WriteFileBytes(big, std::string(100, 'x'));
+    MessageRecorder messages;
+    Start(big.string());
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(LoadTest, OpeningAskesToSaveAModifiedDocumentAndCancelKeepsIt) {
+    Start();
+    edit()->SetText("draft");
+    edit()->SetModify(true);
+    const auto other = dir.file("other.txt");
+    WriteFileBytes(other, "other");
+    MessageRecorder cancel(wxCANCEL);
+    EXPECT_FALSE(Open(other.string()));
+    EXPECT_EQ(cancel.ids, std::vector<int>{0});
+    EXPECT_EQ(Text(), "draft");
+    EXPECT_TRUE(doc()->IsModified());
+}
+
+} // namespace
+} // namespace velto::test

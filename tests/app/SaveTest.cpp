@@ -1,0 +1,169 @@
+// Saving: each format's bytes, the failures that must leave the old file alone,
+// unedited round trips and the modified state.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "codec/TextFormat.h"
+#include "res/CommandIds.h"
+#include "tests/app/AppFixture.h"
+
+namespace velto::test {
+namespace {
+
+using SaveTest = AppFixture;
+
+const std::string kWorking = "\x82\xA0\r\na";
+
+TEST_F(SaveTest, EachFormatWritesItsBytes) {
+    struct Case {
+        int format;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {kFormatWindows, "\x82\xA0\r\na"},
+        {kFormatUnix, "\xA4\xA2\na"},
+        {kFormatNetwork, "\x1B\x24\x42\x24\x22\x1B\x28\x42\r\na"},
+        {kFormatMac, "\x82\xA0\ra"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        for (const std::string& text : {kWorking, std::string()}) {
+            const auto path = dir.file("out.txt");
+            edit()->SetText(text);
+            app().m_nTextFormat = c.format;
+            ASSERT_TRUE(doc()->OnSaveDocument(wxString::FromUTF8(path.string())));
+            EXPECT_EQ(ReadFileBytes(path), text.empty() ? std::string() : c.bytes);
+            EXPECT_FALSE(doc()->IsModified());
+            EXPECT_EQ(app().m_strCurrentPath.utf8_string(), path.string());
+        }
+    }
+}
+
+TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByte) {
+    const std::vector<std::string> files = {
+        "abc\r\n\x82\xA0\x88\x9F\r\n\xB1\xDE\r\n",            // Windows
+        "abc\n\xA4\xA2\xB0\xA1\n\x8E\xB1\n",                  // Unix
+        "abc\r\n\x1B$B$\"0!\x1B(B\r\n\x1B(I1\x1B(B\r\n",      // Network
+        "abc\r\x82\xA0\r",                                    // Mac
+    };
+    SetSetting("UseMacSave", 1);
+    Start();
+    for (const std::string& bytes : files) {
+        const auto path = dir.file("clean.txt");
+        WriteFileBytes(path, bytes);
+        ASSERT_TRUE(Open(path.string()));
+        Command(wxID_SAVE);
+        EXPECT_EQ(ReadFileBytes(path), bytes) << "format " << app().m_nTextFormat;
+    }
+}
+
+TEST_F(SaveTest, SaveWritesAnUnmodifiedLogFileSoItsStampReachesTheDisk) {
+    Start();
+    const auto path = dir.file("diary.txt");
+    WriteFileBytes(path, ".LOG\r\n");
+    ASSERT_TRUE(Open(path.string()));
+    ASSERT_FALSE(doc()->IsModified());
+    Command(wxID_SAVE);
+    EXPECT_EQ(ReadFileBytes(path), Text());
+    EXPECT_GT(Text().size(), 8u);
+}
+
+TEST_F(SaveTest, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders"; // the file-size case below still runs as root
+    Start();
+    const auto folder = dir.file("locked");
+    std::filesystem::create_directory(folder);
+    const auto path = folder / "keep.txt";
+    WriteFileBytes(path, "old contents\r\n");
+    ASSERT_TRUE(Open(path.string()));
+    edit()->ReplaceSel("new text", true);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    MessageRecorder messages;
+    Command(wxID_SAVE);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ASSERT_EQ(messages.ids, std::vector<int>{0});
+    EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+    EXPECT_TRUE(doc()->IsModified());
+}
+
+TEST_F(SaveTest, SaveIntoAVanishedFolderIsReportedAndKeepsTheDocumentModified) {
+    Start();
+    const auto folder = dir.file("gone");
+    std::filesystem::create_directory(folder);
+    const auto path = folder / "note.txt";
+    WriteFileBytes(path, "text\r\n");
+    ASSERT_TRUE(Open(path.string()));
+    edit()->ReplaceSel("more ", true);
+    std::filesystem::remove_all(folder);
+    MessageRecorder messages;
+    EXPECT_FALSE(doc()->Save());
+    ASSERT_EQ(messages.ids, std::vector<int>{0});
+    EXPECT_NE(messages.texts[0].Find("note.txt"), wxNOT_FOUND);
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(SaveTest, FullFileSystemLeavesTheOldFileByteForByte) {
+    Start();
+    const auto path = dir.file("big.txt");
+    const std::string old = "old\r\n";
+    WriteFileBytes(path, old);
+    ASSERT_TRUE(Open(path.string()));
+    edit()->ReplaceSel(std::string(64 * 1024, 'x'), true);
+
+    // A file-size limit makes every write past 4 KiB fail as a full disk would.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    MessageRecorder messages;
+    const bool saved_ok = doc()->Save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(messages.ids, std::vector<int>{0});
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_TRUE(doc()->IsModified());
+    // No half-written file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(SaveTest, SaveKeepsTheFilesPermissions) {
+    Start();
+    const auto path = dir.file("script.txt");
+    WriteFileBytes(path, "x\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    ASSERT_TRUE(Open(path.string()));
+    edit()->SetSel(0, -1);
+    edit()->ReplaceSel("y\r\n", true);
+    Command(wxID_SAVE);
+    EXPECT_EQ(ReadFileBytes(path), "y\r\n");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0640));
+}
+
+TEST_F(SaveTest, ModifiedStateJoinsTheDocumentAndTheControl) {
+    Start();
+    const auto path = dir.file("m.txt");
+    WriteFileBytes(path, "abc");
+    ASSERT_TRUE(Open(path.string()));
+    EXPECT_FALSE(doc()->IsModified());
+    edit()->SetSel(3, 3);
+    edit()->ReplaceSel("d", true); // typing
+    EXPECT_TRUE(doc()->IsModified());
+    Command(wxID_SAVE);
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_FALSE(edit()->GetModify());
+    edit()->SetBackColor(0x123456);
+    EXPECT_FALSE(doc()->IsModified());
+    doc()->SetModifiedFlag(true);
+    EXPECT_TRUE(edit()->GetModify());
+}
+
+} // namespace
+} // namespace velto::test

@@ -1,0 +1,240 @@
+// The font dialog, constructed in a real application and read back without ever
+// being shown modally.
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/fontenum.h>
+#include <wx/gdicmn.h>
+#include <wx/listbox.h>
+
+#include "editor/CFontDlg.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace velto {
+namespace {
+
+LogFont MakeFont(int height, int weight, int italic, int underline, int strikeOut, const std::string& face) {
+    LogFont font;
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    font.lfItalic = static_cast<std::uint8_t>(italic);
+    font.lfUnderline = static_cast<std::uint8_t>(underline);
+    font.lfStrikeOut = static_cast<std::uint8_t>(strikeOut);
+    SetFaceName(font, face);
+    return font;
+}
+
+void ExpectSameFont(const LogFont& expected, const LogFont& actual) {
+    EXPECT_EQ(expected.lfHeight, actual.lfHeight);
+    EXPECT_EQ(expected.lfWidth, actual.lfWidth);
+    EXPECT_EQ(expected.lfEscapement, actual.lfEscapement);
+    EXPECT_EQ(expected.lfOrientation, actual.lfOrientation);
+    EXPECT_EQ(expected.lfWeight, actual.lfWeight);
+    EXPECT_EQ(expected.lfItalic, actual.lfItalic);
+    EXPECT_EQ(expected.lfUnderline, actual.lfUnderline);
+    EXPECT_EQ(expected.lfStrikeOut, actual.lfStrikeOut);
+    EXPECT_EQ(expected.lfCharSet, actual.lfCharSet);
+    EXPECT_EQ(expected.lfOutPrecision, actual.lfOutPrecision);
+    EXPECT_EQ(expected.lfClipPrecision, actual.lfClipPrecision);
+    EXPECT_EQ(expected.lfQuality, actual.lfQuality);
+    EXPECT_EQ(expected.lfPitchAndFamily, actual.lfPitchAndFamily);
+    EXPECT_EQ(0, std::memcmp(expected.lfFaceName, actual.lfFaceName, sizeof expected.lfFaceName))
+        << "expected face '" << expected.lfFaceName << "', got '" << actual.lfFaceName << "'";
+}
+
+wxListBox& List(CFontDlg& dialog, const char* name) {
+    auto* list = dynamic_cast<wxListBox*>(dialog.FindWindow(name));
+    if (!list)
+        throw std::runtime_error(std::string("no list ") + name);
+    return *list;
+}
+
+wxCheckBox& Check(CFontDlg& dialog, const char* name) {
+    auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(name));
+    if (!box)
+        throw std::runtime_error(std::string("no check box ") + name);
+    return *box;
+}
+
+wxArrayString FixedFaces() {
+    return wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
+}
+
+std::string AnInstalledFixedFace() {
+    for (const wxString& face : FixedFaces())
+        if (!face.StartsWith("@"))
+            return face.utf8_string();
+    return {};
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+int PixelsOfPoints(int points) {
+    return static_cast<int>(std::lround(points * wxGetDisplayPPI().y / 72.0));
+}
+
+TEST(CFontDlgTest, OkWithoutChangesGivesBackTheFontAndColourAsGiven) {
+    const std::string installed = AnInstalledFixedFace();
+    ASSERT_FALSE(installed.empty()) << "the test machine has no fixed-pitch face";
+
+    LogFont odd = MakeFont(18, 300, 0, 0, 0, installed); // cell height, light weight
+    odd.lfWidth = 7;
+    odd.lfOutPrecision = 3;
+    odd.lfQuality = 5;
+    odd.lfPitchAndFamily = 49;
+
+    const struct {
+        const char* what;
+        LogFont font;
+        unsigned int color;
+    } cases[] = {
+        {"system default face", MakeFont(-16, 0, 0, 0, 0, ""), 0x000000},
+        {"installed face, italic, normal weight", MakeFont(-13, 400, 1, 0, 0, installed), 0x123456},
+        {"missing face, bold, both effects, unlisted height",
+         MakeFont(-14, 700, 0, 1, 1, "存在しない等幅フォント"), 0xFFFFFF},
+        {"semi-bold, odd italic byte", MakeFont(-20, 600, 255, 0, 1, installed), 0x0000FF},
+        {"height 0, underline only", MakeFont(0, 0, 0, 1, 0, "Missing Mono"), 0xFF0000},
+        {"odd other fields", odd, 0x808080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFontDlg dialog(nullptr, c.font, c.color);
+        ExpectSameFont(c.font, dialog.GetLogFont());
+        EXPECT_EQ(c.color, dialog.GetColor());
+    }
+}
+
+TEST(CFontDlgTest, FaceListHoldsOnlyFixedWidthFacesSortedAfterTheDefaultEntry) {
+    CFontDlg dialog(nullptr, MakeFont(-16, 0, 0, 0, 0, ""), 0);
+    const wxArrayString shown = List(dialog, "faceList").GetStrings();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(wxString::FromUTF8("(既定の等幅フォント)"), shown[0]);
+
+    std::set<wxString> fixed;
+    for (const wxString& face : FixedFaces())
+        fixed.insert(face);
+    std::set<wxString> proportional;
+    for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false))
+        if (!fixed.count(face))
+            proportional.insert(face);
+    ASSERT_FALSE(proportional.empty()) << "the test machine has no proportional face to leave out";
+
+    for (size_t i = 1; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i].utf8_string());
+        EXPECT_TRUE(fixed.count(shown[i]));
+        EXPECT_FALSE(proportional.count(shown[i]));
+        EXPECT_FALSE(shown[i].StartsWith("@"));
+        EXPECT_TRUE(wxFont(wxFontInfo(12).FaceName(shown[i])).IsFixedWidth());
+        if (i > 1) {
+            EXPECT_LT(shown[i - 1], shown[i]);
+        }
+    }
+    size_t fixedWithoutVertical = 0;
+    for (const wxString& face : fixed)
+        fixedWithoutVertical += face.StartsWith("@") ? 0 : 1;
+    EXPECT_EQ(fixedWithoutVertical + 1, shown.size());
+}
+
+TEST(CFontDlgTest, SetChoicePresetsTheControlsAndChangesComeBackAsTheyWereMade) {
+    const std::string installed = AnInstalledFixedFace();
+    ASSERT_FALSE(installed.empty());
+    CFontDlg dialog(nullptr, MakeFont(-16, 0, 0, 0, 0, ""), 0);
+    wxListBox& faces = List(dialog, "faceList");
+    const unsigned int plainCount = faces.GetCount();
+
+    // A missing face gets an entry of its own, selected; the next preset drops it again.
+    const LogFont missing = MakeFont(-14, 700, 1, 1, 0, "Missing Mono");
+    dialog.SetChoice(missing, 0x00336699);
+    EXPECT_EQ(plainCount + 1, faces.GetCount());
+    EXPECT_EQ("Missing Mono", faces.GetStringSelection());
+    EXPECT_EQ(wxString::FromUTF8("太字 斜体"), List(dialog, "styleList").GetStringSelection());
+    EXPECT_TRUE(Check(dialog, "underline").GetValue());
+    EXPECT_FALSE(Check(dialog, "strikeOut").GetValue());
+    ExpectSameFont(missing, dialog.GetLogFont());
+    EXPECT_EQ(0x00336699u, dialog.GetColor());
+
+    const LogFont bold = MakeFont(-16, 700, 0, 0, 0, installed);
+    dialog.SetChoice(bold, 0x00010203);
+    EXPECT_EQ(plainCount, faces.GetCount());
+    EXPECT_EQ(wxString::FromUTF8(installed), faces.GetStringSelection());
+    ExpectSameFont(bold, dialog.GetLogFont());
+    EXPECT_EQ(0x00010203u, dialog.GetColor());
+
+    // Now as a person would: default face, 標準 (so bold becomes 400), 12 points,
+    // strike-out on, another colour.
+    faces.SetSelection(0);
+    List(dialog, "styleList").SetStringSelection(wxString::FromUTF8("標準"));
+    ASSERT_TRUE(List(dialog, "sizeList").SetStringSelection("24"));
+    Check(dialog, "strikeOut").SetValue(true);
+    dynamic_cast<wxColourPickerCtrl*>(dialog.FindWindow("colour"))->SetColour(wxColour(0x11, 0x22, 0x33));
+
+    LogFont expected = bold;
+    SetFaceName(expected, "");
+    expected.lfWeight = 400;
+    expected.lfHeight = -PixelsOfPoints(24);
+    expected.lfStrikeOut = 1;
+    ExpectSameFont(expected, dialog.GetLogFont());
+    EXPECT_EQ(0x00332211u, dialog.GetColor());
+
+    List(dialog, "styleList").SetStringSelection(wxString::FromUTF8("斜体"));
+    EXPECT_EQ(1, dialog.GetLogFont().lfItalic);
+    EXPECT_EQ(400, dialog.GetLogFont().lfWeight);
+}
+
+TEST(CFontDlgTest, LongFaceNamesAreCutOnACharacterBoundary) {
+    const std::string a13 = Repeat("あ", 13);        // 39 bytes
+    const std::string fourByte = Repeat("𠀋", 10);   // 40 bytes
+
+    const struct {
+        const char* what;
+        std::string name;
+        size_t expectedBytes;
+    } cases[] = {
+        {"boundary falls exactly at 31", "a" + a13, 31},
+        {"boundary inside a three-byte character", a13 + "a", 30},
+        {"boundary inside a four-byte character", fourByte, 28},
+        {"two-byte characters", Repeat("é", 20), 30},
+        {"31 bytes stay whole", a13.substr(0, 30) + "a", 31},
+        {"not UTF-8: cut at 31", std::string(40, '\x80'), 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.name.size(), 31u);
+        LogFont font;
+        std::memset(font.lfFaceName, 'x', sizeof font.lfFaceName);
+        SetFaceName(font, c.name);
+        const std::string stored(font.lfFaceName);
+        EXPECT_EQ(c.expectedBytes, stored.size());
+        EXPECT_EQ(c.name.substr(0, stored.size()), stored);
+        for (size_t i = stored.size(); i < sizeof font.lfFaceName; ++i)
+            EXPECT_EQ('\0', font.lfFaceName[i]);
+        if (c.name[0] != '\x80') {
+            EXPECT_FALSE(wxString::FromUTF8(stored.data(), stored.size()).empty()) << "not valid UTF-8";
+        }
+    }
+}
+
+TEST(CFontDlgTest, FaceFieldWithoutTerminatorIsReadNoFurtherAndCutToACharacter) {
+    // 32 bytes and no NUL: ten あ and the first two bytes of い.
+    LogFont font;
+    const std::string bytes = Repeat("あ", 10) + std::string("い").substr(0, 2);
+    ASSERT_EQ(sizeof font.lfFaceName, bytes.size());
+    std::memcpy(font.lfFaceName, bytes.data(), bytes.size());
+
+    CFontDlg dialog(nullptr, font, 0);
+    const LogFont result = dialog.GetLogFont();
+    EXPECT_EQ(bytes.substr(0, 30), std::string(result.lfFaceName));
+}
+
+} // namespace
+} // namespace velto

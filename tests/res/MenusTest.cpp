@@ -1,0 +1,234 @@
+// The menus and keys against the program's own list of items, in order.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/accel.h>
+#include <wx/event.h>
+#include <wx/menu.h>
+
+#include "res/CommandIds.h"
+#include "res/Menus.h"
+#include "res/Strings.h"
+
+namespace velto {
+namespace {
+
+enum class Kind { Menu, Item, Check, Separator, SubMenu, EndSubMenu };
+
+struct Row {
+    Kind kind;
+    int id; // 0 where the row has no command
+    std::string label;
+    std::string prompt;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << "{kind " << static_cast<int>(row.kind) << ", id " << row.id << ", \"" << row.label
+               << "\", \"" << row.prompt << "\"}";
+}
+
+const Row sep{Kind::Separator, 0, "", ""};
+const Row end{Kind::EndSubMenu, 0, "", ""};
+
+Row menu(const char* label) { return {Kind::Menu, 0, label, ""}; }
+Row sub(const char* label) { return {Kind::SubMenu, 0, label, ""}; }
+Row item(int id, const char* label, const char* prompt = "") { return {Kind::Item, id, label, prompt}; }
+Row check(int id, const char* label, const char* prompt) { return {Kind::Check, id, label, prompt}; }
+
+void flatten(const wxMenu& menu, std::vector<Row>& rows) {
+    for (const wxMenuItem* entry : menu.GetMenuItems()) {
+        if (entry->IsSeparator()) {
+            rows.push_back(sep);
+        } else if (entry->IsSubMenu()) {
+            rows.push_back(sub(entry->GetItemLabel().utf8_str()));
+            flatten(*entry->GetSubMenu(), rows);
+            rows.push_back(end);
+        } else {
+            rows.push_back({entry->IsCheckable() ? Kind::Check : Kind::Item, entry->GetId(),
+                            entry->GetItemLabel().utf8_string(), entry->GetHelp().utf8_string()});
+        }
+    }
+}
+
+std::vector<Row> flatten(const wxMenuBar& bar) {
+    std::vector<Row> rows;
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
+        rows.push_back(menu(bar.GetMenuLabel(i).utf8_str()));
+        flatten(*bar.GetMenu(i), rows);
+    }
+    return rows;
+}
+
+void expectRows(const std::vector<Row>& actual, const std::vector<Row>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "row " << i;
+}
+
+TEST(MainMenu, HasEveryItemInOrderWithItsPrompt) {
+    const std::unique_ptr<wxMenuBar> bar(BuildMainMenuBar());
+    const std::vector<Row> expected = {
+        menu("ファイル(&F)"),
+        item(wxID_NEW, "新規作成(&N)", "新規にファイルを作成"),
+        item(wxID_OPEN, "開く(&O)...\tCtrl+O", "既存のファイルを開く"),
+        item(wxID_SAVE, "上書き保存(&S)\tCtrl+S", "作業中のファイルを保存"),
+        item(wxID_SAVEAS, "名前を付けて保存(&A)...", "作業中のファイルに名前を付けて保存"),
+        sep,
+        item(wxID_PRINT_SETUP, "プリンタの設定(&R)...", "プリンタ/印刷設定の変更"),
+        item(wxID_PRINT, "印刷(&P)...\tCtrl+P", "作業中のファイルを印刷"),
+        item(wxID_PREVIEW, "印刷プレビュー(&V)", "印刷イメージを表示"),
+        sep,
+        item(ID_RECENT_FILES, "最新のファイル", "指定のファイルを開く"),
+        sep,
+        item(wxID_EXIT, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示"),
+        menu("編集(&E)"),
+        item(wxID_UNDO, "元に戻す(&U)\tCtrl+Z", "直前に行った動作を元に戻す"),
+        sep,
+        item(wxID_CUT, "切り取り(&T)\tCtrl+X", "選択範囲を切り取ってクリップボードに保存"),
+        item(wxID_COPY, "コピー(&C)\tCtrl+C", "選択範囲をコピーしてクリップボードに保存"),
+        item(wxID_PASTE, "貼り付け(&P)\tCtrl+V", "クリップボードの内容を貼り付け"),
+        item(wxID_DELETE, "削除(&L)\tDel", "選択範囲を消去"),
+        sep,
+        item(wxID_SELECTALL, "すべて選択(&A)\tCtrl+A", "ファイル全体を選択"),
+        item(ID_DATE_TIME, "日付と時刻(&D)\tF5"),
+        menu("検索(&S)"),
+        item(wxID_FIND, "検索(&F)...\tCtrl+F", "指定した文字列の検索"),
+        item(ID_FIND_NEXT, "次を検索(&N)\tF3", "検索を続ける"),
+        item(wxID_REPLACE, "置換(&E)...\tCtrl+H", "指定した文字列を他の文字列で置換"),
+        sep,
+        sub("変換(&X)"),
+        item(ID_CONVERT_KANA, "半角ｶﾅ→全角カナ(&K)", "変集中のﾃｷｽﾄ内の半角ｶﾅを全角カナに変換する"),
+        item(ID_CONVERT_NARROW_ALNUM, "全角英数→半角英数(&B)"),
+        item(ID_CONVERT_WIDEN_ALNUM, "半角英数→全角英数(&W)", "半角英数文字を全角英数文字に変換"),
+        sep,
+        item(ID_CONVERT_TAG_UPPER, "<>内の文字を大文字に統一(&C)", "<>で囲まれた文字列を大文字に統一する"),
+        item(ID_CONVERT_TAG_LOWER, "<>内の文字を小文字に統一(&S)", "<>で囲まれた文字列を小文字に統一する"),
+        end,
+        sep,
+        item(ID_GOTO_LINE, "指定した行にジャンプ(&G)\tCtrl+G", "指定した行にジャンプ"),
+        menu("書式(&O)"),
+        check(ID_WORD_WRAP, "右端で折り返す(&W)", "右端で折り返す"),
+        sep,
+        item(ID_FONT, "フォント(&F)...", "フォントを選択する"),
+        item(ID_BACK_COLOR, "背景の色(&B)...", "背景の色を変更する"),
+        item(ID_RESET_APPEARANCE, "フォントと背景をリセット(&R)", "フォントと背景をシステムのデフォルトに戻す"),
+        sep,
+        sub("日時のフォーマット(&D)"),
+        check(ID_TIME_STYLE_1, "\"時:分 年/月/日\"(&1)", "時刻挿入フォーマットを“時:分 年/月/日”にする"),
+        check(ID_TIME_STYLE_2, "\"年/月/日 時:分\"(&2)", "時刻挿入フォーマットを“年/月/日 時:分”にする"),
+        check(ID_TIME_STYLE_3, "\"年/月/日\"(&3)", "時刻挿入フォーマットを“年/月/日”にする"),
+        end,
+        menu("ヘルプ(&H)"),
+        item(ID_SHOW_HELP, "ヘルプを表示(&H)", "ヘルプを表示"),
+        sep,
+        check(ID_TOGGLE_STATUS_BAR, "ステータスバーを表示(&S)", "ステータス バーの表示/非表示"),
+        check(ID_TOPMOST, "常に前面に表示(&T)", "常に一番手前に位置させる"),
+        sep,
+        item(ID_START_CALCULATOR, "電卓を起動(&C)", "電卓を起動する"),
+        item(ID_VIEW_IN_BROWSER, "ブラウザで見る(&B)", "編集しているファイルをブラウザで表示"),
+        sep,
+        item(wxID_ABOUT, "バージョン情報 (&A)...", "プログラムの情報を表示"),
+    };
+    expectRows(flatten(*bar), expected);
+    EXPECT_FALSE(bar->IsEnabled(ID_RECENT_FILES));
+    EXPECT_EQ(FileMenu(bar.get()), bar->GetMenu(0));
+}
+
+TEST(ContextMenu, RepeatsTheEditMenuWithoutShortcutsOrDateStamp) {
+    const std::unique_ptr<wxMenu> popup(BuildContextMenu());
+    std::vector<Row> rows;
+    flatten(*popup, rows);
+    expectRows(rows, {
+        item(wxID_UNDO, "元に戻す(&U)", "直前に行った動作を元に戻す"),
+        sep,
+        item(wxID_CUT, "切り取り(&T)", "選択範囲を切り取ってクリップボードに保存"),
+        item(wxID_COPY, "コピー(&C)", "選択範囲をコピーしてクリップボードに保存"),
+        item(wxID_PASTE, "貼り付け(&P)", "クリップボードの内容を貼り付け"),
+        item(wxID_DELETE, "削除(&L)", "選択範囲を消去"),
+        sep,
+        item(wxID_SELECTALL, "すべて選択(&A)", "ファイル全体を選択"),
+    });
+}
+
+struct Key {
+    int flags;
+    int code;
+};
+
+wxKeyEvent keyDown(Key key) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = key.code;
+    event.SetControlDown((key.flags & wxACCEL_CTRL) != 0);
+    event.SetShiftDown((key.flags & wxACCEL_SHIFT) != 0);
+    event.SetAltDown((key.flags & wxACCEL_ALT) != 0);
+    return event;
+}
+
+TEST(Accelerators, EachKeyReachesItsCommandAndNoOtherKeyIsTaken) {
+    const wxAcceleratorTable table = BuildAccelerators();
+    ASSERT_TRUE(table.IsOk());
+    const struct {
+        Key key;
+        int command;
+    } bound[] = {
+        {{wxACCEL_CTRL, 'C'}, wxID_COPY},          {{wxACCEL_CTRL, WXK_INSERT}, wxID_COPY},
+        {{wxACCEL_SHIFT, WXK_DELETE}, wxID_CUT},   {{wxACCEL_CTRL, 'X'}, wxID_CUT},
+        {{wxACCEL_NORMAL, WXK_F3}, ID_FIND_NEXT},  {{wxACCEL_CTRL, 'G'}, ID_GOTO_LINE},
+        {{wxACCEL_CTRL, 'V'}, wxID_PASTE},         {{wxACCEL_SHIFT, WXK_INSERT}, wxID_PASTE},
+        {{wxACCEL_NORMAL, WXK_F5}, ID_DATE_TIME},  {{wxACCEL_ALT, WXK_BACK}, wxID_UNDO},
+        {{wxACCEL_CTRL, 'Z'}, wxID_UNDO},          {{wxACCEL_CTRL, 'O'}, wxID_OPEN},
+        {{wxACCEL_CTRL, 'P'}, wxID_PRINT},         {{wxACCEL_CTRL, 'S'}, wxID_SAVE},
+        {{wxACCEL_NORMAL, WXK_F6}, ID_NEXT_PANE},  {{wxACCEL_SHIFT, WXK_F6}, ID_PREV_PANE},
+        {{wxACCEL_CTRL, 'F'}, wxID_FIND},          {{wxACCEL_CTRL, 'H'}, wxID_REPLACE},
+    };
+    for (const auto& entry : bound)
+        EXPECT_EQ(table.GetCommand(keyDown(entry.key)), entry.command)
+            << "key " << entry.key.code << " flags " << entry.key.flags;
+
+    // Keys the editor must keep for itself: plain typing and editing keys, and the
+    // bound keys with other modifiers.
+    const Key free[] = {
+        {wxACCEL_NORMAL, 'C'},  {wxACCEL_CTRL | wxACCEL_SHIFT, 'C'}, {wxACCEL_NORMAL, WXK_DELETE},
+        {wxACCEL_NORMAL, WXK_INSERT}, {wxACCEL_NORMAL, WXK_BACK}, {wxACCEL_CTRL, 'A'},
+        {wxACCEL_SHIFT, WXK_F3}, {wxACCEL_CTRL, WXK_F6}, {wxACCEL_ALT, 'Z'},
+    };
+    for (const Key& key : free)
+        EXPECT_EQ(table.GetCommand(keyDown(key)), -1) << "key " << key.code << " flags " << key.flags;
+}
+
+// The shortcut texts in the labels must not promise a key that does something else.
+TEST(Accelerators, ShortcutTextsAgreeWithTheTable) {
+    const std::unique_ptr<wxMenuBar> bar(BuildMainMenuBar());
+    const wxAcceleratorTable table = BuildAccelerators();
+    std::set<std::string> labelledButUnbound;
+    std::vector<const wxMenuItem*> items;
+    const auto collect = [&items](const wxMenu& menu, const auto& self) -> void {
+        for (const wxMenuItem* entry : menu.GetMenuItems()) {
+            items.push_back(entry);
+            if (entry->IsSubMenu())
+                self(*entry->GetSubMenu(), self);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        collect(*bar->GetMenu(i), collect);
+    for (const wxMenuItem* entry : items) {
+        const wxString label = entry->GetItemLabel();
+        if (!label.Contains('\t'))
+            continue;
+        std::unique_ptr<wxAcceleratorEntry> accel(wxAcceleratorEntry::Create(label));
+        ASSERT_TRUE(accel) << label.utf8_string();
+        const int command = table.GetCommand(keyDown({accel->GetFlags(), accel->GetKeyCode()}));
+        if (command == -1)
+            labelledButUnbound.insert(label.AfterFirst('\t').utf8_string());
+        else
+            EXPECT_EQ(command, entry->GetId()) << label.utf8_string();
+    }
+    EXPECT_EQ(labelledButUnbound, (std::set<std::string>{"Ctrl+A", "Del"}));
+}
+
+} // namespace
+} // namespace velto
