@@ -67,7 +67,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     for (int pane = 0; pane < kPaneCount; ++pane) {
         widths[pane] = pane == kPaneMessage
                            ? -1
-                           : m_wndStatusBar->GetTextExtent(LoadString(kPaneSizeStrings[pane])).GetWidth() + 12;
+                           : m_wndStatusBar->GetTextExtent(LoadString(kPaneSizeStrings[pane])).GetWidth() * 11 / 10 + 24;
         m_wndStatusBar->SetStatusText(pane == kPaneMessage ? LoadString(IDS_READY) : wxString(), pane);
     }
     m_wndStatusBar->SetStatusWidths(kPaneCount, widths);

@@ -3,6 +3,7 @@
 // and limit it takes or gives is a byte offset into the working text (Shift_JIS,
 // CR LF breaks), whatever the control keeps inside.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/LogFont.h"
 
 class wxDC;
+class wxMenu;
 
 namespace velto {
 
@@ -22,6 +24,9 @@ class CVeltoEdit : public wxStyledTextCtrl {
 public:
     static constexpr unsigned int kNoColor = 0xFEFFFFFF;
     static constexpr std::ptrdiff_t kDefaultLimit = 1048576;
+    // The largest limit the control accepts: its UTF-8 (up to three bytes for one
+    // working byte) must stay within its 32-bit positions.
+    static constexpr std::ptrdiff_t kMaxLimit = 512 * 1048576;
 
     CVeltoEdit();
     ~CVeltoEdit() override;
@@ -29,9 +34,11 @@ public:
     // Creates the window and applies the stored limit, font, colours and time style.
     bool Create(wxWindow* parent, wxWindowID id);
 
-    // Whole-text access in working-text bytes.
+    // Whole-text access in working-text bytes. SetText empties the undo history and
+    // leaves the text not modified, as a load does.
     bool SetText(std::string_view text);
-    // Copies at most size - 1 bytes and a NUL into buffer; returns the bytes copied.
+    // Copies at most size - 1 bytes (never half a character) and a NUL into buffer;
+    // returns the bytes copied.
     std::ptrdiff_t GetText(char* buffer, std::ptrdiff_t size) const;
     std::string GetText() const;
     std::ptrdiff_t GetTextLength() const;
@@ -41,27 +48,41 @@ public:
     void GetSel(std::ptrdiff_t& start, std::ptrdiff_t& end) const;
     void SetSel(std::ptrdiff_t start, std::ptrdiff_t end);
     std::string GetSelText() const;
-    // Replaces the selection, caret after it; canUndo false leaves no undo step.
+    // Replaces the selection, caret after it, as one undo step. canUndo false leaves
+    // no undo step and empties the undo history (an older step could no longer be
+    // undone correctly); the text then counts as modified. The text is cut at the
+    // last whole character that keeps the working text within the limit.
     void ReplaceSel(std::string_view text, bool canUndo);
 
     std::ptrdiff_t LineFromChar(std::ptrdiff_t pos) const;  // -1: line of the selection start
-    std::ptrdiff_t LineIndex(std::ptrdiff_t line) const;    // first position, -1 past the end
+    std::ptrdiff_t LineIndex(std::ptrdiff_t line) const;    // first position, -1 past the end; -1: the caret's line
     void ScrollCaret();
 
     bool GetModify() const;
     void SetModify(bool modified);
+    bool IsModified() const override { return GetModify(); }
+    void MarkDirty() override { SetModify(true); }
+    void DiscardEdits() override { SetModify(false); }
 
-    std::ptrdiff_t GetLimitText() const;
+    std::ptrdiff_t GetLimitText() const { return m_limit; }
+    // 0 or less: 65536, as the control's default; above kMaxLimit: kMaxLimit.
     void LimitText(std::ptrdiff_t limit);
 
     // Searches [minPos, maxPos) (maxPos -1: to the end) forward; returns the match
-    // start or -1 and sets *matchEnd. matchCase as wxFR_MATCHCASE.
+    // start or -1 and sets *matchEnd.
     std::ptrdiff_t FindText(bool matchCase, std::ptrdiff_t minPos, std::ptrdiff_t maxPos, std::string_view what,
                             std::ptrdiff_t* matchEnd = nullptr);
 
     // Renders [start, end) on dc within pageRect (device units) and returns the first
     // position not drawn; render false only measures.
     std::ptrdiff_t FormatRange(bool render, wxDC& dc, const wxRect& pageRect, std::ptrdiff_t start, std::ptrdiff_t end);
+    // The same with the printable area (renderRect) inside the whole page (pageRect).
+    std::ptrdiff_t FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
+                               std::ptrdiff_t start, std::ptrdiff_t end);
+
+    // Position conversion between working-text offsets and the control's own.
+    std::ptrdiff_t WorkingFromControl(int pos) const;
+    int ControlFromWorking(std::ptrdiff_t pos) const; // inside a double-byte character: its start
 
     // Appearance.
     void ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName);
@@ -83,14 +104,39 @@ public:
     void CutPlain();
     void PastePlain();
 
+    // The context menu: Undo, a separator, Cut, Copy, Paste, Delete, a separator,
+    // Select All.
+    static std::unique_ptr<wxMenu> CreateContextMenu();
+
+protected:
+    // Shows the menu at a screen point, owned by `owner` (the main window), so its
+    // commands and update rules go where those of the Edit menu go. Tests replace it.
+    virtual void ShowContextMenu(wxWindow& owner, wxMenu& menu, const wxPoint& screenPos);
+
 private:
     void OnRButtonUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnModified(wxStyledTextEvent& event);
+
+    void FilterInsertion(wxStyledTextEvent& event);
+    void IndexInserted(int pos, int length);
+    void IndexDeleted(int pos, int length);
+    void RescanInto(std::int64_t from, std::int64_t oldTo, std::int64_t newLength);
+    void ApplyColors();
+    void ApplyTabWidth();
+    void WriteFontSettings();
 
     wxFont m_font;
     unsigned int m_crText = kNoColor;
     unsigned int m_crBack = kNoColor;
     wxString m_strTimeStyle;
+
+    std::unique_ptr<WorkingTextIndex> m_index;
+    std::ptrdiff_t m_limit = kDefaultLimit;
+    LogFont m_logFont;               // the description m_font was made from
+    bool m_forcedModified = false;   // set by SetModify(true); the control has no such flag
+    bool m_internalEdit = false;     // our own insertions: working text already, within the limit
+    bool m_ownContextMenu = false;   // the context menu event comes from our right-button release
 };
 
 } // namespace velto

@@ -12,6 +12,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CVeltoApp.h"
+#include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 

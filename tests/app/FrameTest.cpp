@@ -1,8 +1,10 @@
 // The frame, the view's commands and the application's commands.
+#include <wx/colordlg.h>
 #include <wx/config.h>
 #include <wx/statusbr.h>
 
 #include "codec/TextFormat.h"
+#include "editor/CFontDlg.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "res/CommandIds.h"
@@ -185,6 +187,45 @@ TEST_F(FrameTest, FirstStartWritesTheAppearanceButNotTheSwitches) {
     for (const char* untouched : {"HideStatusBar", "TopMost", "UseMacSave", "TimeStyle", "WordWrap"})
         EXPECT_FALSE(config->HasEntry(untouched)) << untouched;
     config->SetPath("/");
+}
+
+TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothing) {
+    Start();
+    const unsigned int back = edit()->GetBackColorValue();
+    const auto previous = SetDialogHandler([&](wxDialog& dialog) {
+        auto* fontDialog = dynamic_cast<CFontDlg*>(&dialog);
+        if (!fontDialog)
+            return int(wxID_CANCEL);
+        LogFont font = fontDialog->GetLogFont();
+        font.lfItalic = 1;
+        fontDialog->SetChoice(font, back); // the text colour of the background
+        return int(wxID_OK);
+    });
+    {
+        MessageRecorder messages;
+        Command(ID_FONT);
+        EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
+    }
+    EXPECT_EQ(GetSettingInt("FontStyle", -1), 1);
+    EXPECT_EQ(edit()->GetTextColorValue(), back);
+
+    // The background dialog is answered with Cancel: nothing changes, nothing is written.
+    const int storedBack = GetSettingInt("BackColor", 0);
+    Command(ID_BACK_COLOR);
+    EXPECT_EQ(edit()->GetBackColorValue(), back);
+    EXPECT_EQ(GetSettingInt("BackColor", 0), storedBack);
+
+    SetDialogHandler([](wxDialog& dialog) {
+        auto* colourDialog = dynamic_cast<wxColourDialog*>(&dialog);
+        if (!colourDialog)
+            return int(wxID_CANCEL);
+        colourDialog->GetColourData().SetColour(wxColour(0x10, 0x20, 0x30));
+        return int(wxID_OK);
+    });
+    Command(ID_BACK_COLOR);
+    EXPECT_EQ(edit()->GetBackColorValue(), 0x302010u);
+    EXPECT_EQ(static_cast<unsigned int>(GetSettingInt("BackColor", 0)), ~0x302010u);
+    SetDialogHandler(previous);
 }
 
 } // namespace

@@ -14,8 +14,15 @@ printf '\xa4\xa2\xa4\xa4\nabc\n' > "$file"     # あい / abc, EUC-JP with LF
 "$velto" --settings="$work/settings.ini" "$file" &
 pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name 'memo.txt' | head -n 1)
-xdotool windowfocus --sync "$window"
+# The frame may be found while it is still being mapped: try until it takes the focus.
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --onlyvisible --name 'memo.txt' 2>/dev/null | tail -n 1 || true)
+  if [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null; then break; fi
+  window=""
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "end to end: the editor's window did not appear"; exit 1; }
 sleep 0.5
 xdotool key --window "$window" --clearmodifiers ctrl+End
 xdotool type --window "$window" --delay 20 'XY'

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the edit-control benchmark over the Japanese corpus under Xvfb.
+#   bench/edit/run.sh [build-dir]     (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+corpus=${VELTO_CORPUS:-/work/corpus}
+if [ ! -f "$corpus/ja-100m.sjis-crlf.txt" ]; then
+  VELTO_CORPUS=$corpus bash /work/shared/bench/make-corpus.sh
+fi
+cmake --build "$build" --target velto_edit_bench -j8 >/dev/null
+GDK_BACKEND=x11 NO_AT_BRIDGE=1 xvfb-run -a "$build/bench/edit/velto_edit_bench" \
+  "$corpus/ja-1m.sjis-crlf.txt" "$corpus/ja-100m.sjis-crlf.txt"

@@ -1,0 +1,406 @@
+#include "platform/SjisBridge.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include <wx/string.h>
+#include <wx/strconv.h>
+
+namespace velto {
+namespace {
+
+constexpr char32_t kInvalidByteBase = 0xF700;
+constexpr char32_t kDuplicateBase = 0xF000;
+constexpr char32_t kDuplicateLimit = 0xF700;
+constexpr std::uint16_t kGetaCode = 0x81AC;
+
+bool isLeadByte(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isPrivate(char32_t cp) { return cp >= kDuplicateBase && cp < kInvalidByteBase + 0x100; }
+
+// Lookup tables read once from the system's code page 932 converter.
+struct Tables {
+    char32_t single[256] = {};          // 0: the byte is no character by itself
+    std::uint16_t pair[0x10000] = {};   // by lead << 8 | trail; 0: no valid pair
+    std::uint16_t encode[0x10000] = {}; // BMP code point -> code (<= 0xFF: one byte); 0: none
+    char32_t duplicateCount = 0;
+    std::unique_ptr<wxCSConv> converter;
+    std::uint8_t fallback[0x10000] = {}; // MakeHoldable's cache: 0 unknown, 1 asked
+    char32_t fallbackTo[0x10000] = {};
+    std::vector<PrivateRepresentation> representations;
+
+    Tables() {
+        for (const char* name : {"CP932", "WINDOWS-31J"}) {
+            auto conv = std::make_unique<wxCSConv>(wxString(name));
+            if (conv->IsOk()) {
+                converter = std::move(conv);
+                break;
+            }
+        }
+        for (unsigned b = 0; b < 0x80; ++b)
+            single[b] = b; // the converter agrees, and NUL cannot be asked about
+        if (converter) {
+            for (unsigned b = 0xA1; b <= 0xDF; ++b) {
+                const char32_t cp = decode(reinterpret_cast<const char*>(&b), 1);
+                if (cp != 0 && !isPrivate(cp))
+                    single[b] = cp;
+            }
+            readPairs();
+        }
+        for (unsigned b = 0; b < 256; ++b) {
+            if (single[b] != 0 && single[b] < 0x10000 && encode[single[b]] == 0)
+                encode[single[b]] = static_cast<std::uint16_t>(b);
+        }
+        encode[0] = 0; // NUL is handled before the table
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "x%02X", b);
+            representations.push_back({utf8Of(kInvalidByteBase + b), shown});
+        }
+    }
+
+    char32_t decode(const char* bytes, std::size_t n) const {
+        wchar_t out[4];
+        const std::size_t got = converter->ToWChar(out, 4, bytes, n);
+        if (got != 1)
+            return 0;
+        return static_cast<char32_t>(out[0]);
+    }
+
+    // The code the converter writes for cp, or 0.
+    std::uint16_t encodeByConverter(char32_t cp) const {
+        const wchar_t in = static_cast<wchar_t>(cp);
+        char out[8];
+        const std::size_t got = converter->FromWChar(out, sizeof out, &in, 1);
+        if (got == 1)
+            return static_cast<unsigned char>(out[0]);
+        if (got == 2)
+            return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
+        return 0;
+    }
+
+    void readPairs() {
+        std::vector<std::uint16_t> duplicates;
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isLeadByte(lead))
+                continue;
+            for (unsigned trail = 0; trail < 256; ++trail) {
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const char32_t cp = decode(bytes, 2);
+                if (cp == 0 || cp >= 0x10000 || isPrivate(cp) || cp < 0x80)
+                    continue;
+                const std::uint16_t code = static_cast<std::uint16_t>(lead << 8 | trail);
+                if (encodeByConverter(cp) == code) {
+                    pair[code] = static_cast<std::uint16_t>(cp);
+                    encode[cp] = code;
+                } else {
+                    duplicates.push_back(code);
+                    pair[code] = static_cast<std::uint16_t>(cp); // the character shown
+                }
+            }
+        }
+        // Duplicates get private code points of their own; they show as the
+        // character they stand for.
+        for (const std::uint16_t code : duplicates) {
+            if (kDuplicateBase + duplicateCount >= kDuplicateLimit) {
+                pair[code] = 0; // cannot happen with code page 932; the bytes stay lossless as invalid bytes
+                continue;
+            }
+            const char32_t priv = kDuplicateBase + duplicateCount++;
+            representations.push_back({utf8Of(priv), utf8Of(pair[code])});
+            pair[code] = static_cast<std::uint16_t>(priv);
+            encode[priv] = code;
+        }
+    }
+
+    static std::string utf8Of(char32_t cp) {
+        char buf[4];
+        std::size_t n = writeUtf8(cp, buf);
+        return std::string(buf, n);
+    }
+
+    static std::size_t writeUtf8(char32_t cp, char* out) {
+        if (cp < 0x80) {
+            out[0] = static_cast<char>(cp);
+            return 1;
+        }
+        if (cp < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (cp >> 6));
+            out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            return 2;
+        }
+        if (cp < 0x10000) {
+            out[0] = static_cast<char>(0xE0 | (cp >> 12));
+            out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            return 3;
+        }
+        out[0] = static_cast<char>(0xF0 | (cp >> 18));
+        out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 4;
+    }
+};
+
+Tables& tables() {
+    static Tables* instance = new Tables; // lives to the end of the process
+    return *instance;
+}
+
+constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence; an invalid byte is a sequence of length 1 with
+// code point kInvalidUtf8.
+inline char32_t decodeUtf8(const unsigned char* p, std::size_t avail, unsigned& length) {
+    const unsigned b = p[0];
+    if (b < 0x80) {
+        length = 1;
+        return b;
+    }
+    length = 1;
+    unsigned need;
+    char32_t cp;
+    char32_t minimum;
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1, cp = b & 0x1F, minimum = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2, cp = b & 0x0F, minimum = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3, cp = b & 0x07, minimum = 0x10000;
+    } else {
+        return kInvalidUtf8;
+    }
+    if (avail < need + 1)
+        return kInvalidUtf8;
+    for (unsigned i = 1; i <= need; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return kInvalidUtf8;
+        cp = cp << 6 | (p[i] & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return kInvalidUtf8;
+    length = need + 1;
+    return cp;
+}
+
+// The working-text code of cp: one byte (<= 0xFF), two bytes, or the geta mark.
+inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single) {
+    if (cp < 0x80) {
+        single = true;
+        return static_cast<std::uint16_t>(cp);
+    }
+    if (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100) {
+        single = true;
+        return static_cast<std::uint16_t>(cp - kInvalidByteBase);
+    }
+    const std::uint16_t code = cp < 0x10000 ? t.encode[cp] : 0;
+    if (code == 0) {
+        single = false;
+        return kGetaCode;
+    }
+    single = code <= 0xFF;
+    return code;
+}
+
+} // namespace
+
+std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
+                              std::size_t* outLength) {
+    const Tables& t = tables();
+    std::size_t i = 0;
+    char* o = out;
+    while (i < n && i < maxIn) {
+        const unsigned b = in[i];
+        if (b < 0x80) {
+            *o++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        if (isLeadByte(b) && i + 1 < n) {
+            cp = t.pair[b << 8 | in[i + 1]];
+            if (cp != 0) {
+                o += Tables::writeUtf8(cp, o);
+                i += 2;
+                continue;
+            }
+        }
+        cp = t.single[b];
+        if (cp == 0)
+            cp = kInvalidByteBase + b;
+        o += Tables::writeUtf8(cp, o);
+        ++i;
+    }
+    *outLength = static_cast<std::size_t>(o - out);
+    return i;
+}
+
+void AppendSjisAsUtf8(std::string_view sjis, std::string& out) {
+    const std::size_t old = out.size();
+    out.resize(old + sjis.size() * 3);
+    std::size_t written = 0;
+    ConvertSjisToUtf8(reinterpret_cast<const unsigned char*>(sjis.data()), sjis.size(), sjis.size(), out.data() + old,
+                      &written);
+    out.resize(old + written);
+}
+
+std::size_t Utf8LengthOfSjis(std::string_view sjis) {
+    const Tables& t = tables();
+    const auto* in = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    std::size_t total = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b = in[i];
+        if (b < 0x80) {
+            ++total;
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        if (isLeadByte(b) && i + 1 < n)
+            cp = t.pair[b << 8 | in[i + 1]];
+        if (cp != 0) {
+            i += 2;
+        } else {
+            cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
+            ++i;
+        }
+        total += cp < 0x800 ? 2 : 3; // every code here is above U+007F and in the BMP
+    }
+    return total;
+}
+
+std::string SjisToUtf8(std::string_view sjis) {
+    std::string out;
+    AppendSjisAsUtf8(sjis, out);
+    return out;
+}
+
+std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, std::size_t* consumed) {
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            if (o >= capacity)
+                break;
+            out[o++] = static_cast<char>(p[i++]);
+            continue;
+        }
+        unsigned length;
+        const char32_t cp = decodeUtf8(p + i, n - i, length);
+        bool single = false;
+        const std::uint16_t code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single);
+        if (single) {
+            if (o + 1 > capacity)
+                break;
+            out[o++] = static_cast<char>(code);
+        } else {
+            if (o + 2 > capacity)
+                break;
+            out[o++] = static_cast<char>(code >> 8);
+            out[o++] = static_cast<char>(code & 0xFF);
+        }
+        i += length;
+    }
+    if (consumed)
+        *consumed = i;
+    return o;
+}
+
+std::string Utf8ToSjis(std::string_view utf8) {
+    std::string out(WorkingLength(utf8), '\0');
+    Utf8ToSjis(utf8, out.data(), out.size());
+    return out;
+}
+
+Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail) {
+    if (p[0] < 0x80)
+        return {1, 1};
+    unsigned length;
+    const char32_t cp = decodeUtf8(p, avail, length);
+    if (cp == kInvalidUtf8)
+        return {1, 2};
+    bool single = false;
+    codeOf(cp, tables(), single);
+    return {length, single ? 1u : 2u};
+}
+
+std::size_t WorkingLength(std::string_view utf8) {
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    std::size_t total = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            ++total;
+            continue;
+        }
+        unsigned length;
+        const char32_t cp = decodeUtf8(p + i, n - i, length);
+        bool single = false;
+        if (cp != kInvalidUtf8)
+            codeOf(cp, t, single);
+        total += single ? 1 : 2;
+        i += length;
+    }
+    return total;
+}
+
+bool MakeHoldable(std::string_view utf8, std::string& out) {
+    Tables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::string result;
+    bool changed = false;
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned length;
+        const char32_t cp = decodeUtf8(p + i, n - i, length);
+        char32_t keep = cp;
+        if (cp == kInvalidUtf8) {
+            keep = kGetaMark;
+        } else if (cp >= 0x80 && !(cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100)) {
+            if (cp >= 0x10000) {
+                keep = kGetaMark;
+            } else if (t.encode[cp] == 0) {
+                if (!t.fallback[cp]) {
+                    // Not a character of the table: the converter may still write
+                    // it by a one-way mapping (U+00A5 as 0x5C, for example).
+                    char32_t to = kGetaMark;
+                    const std::uint16_t code = t.converter ? t.encodeByConverter(cp) : 0;
+                    if (code != 0 && code <= 0xFF && t.single[code] != 0)
+                        to = t.single[code];
+                    else if (code > 0xFF && t.pair[code] != 0)
+                        to = t.pair[code];
+                    t.fallback[cp] = 1;
+                    t.fallbackTo[cp] = to;
+                }
+                keep = t.fallbackTo[cp];
+            }
+        }
+        if (keep != cp && !changed) {
+            changed = true;
+            result.assign(utf8.data(), i);
+        }
+        if (changed) {
+            char buf[4];
+            result.append(buf, Tables::writeUtf8(keep, buf));
+        }
+        i += length;
+    }
+    if (changed)
+        out = std::move(result);
+    return changed;
+}
+
+const std::vector<PrivateRepresentation>& PrivateRepresentations() { return tables().representations; }
+
+} // namespace velto

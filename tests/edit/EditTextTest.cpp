@@ -1,0 +1,225 @@
+// Text access, byte offsets, the index under edits, the limit and text entry.
+#include <random>
+#include <vector>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include "tests/edit/EditFixture.h"
+
+namespace velto::test {
+namespace {
+
+using TextTest = EditFixture;
+
+TEST_F(TextTest, ByteOffsetsAtTheEndsOfTheText) {
+    CVeltoEdit* edit = MakeEdit();
+    const std::string text = Sjis("漢字ab\r\nｱ\r\n");
+    ASSERT_TRUE(edit->SetText(text));
+    EXPECT_EQ(edit->GetTextLength(), 11);
+    EXPECT_EQ(edit->GetText(), text);
+
+    const struct {
+        std::ptrdiff_t setStart, setEnd, start, end;
+    } selections[] = {
+        {0, -1, 0, 11},  // all
+        {-1, -1, 11, 11}, // caret at the end
+        {2, 2, 2, 2},    // behind 漢
+        {1, 3, 0, 2},    // inside a double-byte character: its start
+        {4, 99, 4, 11},  // beyond the end: the end
+        {6, 8, 6, 8},    // the CR LF counts 2
+    };
+    for (const auto& s : selections) {
+        SCOPED_TRACE(testing::Message() << s.setStart << "," << s.setEnd);
+        edit->SetSel(s.setStart, s.setEnd);
+        std::ptrdiff_t start = -7, end = -7;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, s.start);
+        EXPECT_EQ(end, s.end);
+        EXPECT_EQ(edit->GetSelText(), text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    }
+
+    EXPECT_EQ(edit->LineIndex(0), 0);
+    EXPECT_EQ(edit->LineIndex(1), 8);
+    EXPECT_EQ(edit->LineIndex(2), 11); // the empty last line
+    EXPECT_EQ(edit->LineIndex(3), -1);
+    EXPECT_EQ(edit->LineFromChar(9), 1);
+    edit->SetSel(9, 9);
+    EXPECT_EQ(edit->LineFromChar(-1), 1);
+    EXPECT_EQ(edit->LineIndex(-1), 8);
+
+    // A buffer too small never gets half a character.
+    char small[4];
+    EXPECT_EQ(edit->GetText(small, sizeof small), 2);
+    EXPECT_EQ(std::string(small), text.substr(0, 2));
+}
+
+TEST_F(TextTest, InvalidBytesSurviveAndShowVisibly) {
+    CVeltoEdit* edit = MakeEdit();
+    const std::string text("\x80\xa0\xfd\xfe\xff\x81\r\n\x82", 9);
+    edit->SetText(text);
+    EXPECT_EQ(edit->GetText(), text);
+    EXPECT_EQ(edit->GetTextLength(), 9);
+    for (std::ptrdiff_t i = 0; i <= 9; ++i) {
+        edit->SetSel(i, i);
+        std::ptrdiff_t start, end;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, i);
+    }
+    EXPECT_EQ(edit->GetRepresentation(wxString::FromUTF8("\xef\x9e\x80")), "x80");
+    EXPECT_EQ(edit->GetRepresentation(wxString::FromUTF8("\xef\x9f\xbf")), "xFF");
+}
+
+TEST_F(TextTest, EmptyTextAndClearText) {
+    CVeltoEdit* edit = MakeEdit();
+    EXPECT_EQ(edit->GetTextLength(), 0);
+    EXPECT_EQ(edit->GetText(), "");
+    edit->SetText("abc");
+    edit->AddText("x");
+    ASSERT_TRUE(edit->GetModify());
+    EXPECT_TRUE(edit->ClearText());
+    EXPECT_EQ(edit->GetTextLength(), 0);
+    EXPECT_FALSE(edit->GetModify());
+    edit->SetSel(0, -1);
+    std::ptrdiff_t start, end;
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+}
+
+// Every edit the control makes keeps the working-text offsets exact: checked
+// against the control's own UTF-8 after random inserts, deletes, undo and redo on
+// a text long enough for many pieces.
+TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
+    CVeltoEdit* edit = MakeEdit();
+    edit->LimitText(CVeltoEdit::kMaxLimit);
+    std::string text;
+    const char* words[] = {"漢字", "abc", "\r\n", "ｱｲｳ", "\x80", "かな", "\x81\x40"};
+    std::mt19937 random(4);
+    while (text.size() < 600000)
+        text += words[random() % 7];
+    edit->SetText(text);
+    ASSERT_EQ(edit->GetText(), text);
+
+    const char* inserts[] = {"漢", "a", "\r\n", "ｱ", "\xef\x9e\x81", "😀", "long line 長い行 long line 長い行"};
+    for (int step = 0; step < 300; ++step) {
+        const int total = edit->wxStyledTextCtrl::GetTextLength();
+        const int action = static_cast<int>(random() % 10);
+        const int at = edit->ControlFromWorking(static_cast<std::ptrdiff_t>(random() % (edit->GetTextLength() + 1)));
+        if (action < 5) {
+            edit->InsertText(at, wxString::FromUTF8(inserts[random() % 7]));
+        } else if (action < 8 && at < total) {
+            const int to = edit->ControlFromWorking(edit->WorkingFromControl(at) + 1 + static_cast<int>(random() % 5000));
+            edit->DeleteRange(at, std::max(to, edit->PositionAfter(at)) - at);
+        } else if (action == 8 && edit->CanUndo()) {
+            edit->Undo();
+        } else if (edit->CanRedo()) {
+            edit->Redo();
+        }
+    }
+
+    const std::string utf8 = ControlUtf8(*edit);
+    const std::string expected = Utf8ToSjis(utf8);
+    ASSERT_EQ(edit->GetTextLength(), static_cast<std::ptrdiff_t>(expected.size()));
+    ASSERT_EQ(edit->GetText(), expected);
+    EXPECT_EQ(utf8.find("\xf0\x9f"), std::string::npos) << "the emoji entered as the geta mark";
+    for (int sample = 0; sample < 200; ++sample) {
+        int p = static_cast<int>(random() % (utf8.size() + 1));
+        while (p < static_cast<int>(utf8.size()) && (static_cast<unsigned char>(utf8[p]) & 0xC0) == 0x80)
+            ++p;
+        const auto work = static_cast<std::ptrdiff_t>(WorkingLength(std::string_view(utf8).substr(0, p)));
+        ASSERT_EQ(edit->WorkingFromControl(p), work) << p;
+        ASSERT_EQ(edit->ControlFromWorking(work), p) << work;
+    }
+}
+
+TEST_F(TextTest, ReplaceSelWithAndWithoutUndo) {
+    CVeltoEdit* edit = MakeEdit();
+    edit->SetText(Sjis("一二三四"));
+    edit->SetSel(2, 4);
+    edit->ReplaceSel(Sjis("ニabc"), true);
+    EXPECT_EQ(edit->GetText(), Sjis("一ニabc三四"));
+    std::ptrdiff_t start, end;
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 7); // caret after the replacement
+    EXPECT_EQ(end, 7);
+    edit->Undo();
+    EXPECT_EQ(edit->GetText(), Sjis("一二三四")); // one step
+
+    edit->SetModify(false);
+    edit->SetSel(0, 2);
+    edit->ReplaceSel("x", false);
+    EXPECT_EQ(edit->GetText(), Sjis("x二三四"));
+    EXPECT_FALSE(edit->CanUndo());
+    EXPECT_TRUE(edit->GetModify());
+}
+
+TEST_F(TextTest, FindTextInWorkingOffsets) {
+    CVeltoEdit* edit = MakeEdit();
+    edit->SetText(Sjis("漢字 Abc 漢字 abc\r\nabc"));
+    const struct {
+        bool matchCase;
+        std::ptrdiff_t from, to;
+        const char* what;
+        std::ptrdiff_t found, end;
+    } cases[] = {
+        {false, 0, -1, "abc", 5, 8},
+        {true, 0, -1, "abc", 14, 17},
+        {true, 15, -1, "abc", 19, 22},
+        {false, 0, -1, "字 a", 2, 6},
+        {true, 0, -1, "字 a", 11, 15},
+        {true, 0, 16, "abc", -1, 0},
+        {true, 0, -1, "xyz", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ptrdiff_t end = 0;
+        EXPECT_EQ(edit->FindText(c.matchCase, c.from, c.to, Sjis(c.what), &end), c.found);
+        if (c.found >= 0) {
+            EXPECT_EQ(end, c.end);
+        }
+    }
+}
+
+// Typing: a character event as the keyboard gives it.
+void type(CVeltoEdit& edit, wxChar c) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = c;
+    key.m_keyCode = c < 128 ? static_cast<int>(c) : static_cast<int>(WXK_NONE);
+    key.SetEventObject(&edit);
+    edit.GetEventHandler()->ProcessEvent(key);
+}
+
+TEST_F(TextTest, TheLimitHoldsForTypingPastingAndReplacing) {
+    CVeltoEdit* edit = MakeEdit();
+    edit->LimitText(10);
+    edit->SetText("12345678");
+    edit->SetSel(-1, -1);
+    type(*edit, L'漢');
+    ASSERT_EQ(edit->GetText(), Sjis("12345678漢")) << "typing reaches the control";
+    type(*edit, L'a');
+    EXPECT_EQ(edit->GetTextLength(), 10);
+
+    // Paste over a selection: what it frees counts.
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("かなカナ")));
+    wxTheClipboard->Close();
+    edit->SetSel(0, 3);
+    edit->PastePlain();
+    EXPECT_EQ(edit->GetText(), Sjis("か45678漢")) << "cut at the last whole character";
+
+    edit->SetSel(0, 0);
+    edit->ReplaceSel("xyz", true);
+    EXPECT_EQ(edit->GetText(), Sjis("xか45678漢")) << "one byte was free";
+}
+
+TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGeta) {
+    CVeltoEdit* edit = MakeEdit();
+    type(*edit, L'😀');
+    edit->AddText(wxString::FromUTF8("a한b"));
+    EXPECT_EQ(edit->GetText(), Sjis("〓a〓b"));
+    EXPECT_EQ(ControlUtf8(*edit), "〓a〓b") << "the control shows what is saved";
+}
+
+} // namespace
+} // namespace velto::test
