@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -59,9 +61,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     RefreshRecentFiles();
 
     m_wndStatusBar = CreateStatusBar(kPaneCount, wxSTB_DEFAULT_STYLE, ID_TOGGLE_STATUS_BAR);
-    m_fontStatus = wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_TELETYPE).Encoding(wxFONTENCODING_SHIFT_JIS));
-    if (!m_fontStatus.IsOk())
-        m_fontStatus = wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_TELETYPE));
+    // Characters 12 pixels high, fixed pitch; the toolkit takes the height in points.
+    const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
+    m_fontStatus = wxFont(wxFontInfo(12 * 72.0 / dpi).Family(wxFONTFAMILY_TELETYPE));
     m_wndStatusBar->SetFont(m_fontStatus);
     int widths[kPaneCount];
     for (int pane = 0; pane < kPaneCount; ++pane) {

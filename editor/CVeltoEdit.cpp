@@ -73,8 +73,12 @@ std::string faceNameBytes(const wxString& faceName) {
 }
 
 wxFont makeFont(const LogFont& lf) {
-    const int pixels = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight > 0 ? lf.lfHeight : -kDefaultFontHeight);
-    wxFontInfo info(wxSize(0, pixels));
+    // A negative height is the characters' own height in pixels; the toolkit's pixel
+    // size would be the whole cell, so it goes in as points at the screen's resolution.
+    // A positive height is the cell's.
+    const int height = lf.lfHeight != 0 ? lf.lfHeight : kDefaultFontHeight;
+    const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
+    wxFontInfo info = height < 0 ? wxFontInfo(-height * 72.0 / dpi) : wxFontInfo(wxSize(0, height));
     info.Family(wxFONTFAMILY_TELETYPE)
         .Italic(lf.lfItalic != 0)
         .Underlined(lf.lfUnderline != 0)
