@@ -15,6 +15,7 @@
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
+#include "res/Menus.h"
 #include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
@@ -604,18 +605,7 @@ void CVeltoEdit::PastePlain() {
 
 // --- the context menu -------------------------------------------------------
 
-std::unique_ptr<wxMenu> CVeltoEdit::CreateContextMenu() {
-    auto menu = std::make_unique<wxMenu>();
-    menu->Append(wxID_UNDO, wxString::FromUTF8("元に戻す(&U)"));
-    menu->AppendSeparator();
-    menu->Append(wxID_CUT, wxString::FromUTF8("切り取り(&T)"));
-    menu->Append(wxID_COPY, wxString::FromUTF8("コピー(&C)"));
-    menu->Append(wxID_PASTE, wxString::FromUTF8("貼り付け(&P)"));
-    menu->Append(wxID_DELETE, wxString::FromUTF8("削除(&L)"));
-    menu->AppendSeparator();
-    menu->Append(wxID_SELECTALL, wxString::FromUTF8("すべて選択(&A)"));
-    return menu;
-}
+std::unique_ptr<wxMenu> CVeltoEdit::CreateContextMenu() { return std::unique_ptr<wxMenu>(BuildContextMenu()); }
 
 void CVeltoEdit::OnRButtonUp(wxMouseEvent& event) {
     // The release opens the menu; the control's own handling of it is not called.
