@@ -1,0 +1,116 @@
+// Throughput of ScanKanjiCode and each converter on the corpus files, in bytes of
+// input per second. The encoders read the working text decoded from the Shift_JIS
+// form, as the editor's save does.
+#include "codec/Conversion.h"
+#include "codec/Decode.h"
+#include "codec/Encode.h"
+#include "codec/Scan.h"
+#include "codec/TextFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace velto;
+
+std::string CorpusDir() {
+    const char* dir = std::getenv("VELTO_CORPUS");
+    return dir && *dir ? dir : "/tmp/velto-corpus";
+}
+
+// File bytes followed by a NUL, loaded once per name.
+const std::string& File(const std::string& name) {
+    static std::map<std::string, std::string> files;
+    auto it = files.find(name);
+    if (it == files.end()) {
+        std::ifstream in(CorpusDir() + "/" + name, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "missing corpus file %s/%s (run bench/codec/run.sh)\n", CorpusDir().c_str(), name.c_str());
+            std::exit(1);
+        }
+        it = files.emplace(name, std::string(std::istreambuf_iterator<char>(in), {})).first;
+    }
+    return it->second;
+}
+
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.c_str()); }
+
+const std::string& WorkingText(const std::string& name) {
+    static std::map<std::string, std::string> texts;
+    auto it = texts.find(name);
+    if (it == texts.end()) {
+        const std::string& file = File(name);
+        const ByteBuffer text = DecodeFileBytes(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kFormatWindows);
+        it = texts.emplace(name, std::string(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)))
+                 .first;
+    }
+    return it->second;
+}
+
+void Scan(benchmark::State& state, const char* name) {
+    const std::string& file = File(name);
+    for (auto _ : state) {
+        int kanji, lineBreak;
+        benchmark::DoNotOptimize(ScanKanjiCode(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kanji, lineBreak));
+        benchmark::DoNotOptimize(kanji + lineBreak);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+template <class Convert>
+void RunConverter(benchmark::State& state, const std::string& src, std::ptrdiff_t capacity, Convert convert) {
+    ByteBuffer out = AllocateBuffer(capacity);
+    std::memset(out.data.get(), 0, static_cast<size_t>(capacity)); // fault the pages in outside the timing
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert(Bytes(src), out.data.get(), static_cast<std::ptrdiff_t>(src.size()), capacity));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * src.size()));
+}
+
+void Decode(benchmark::State& state, const char* name, int format) {
+    const std::string& file = File(name);
+    RunConverter(state, file, OutputCapacity(static_cast<std::ptrdiff_t>(file.size())),
+                 [format](const unsigned char* s, unsigned char* d, std::ptrdiff_t n, std::ptrdiff_t c) {
+                     return DecodeToWorkingText(format, s, d, n, c);
+                 });
+}
+
+void Encode(benchmark::State& state, const char* name, int format) {
+    const std::string& text = WorkingText(name);
+    const auto target = static_cast<TextFormat>(format);
+    RunConverter(state, text, EncodeCapacity(static_cast<std::ptrdiff_t>(text.size()), target),
+                 [format](const unsigned char* s, unsigned char* d, std::ptrdiff_t n, std::ptrdiff_t c) {
+                     return EncodeFromWorkingText(format, s, d, n, c);
+                 });
+}
+
+#define VELTO_SIZES(macro, what, name, ...)                                                                      \
+    BENCHMARK_CAPTURE(what, name##_1m, "ja-1m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);   \
+    BENCHMARK_CAPTURE(what, name##_10m, "ja-10m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(what, name##_100m, "ja-100m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);
+
+VELTO_SIZES("sjis-crlf.txt", Scan, ScanKanjiCode_sjis)
+VELTO_SIZES("euc-lf.txt", Scan, ScanKanjiCode_euc)
+VELTO_SIZES("jis-crlf.txt", Scan, ScanKanjiCode_jis)
+VELTO_SIZES("sjis-crlf.txt", Decode, DecodeSjis_crlf, kFormatWindows)
+VELTO_SIZES("sjis-cr.txt", Decode, DecodeSjis_cr, kFormatMac)
+VELTO_SIZES("euc-lf.txt", Decode, DecodeEuc, kFormatUnix)
+VELTO_SIZES("jis-crlf.txt", Decode, DecodeJis, kFormatNetwork)
+VELTO_SIZES("sjis-crlf.txt", Encode, EncodeCr, kFormatMac)
+VELTO_SIZES("sjis-crlf.txt", Encode, EncodeEuc, kFormatUnix)
+VELTO_SIZES("sjis-crlf.txt", Encode, EncodeJis, kFormatNetwork)
+BENCHMARK_CAPTURE(Decode, DecodeEuc_hwkana_10m, "hwkana-10m.euc-lf.txt", kFormatUnix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encode, EncodeEuc_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatUnix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encode, EncodeJis_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatNetwork)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, DecodeSjis_ascii_10m, "ascii-10m.lf.txt", kFormatWindows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

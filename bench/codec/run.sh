@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Codec benchmark: builds the Japanese corpus if it is absent, then prints in one run
+#  1. the in-process throughput of ScanKanjiCode and every converter (Google Benchmark), and
+#  2. whole-process conversions of the same files: velto-conv against iconv and nkf
+#     doing the same conversion, and cat of the file as the floor, with the ratios.
+# Environment: VELTO_CORPUS (corpus folder, default /tmp/velto-corpus), VELTO_BENCH_BUILD
+# (build folder, default build-bench), VELTO_MAKE_CORPUS (the corpus script),
+# VELTO_BENCH_SIZES (default "1 10 100"), VELTO_BENCH_RUNS (runs per command, best
+# taken; default 5, and 3 for 100 MiB).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${VELTO_BENCH_BUILD:-$root/build-bench}
+export VELTO_CORPUS=${VELTO_CORPUS:-/tmp/velto-corpus}
+corpus_script=${VELTO_MAKE_CORPUS:-$root/../shared/bench/make-corpus.sh}
+sizes=${VELTO_BENCH_SIZES:-"1 10 100"}
+
+for tool in iconv nkf cat; do
+  command -v "$tool" >/dev/null || { echo "run.sh: missing $tool (scripts/install-deps.sh)" >&2; exit 1; }
+done
+if [ ! -s "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" ]; then
+  [ -f "$corpus_script" ] || { echo "run.sh: corpus missing and no make-corpus.sh at $corpus_script" >&2; exit 1; }
+  echo "Building the corpus in $VELTO_CORPUS (once) ..." >&2
+  bash "$corpus_script" >/dev/null
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
+cmake --build "$build" --target velto_codec_bench velto-conv -j8 >/dev/null
+conv=$build/tools/velto-conv
+
+echo "== In-process throughput (bytes of input per second) =="
+"$build/bench/codec/velto_codec_bench" --benchmark_min_time=0.3 --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ { name = $1; sub(/_median$/, "", name); rate = $NF; sub(/bytes_per_second=/, "", rate);
+                   printf "  %-40s %12s\n", name, rate }'
+
+# best_ms RUNS CMD...: the shortest wall time of RUNS runs in milliseconds, output discarded.
+best_ms() {
+  local runs=$1; shift
+  local best=
+  for _ in $(seq "$runs"); do
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || { echo "run.sh: failed: $*" >&2; exit 1; }
+    t1=$(date +%s%N)
+    local ms=$(( (t1 - t0) / 1000000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  [ "$best" -lt 1 ] && best=1
+  echo "$best"
+}
+
+# label, source form, target form (for the check), velto-conv options, iconv options, nkf options.
+# iconv's CP932 table maps some JIS X 0208 symbols (such as 0x817C) to characters that
+# its EUC-JP and ISO-2022-JP tables lack, so Shift_JIS sources are read as SHIFT_JIS.
+conversions=(
+  "SJIS/CRLF -> UNIX|sjis-crlf|euc-lf|--to unix|-f SHIFT_JIS -t EUC-JP|-Sx -e -Lu"
+  "SJIS/CRLF -> NET|sjis-crlf|jis-crlf|--to network|-f SHIFT_JIS -t ISO-2022-JP|-Sx -j -Lw"
+  "SJIS/CRLF -> MAC|sjis-crlf|sjis-cr|--to mac|-f CP932 -t CP932|-Sx -s -Lm"
+  "EUC/LF -> WIN|euc-lf|sjis-crlf|--to windows|-f EUC-JP -t CP932|-Ex -s -Lw"
+  "JIS/CRLF -> WIN|jis-crlf|sjis-crlf|--to windows|-f ISO-2022-JP -t CP932|-Jx -s -Lw"
+  "SJIS/CR -> WIN|sjis-cr|sjis-crlf|--allow-mac --to windows|-f CP932 -t CP932|-Sx -s -Lw"
+)
+
+echo
+echo "== Whole process, best of several runs, output to /dev/null =="
+echo "   (iconv converts the encoding only, never the line breaks; nkf and velto-conv do both)"
+printf '  %-18s %4s | %11s %11s %11s %11s | %11s %9s %9s\n' \
+  conversion MiB "velto-conv" iconv nkf cat "iconv/velto" "nkf/velto" "velto/cat"
+for size in $sizes; do
+  runs=${VELTO_BENCH_RUNS:-$([ "$size" -ge 100 ] && echo 3 || echo 5)}
+  for entry in "${conversions[@]}"; do
+    IFS='|' read -r label form twin vopts iopts nopts <<<"$entry"
+    file=$VELTO_CORPUS/ja-${size}m.$form.txt
+    # The corpus holds the same text in every form: velto-conv must give the twin exactly.
+    # shellcheck disable=SC2086
+    "$conv" $vopts "$file" | cmp -s - "$VELTO_CORPUS/ja-${size}m.$twin.txt" ||
+      { echo "run.sh: velto-conv $vopts $file differs from ja-${size}m.$twin.txt" >&2; exit 1; }
+    bytes=$(stat -c %s "$file")
+    # shellcheck disable=SC2086
+    tv=$(best_ms "$runs" "$conv" $vopts "$file")
+    # shellcheck disable=SC2086
+    ti=$(best_ms "$runs" iconv $iopts "$file")
+    # shellcheck disable=SC2086
+    tn=$(best_ms "$runs" nkf $nopts "$file")
+    tc=$(best_ms "$runs" cat "$file")
+    awk -v l="$label" -v s="$size" -v b="$bytes" -v v="$tv" -v i="$ti" -v n="$tn" -v c="$tc" 'BEGIN {
+      printf "  %-18s %4d | %6.0f MB/s %6.0f MB/s %6.0f MB/s %6.0f MB/s | %10.1fx %8.1fx %8.1fx\n",
+             l, s, b / v / 1000, b / i / 1000, b / n / 1000, b / c / 1000, i / v, n / v, v / c }'
+  done
+done
+echo
+echo "Every velto-conv output above was compared byte for byte with the corpus's own form of the same text."
+echo "Corpus: $VELTO_CORPUS (sources and versions in PROVENANCE.txt there)"

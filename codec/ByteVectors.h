@@ -1,0 +1,267 @@
+#pragma once
+// 16-byte blocks for the converters' fast paths: byte-class masks and the pair
+// arithmetic on eight pairs at once. Every function reads exactly 16 source bytes
+// and writes exactly 16 destination bytes; callers check both bounds first.
+// Without SSE2 the same results come from plain loops.
+#include "codec/BlockTables.h"
+#include "codec/PairArithmetic.h"
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace velto::detail {
+
+inline constexpr int kBlock = 16;
+
+[[gnu::always_inline]] inline int LowestBit(unsigned mask) { return __builtin_ctz(mask); }
+[[gnu::always_inline]] inline int HighestBit(unsigned mask) { return 31 - __builtin_clz(mask); }
+
+// Number of leading pairs (0 to 8) whose lead byte's bit is set in mask.
+[[gnu::always_inline]] inline int LeadingPairs(unsigned mask) {
+    const unsigned missing = ~mask & 0x5555u;
+    return missing ? LowestBit(missing) / 2 : 8;
+}
+// Number of leading bytes (0 to 16) whose bit is set in mask.
+[[gnu::always_inline]] inline int LeadingBytes(unsigned mask) {
+    const unsigned missing = ~mask & 0xFFFFu;
+    return missing ? LowestBit(missing) : 16;
+}
+
+#if defined(__SSE2__)
+
+[[gnu::always_inline]] inline __m128i Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+[[gnu::always_inline]] inline void Store(unsigned char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+[[gnu::always_inline]] inline unsigned Mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
+[[gnu::always_inline]] inline __m128i Eq(__m128i v, unsigned char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))); }
+[[gnu::always_inline]] inline __m128i InRange(__m128i v, unsigned char lo, unsigned char hi) {
+    const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(static_cast<char>(hi - lo))), x);
+}
+
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c) {
+    const __m128i v = Load(p);
+    return Mask(_mm_or_si128(_mm_or_si128(Eq(v, a), Eq(v, b)), Eq(v, c)));
+}
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    const __m128i v = Load(p);
+    return Mask(_mm_or_si128(_mm_or_si128(Eq(v, a), Eq(v, b)), _mm_or_si128(Eq(v, c), Eq(v, d))));
+}
+[[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) { return Mask(InRange(Load(p), lo, hi)); }
+[[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return Mask(Load(p)); }
+[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) {
+    const __m128i v = Load(p);
+    return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
+}
+[[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { Store(dst, Load(src)); }
+[[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
+    Store(dst, _mm_or_si128(Load(src), _mm_set1_epi8(static_cast<char>(bits))));
+}
+[[gnu::always_inline]] inline void And16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
+    Store(dst, _mm_and_si128(Load(src), _mm_set1_epi8(static_cast<char>(bits))));
+}
+
+// Bytes of each 16-bit lane swapped: the pair arithmetic's high byte goes first.
+[[gnu::always_inline]] inline __m128i SwapLaneBytes(__m128i v) { return _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8)); }
+
+// Eight EUC-form pairs (after ORing every byte with orBits) to Shift_JIS.
+[[gnu::always_inline]] inline void EucPairs16(unsigned char* dst, const unsigned char* src, unsigned char orBits) {
+    const __m128i v = _mm_or_si128(Load(src), _mm_set1_epi8(static_cast<char>(orBits)));
+    const __m128i b = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    const __m128i t = _mm_srli_epi16(v, 8);
+    const __m128i far = _mm_cmpgt_epi16(b, _mm_set1_epi16(0xDE));
+    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_sub_epi16(b, _mm_set1_epi16(1)), 1),
+                                     _mm_add_epi16(_mm_set1_epi16(0x31), _mm_and_si128(far, _mm_set1_epi16(0x40))));
+    const __m128i odd = _mm_cmpeq_epi16(_mm_and_si128(b, _mm_set1_epi16(1)), _mm_set1_epi16(1));
+    const __m128i adjOdd = _mm_add_epi16(_mm_set1_epi16(0x61), _mm_cmpgt_epi16(t, _mm_set1_epi16(0xDF)));
+    const __m128i adj = _mm_or_si128(_mm_and_si128(odd, adjOdd), _mm_andnot_si128(odd, _mm_set1_epi16(2)));
+    const __m128i out = _mm_sub_epi16(_mm_add_epi16(_mm_slli_epi16(hi, 8), t), adj);
+    Store(dst, SwapLaneBytes(out));
+}
+
+// Eight Shift_JIS pairs to EUC form, then ANDed with keep (0xFFFF for EUC, 0x7F7F for JIS).
+[[gnu::always_inline]] inline __m128i SjisPairsOf(__m128i v, std::uint16_t keep) {
+    const __m128i b = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    const __m128i t = _mm_srli_epi16(v, 8);
+    const __m128i code = _mm_or_si128(_mm_slli_epi16(b, 8), t);
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i geta = _mm_cmpgt_epi16(_mm_xor_si128(code, sign), _mm_set1_epi16(static_cast<short>(0xF09E ^ 0x8000)));
+    const __m128i base = _mm_add_epi16(_mm_set1_epi16(0x6100),
+                                       _mm_and_si128(_mm_cmpgt_epi16(b, _mm_set1_epi16(0x9F)), sign));
+    const __m128i adj = _mm_add_epi16(_mm_add_epi16(_mm_set1_epi16(0x61), _mm_cmpgt_epi16(t, _mm_set1_epi16(0x7E))),
+                                      _mm_and_si128(_mm_cmpgt_epi16(t, _mm_set1_epi16(0x9E)), _mm_set1_epi16(0xA2)));
+    const __m128i value = _mm_add_epi16(_mm_sub_epi16(_mm_slli_epi16(b, 9), base), _mm_add_epi16(t, adj));
+    const __m128i out = _mm_or_si128(_mm_and_si128(geta, _mm_set1_epi16(static_cast<short>(kEucGeta))),
+                                     _mm_andnot_si128(geta, value));
+    return _mm_and_si128(SwapLaneBytes(out), _mm_set1_epi16(static_cast<short>(keep)));
+}
+[[gnu::always_inline]] inline void SjisPairs16(unsigned char* dst, const unsigned char* src, std::uint16_t keep) {
+    Store(dst, SjisPairsOf(Load(src), keep));
+}
+
+// Sixteen half-width katakana to EUC-JP: each byte behind 0x8E, 32 bytes written.
+[[gnu::always_inline]] inline void KanaToEuc32(unsigned char* dst, const unsigned char* src) {
+    const __m128i v = Load(src);
+    const __m128i ss2 = _mm_set1_epi8(static_cast<char>(0x8E));
+    Store(dst, _mm_unpacklo_epi8(ss2, v));
+    Store(dst + kBlock, _mm_unpackhi_epi8(ss2, v));
+}
+
+// Sixteen EUC-JP half-width katakana (0x8E and a byte in 0xA1-0xDF, 32 bytes) to
+// their 16 bytes; false, writing nothing, when the 32 bytes are not all such pairs.
+[[gnu::always_inline]] inline bool EucKana32(unsigned char* dst, const unsigned char* src) {
+    const __m128i a = Load(src), b = Load(src + kBlock);
+    const __m128i ss2 = _mm_set1_epi16(static_cast<short>(0x008E));
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const unsigned leads = Mask(_mm_cmpeq_epi16(_mm_and_si128(a, low), ss2)) & Mask(_mm_cmpeq_epi16(_mm_and_si128(b, low), ss2));
+    const unsigned kana = Mask(InRange(a, 0xA1, 0xDF)) & Mask(InRange(b, 0xA1, 0xDF)) & 0xAAAAu;
+    if (leads != 0xFFFFu || kana != 0xAAAAu)
+        return false;
+    Store(dst, _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)));
+    return true;
+}
+
+// 0xFF in byte k where bit k of mask is set.
+[[gnu::always_inline]] inline __m128i ByteMask(unsigned mask) {
+    const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    const __m128i spread = _mm_set_epi64x(static_cast<long long>(((mask >> 8) & 0xFF) * 0x0101010101010101ULL),
+                                          static_cast<long long>((mask & 0xFF) * 0x0101010101010101ULL));
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, bits), bits);
+}
+[[gnu::always_inline]] inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// How many of the 16 bytes (taken step by step from the first) are whole steps that
+// are plain bytes in `plain` or pairs beginning at a byte in `leadable` with a second
+// byte in `trailable`; pairs whose second byte lies beyond the block are left out.
+[[gnu::always_inline]] inline int MixedSteps(unsigned plain, unsigned leads, unsigned trailable) {
+    const unsigned trails = leads << 1;
+    const unsigned good = (plain & ~trails) | leads | (trails & trailable);
+    int n = LeadingBytes(good & 0xFFFFu);
+    if (n > 0 && ((leads >> (n - 1)) & 1))
+        --n;
+    return n;
+}
+
+// A block of EUC-JP with ASCII and pairs (both bytes 0xA1-0xFE) mixed: converts it
+// and returns the bytes converted, 0 when the first step is none of these.
+[[gnu::always_inline]] inline int EucMixedBlock(unsigned char* dst, const unsigned char* p) {
+    const __m128i v = Load(p);
+    const unsigned high = Mask(InRange(v, 0xA1, 0xFE));
+    const unsigned plain = ~(Mask(v) | Mask(_mm_or_si128(_mm_or_si128(Eq(v, 0), Eq(v, 0x0D)), Eq(v, 0x0A)))) & 0xFFFFu;
+    const unsigned leads = PairLeads(high);
+    const int n = MixedSteps(plain, leads, high);
+    if (n == 0)
+        return 0;
+    // Lead bytes give the high byte, trail bytes the low byte of the pair arithmetic;
+    // no borrow occurs since every trail byte is at least 0xA1.
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, one), 1), _mm_set1_epi8(0x7F));
+    const __m128i far = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xDF))), v);
+    const __m128i hi = _mm_add_epi8(half, _mm_add_epi8(_mm_set1_epi8(0x31), _mm_and_si128(far, _mm_set1_epi8(0x40))));
+    const __m128i prev = _mm_slli_si128(v, 1);
+    const __m128i leadEven = _mm_cmpeq_epi8(_mm_and_si128(prev, one), _mm_setzero_si128());
+    const __m128i trailHigh = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
+    const __m128i adj = Select(leadEven, _mm_set1_epi8(2), _mm_add_epi8(_mm_set1_epi8(0x61), trailHigh));
+    const __m128i lo = _mm_sub_epi8(v, adj);
+    Store(dst, Select(ByteMask(leads), hi, Select(ByteMask((leads << 1) & 0xFFFFu), lo, v)));
+    return n;
+}
+
+// A block of working text with ASCII and double-byte characters mixed, to EUC-JP:
+// converts it and returns the bytes converted, 0 when the first step is neither.
+[[gnu::always_inline]] inline int SjisMixedBlock(unsigned char* dst, const unsigned char* p) {
+    const __m128i v = Load(p);
+    const unsigned candidates = Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
+    const unsigned plain = ~(Mask(v) | Mask(_mm_or_si128(Eq(v, 0x0D), Eq(v, 0x0A)))) & 0xFFFFu;
+    const unsigned leads = PairLeads(candidates);
+    const int n = MixedSteps(plain, leads, 0x1FFFFu);
+    if (n == 0)
+        return 0;
+    const __m128i even = SjisPairsOf(v, 0xFFFF);
+    const __m128i odd = _mm_slli_si128(SjisPairsOf(_mm_srli_si128(v, 1), 0xFFFF), 1);
+    const unsigned evenLeads = leads & 0x5555u, oddLeads = leads & 0xAAAAu;
+    Store(dst, Select(ByteMask(evenLeads | evenLeads << 1), even,
+                      Select(ByteMask((oddLeads | oddLeads << 1) & 0xFFFFu), odd, v)));
+    return n;
+}
+
+// Where a copy of the 16 bytes at p must stop when CR LF is copied as it is: at a
+// lone CR or LF, and at a CR in the last place, whose LF lies in the next block.
+// Reads p[16] too. A CR LF whose CR was in the previous block cannot occur, because
+// callers start a block only where a step starts, so an LF in the first place is lone.
+[[gnu::always_inline]] inline unsigned CrLfStopMask(const unsigned char* p) {
+    const __m128i v = Load(p);
+    const unsigned cr = Mask(Eq(v, 0x0D));
+    const unsigned lf = Mask(Eq(v, 0x0A));
+    const unsigned nextLf = Mask(Eq(Load(p + 1), 0x0A));
+    return (cr & (~nextLf | 0x8000u)) | (lf & ~(cr << 1));
+}
+
+#else
+
+template <class Pred> [[gnu::always_inline]] inline unsigned MaskOf(const unsigned char* p, Pred pred) {
+    unsigned m = 0;
+    for (int k = 0; k < kBlock; ++k)
+        m |= pred(p[k]) ? 1u << k : 0u;
+    return m;
+}
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c) {
+    return MaskOf(p, [=](unsigned char x) { return x == a || x == b || x == c; });
+}
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    return MaskOf(p, [=](unsigned char x) { return x == a || x == b || x == c || x == d; });
+}
+[[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) {
+    return MaskOf(p, [=](unsigned char x) { return x >= lo && x <= hi; });
+}
+[[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return MaskRange(p, 0x80, 0xFF); }
+[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return MaskOf(p, [](unsigned char x) { return IsSjisLead(x); }); }
+[[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { std::memcpy(dst, src, kBlock); }
+[[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
+    for (int k = 0; k < kBlock; ++k)
+        dst[k] = static_cast<unsigned char>(src[k] | bits);
+}
+[[gnu::always_inline]] inline void And16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
+    for (int k = 0; k < kBlock; ++k)
+        dst[k] = static_cast<unsigned char>(src[k] & bits);
+}
+[[gnu::always_inline]] inline void EucPairs16(unsigned char* dst, const unsigned char* src, unsigned char orBits) {
+    for (int k = 0; k < kBlock; k += 2) {
+        const std::uint16_t v = EucPairToSjis(src[k] | orBits, src[k + 1] | orBits);
+        dst[k] = static_cast<unsigned char>(v >> 8);
+        dst[k + 1] = static_cast<unsigned char>(v);
+    }
+}
+[[gnu::always_inline]] inline void SjisPairs16(unsigned char* dst, const unsigned char* src, std::uint16_t keep) {
+    for (int k = 0; k < kBlock; k += 2) {
+        const std::uint16_t v = SjisPairToEuc(src[k], src[k + 1]) & keep;
+        dst[k] = static_cast<unsigned char>(v >> 8);
+        dst[k + 1] = static_cast<unsigned char>(v);
+    }
+}
+
+[[gnu::always_inline]] inline void KanaToEuc32(unsigned char* dst, const unsigned char* src) {
+    for (int k = 0; k < kBlock; ++k) {
+        dst[2 * k] = 0x8E;
+        dst[2 * k + 1] = src[k];
+    }
+}
+[[gnu::always_inline]] inline bool EucKana32(unsigned char*, const unsigned char*) { return false; }
+[[gnu::always_inline]] inline int EucMixedBlock(unsigned char*, const unsigned char*) { return 0; }
+[[gnu::always_inline]] inline int SjisMixedBlock(unsigned char*, const unsigned char*) { return 0; }
+[[gnu::always_inline]] inline unsigned CrLfStopMask(const unsigned char* p) {
+    unsigned m = 0;
+    for (int k = 0; k < kBlock; ++k) {
+        const bool loneCr = p[k] == 0x0D && (p[k + 1] != 0x0A || k == kBlock - 1);
+        const bool loneLf = p[k] == 0x0A && (k == 0 || p[k - 1] != 0x0D);
+        m |= loneCr || loneLf ? 1u << k : 0u;
+    }
+    return m;
+}
+
+#endif
+
+} // namespace velto::detail

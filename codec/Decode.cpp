@@ -1,0 +1,306 @@
+#include "codec/Decode.h"
+
+#include "codec/ByteVectors.h"
+#include "codec/PairArithmetic.h"
+#include "codec/TextFormat.h"
+
+namespace velto {
+namespace {
+
+using namespace detail;
+
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kLf = 0x0A;
+constexpr unsigned char kEsc = 0x1B;
+// Each step writes at most 2 bytes, so steps run while 4 bytes are left: the
+// terminator always fits.
+constexpr std::ptrdiff_t kStepReserve = 4;
+
+// The fast paths take a whole block of steps at once; they are used only where the
+// block lies inside the source (before its terminating NUL) and every step in it
+// would pass the capacity check, so the result is the same as step by step.
+struct Cursor {
+    const unsigned char* src;
+    unsigned char* dst;
+    std::ptrdiff_t length;
+    std::ptrdiff_t stop; // steps run while written <= stop
+    std::ptrdiff_t i = 0;
+    std::ptrdiff_t w = 0;
+
+    bool Running() const { return i < length && w <= stop; }
+    bool BlockFits() const { return i + kBlock <= length && w + kBlock <= stop; }
+    void Put(unsigned char b) { dst[w++] = b; }
+    void PutPair(std::uint16_t v) {
+        dst[w] = static_cast<unsigned char>(v >> 8);
+        dst[w + 1] = static_cast<unsigned char>(v);
+        w += 2;
+    }
+    // CR LF, a lone CR and a lone LF all become CR LF. Returns false for other bytes.
+    bool LineBreak(unsigned char b) {
+        if (b == kCr)
+            i += src[i + 1] == kLf ? 2 : 1;
+        else if (b == kLf)
+            i += 1;
+        else
+            return false;
+        Put(kCr);
+        Put(kLf);
+        return true;
+    }
+    std::ptrdiff_t Finish() {
+        dst[w] = 0;
+        return w;
+    }
+};
+
+// After a run, the byte at the step boundary is taken at once when it is a line
+// break or a NUL, without a branch: the run ends at one of them on most lines. Both
+// CR LF bytes are stored whatever the byte is; only the counters say what counts.
+// Returns whether a step was taken. The byte after a CR is at most the terminator.
+[[gnu::always_inline]] inline bool BreakOrNulStep(Cursor& c) {
+    const unsigned char b = c.src[c.i];
+    const bool cr = b == kCr;
+    const bool lineBreak = cr || b == kLf;
+    const bool nul = b == 0x00 && c.i < c.length;
+    c.dst[c.w] = kCr;
+    c.dst[c.w + 1] = kLf;
+    c.w += lineBreak ? 2 : 0;
+    c.i += (lineBreak || nul ? 1 : 0) + (cr && c.src[c.i + 1] == kLf ? 1 : 0);
+    return lineBreak || nul;
+}
+
+} // namespace
+
+std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    if (capacity <= 0)
+        return 0;
+    Cursor c{src, dst, length, capacity - kStepReserve};
+    while (c.Running()) {
+        // CR LF is already a working-text line break: runs take it as it is.
+        while (c.BlockFits()) {
+            const unsigned stops = MaskEq(src + c.i, 0x00, 0x00, 0x00) | CrLfStopMask(src + c.i);
+            Copy16(c.dst + c.w, src + c.i);
+            if (stops == 0) { // predicted, so the next block's load need not wait
+                c.i += kBlock;
+                c.w += kBlock;
+                continue;
+            }
+            const int n = LowestBit(stops);
+            c.i += n;
+            c.w += n;
+            BreakOrNulStep(c);
+        }
+        if (!c.Running())
+            break;
+        const unsigned char b = src[c.i];
+        if (c.LineBreak(b))
+            continue;
+        if (b != 0x00)
+            c.Put(b);
+        ++c.i;
+    }
+    return c.Finish();
+}
+
+std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    if (capacity <= 0)
+        return 0;
+    Cursor c{src, dst, length, capacity - kStepReserve};
+    while (c.Running()) {
+        // ASCII and pairs whose trail byte is in 0xA1-0xFE too (no NUL can come out of
+        // them), then a line break or NUL; anything else takes a step below.
+        while (c.BlockFits()) {
+            // Whole blocks of ASCII or of pairs go first: their length is known before
+            // the masks are, so the next load need not wait for them.
+            const unsigned char* p = src + c.i;
+            if ((MaskHigh(p) | MaskEq(p, 0x00, kCr, kLf)) == 0) {
+                Copy16(c.dst + c.w, p);
+                c.i += kBlock;
+                c.w += kBlock;
+                continue;
+            }
+            if (MaskRange(p, 0xA1, 0xFE) == 0xFFFFu) {
+                EucPairs16(c.dst + c.w, p, 0);
+                c.i += kBlock;
+                c.w += kBlock;
+                continue;
+            }
+            if (p[0] == 0x8E && c.i + 2 * kBlock <= c.length && EucKana32(c.dst + c.w, p)) {
+                c.i += 2 * kBlock;
+                c.w += kBlock;
+                continue;
+            }
+            const int n = EucMixedBlock(c.dst + c.w, p);
+            c.i += n;
+            c.w += n;
+            if (n >= kBlock - 1) // a whole block, or all but a pair that goes on in the next
+                continue;
+            if (!BreakOrNulStep(c) && n == 0)
+                break;
+        }
+        if (!c.Running())
+            break;
+        const unsigned char b = src[c.i];
+        if (c.LineBreak(b))
+            continue;
+        if (b >= 0xA1 && b <= 0xFE) {
+            const std::uint16_t v = EucPairToSjis(b, src[c.i + 1]);
+            c.Put(static_cast<unsigned char>(v >> 8));
+            // A trail byte equal to the subtraction would give a 0x00 byte: dropped
+            // like every other NUL, since the working text cannot hold one.
+            if ((v & 0xFF) != 0)
+                c.Put(static_cast<unsigned char>(v));
+            c.i += 2;
+        } else if (b == 0x8E) {
+            if (src[c.i + 1] != 0x00) // a NUL in the file or the terminator after a final 0x8E
+                c.Put(src[c.i + 1]);
+            c.i += 2;
+        } else if (b == 0x8F) {
+            c.Put(kSjisGeta[0]);
+            c.Put(kSjisGeta[1]);
+            c.i += 3;
+        } else {
+            if (b != 0x00)
+                c.Put(b);
+            ++c.i;
+        }
+    }
+    return c.Finish();
+}
+
+namespace {
+
+enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2, kJisSupplementary = 3 };
+
+// Matches the escape sequence at src[i] (an ESC); returns the bytes it takes, 0 for
+// none, and sets mode. Bytes past the terminating NUL at src[length] are never read:
+// a sequence that would need one does not match.
+[[gnu::always_inline]] inline int MatchEscape(const unsigned char* src, std::ptrdiff_t i, std::ptrdiff_t length, int& mode) {
+    const std::ptrdiff_t left = length - i; // src[i + left] is the terminator
+    const unsigned char b1 = src[i + 1];    // i < length, so this is at most the terminator
+    const unsigned char b2 = left >= 2 ? src[i + 2] : 0;
+    const unsigned char b3 = left >= 3 ? src[i + 3] : 0;
+    if (b1 == '$' && (b2 == '@' || b2 == 'B')) {
+        mode = kJisKanji;
+        return 3;
+    }
+    if (b1 == '$' && b2 == '(' && (b3 == 'D' || b3 == 'P')) {
+        mode = kJisSupplementary;
+        return 4;
+    }
+    if (b1 == '(' && (b2 == 'B' || b2 == 'J')) {
+        mode = kJisAscii;
+        return 3;
+    }
+    if (b1 == '(' && b2 == 'I') {
+        mode = kJisKana;
+        return 3;
+    }
+    if (left >= 2 && (b2 == '&' || b2 == '@'))
+        return 3;
+    if (b1 == 'K') {
+        mode = kJisKanji;
+        return 2;
+    }
+    if (b1 == 'A') {
+        mode = kJisAscii;
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    if (capacity <= 0)
+        return 0;
+    Cursor c{src, dst, length, capacity - kStepReserve};
+    int mode = kJisAscii;
+    while (c.Running()) {
+        if (mode == kJisKanji) {
+            // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; line
+            // breaks keep the mode.
+            while (c.BlockFits()) {
+                const int pairs = LeadingBytes(MaskRange(src + c.i, 0x21, 0x7E)) / 2;
+                EucPairs16(c.dst + c.w, src + c.i, 0x80);
+                c.i += 2 * pairs;
+                c.w += 2 * pairs;
+                if (pairs == kBlock / 2)
+                    continue;
+                if (!BreakOrNulStep(c) && pairs == 0)
+                    break;
+            }
+        } else if (mode == kJisAscii) {
+            // CR LF is copied as it is.
+            while (c.BlockFits()) {
+                const unsigned stops = MaskEq(src + c.i, 0x00, kEsc, kEsc) | CrLfStopMask(src + c.i);
+                const int n = LowestBit(stops | 0x10000u);
+                Copy16(c.dst + c.w, src + c.i);
+                c.i += n;
+                c.w += n;
+                if (n == kBlock)
+                    continue;
+                if (!BreakOrNulStep(c) && n == 0)
+                    break;
+            }
+        } else if (mode == kJisKana) {
+            // The OR would change a line break, so every one ends the run.
+            while (c.BlockFits()) {
+                const int n = LowestBit(MaskEq(src + c.i, 0x00, kCr, kLf, kEsc) | 0x10000u);
+                Or16(c.dst + c.w, src + c.i, 0x80);
+                c.i += n;
+                c.w += n;
+                if (n == kBlock)
+                    continue;
+                if (!BreakOrNulStep(c) && n == 0)
+                    break;
+            }
+        }
+        if (!c.Running())
+            break;
+        const unsigned char b = src[c.i];
+        if (b == kEsc) {
+            if (const int taken = MatchEscape(src, c.i, length, mode)) {
+                c.i += taken;
+                continue;
+            }
+        }
+        if (c.LineBreak(b))
+            continue;
+        if (b == 0x00) {
+            ++c.i;
+            continue;
+        }
+        switch (mode) {
+        case kJisKanji:
+            c.PutPair(EucPairToSjis(b | 0x80u, src[c.i + 1] | 0x80u));
+            c.i += 2;
+            break;
+        case kJisKana:
+            c.Put(static_cast<unsigned char>(b | 0x80));
+            ++c.i;
+            break;
+        case kJisSupplementary:
+            c.Put(kSjisGeta[0]);
+            c.Put(kSjisGeta[1]);
+            c.i += 2;
+            break;
+        default:
+            c.Put(b);
+            ++c.i;
+            break;
+        }
+    }
+    return c.Finish();
+}
+
+std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                   std::ptrdiff_t capacity) {
+    switch (format) {
+    case kFormatUnix: return DecodeEuc(src, dst, length, capacity);
+    case kFormatNetwork: return DecodeJis(src, dst, length, capacity);
+    default: return DecodeSjis(src, dst, length, capacity);
+    }
+}
+
+} // namespace velto

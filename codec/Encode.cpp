@@ -1,0 +1,274 @@
+#include "codec/Encode.h"
+
+#include "codec/ByteVectors.h"
+#include "codec/PairArithmetic.h"
+#include "codec/TextFormat.h"
+
+#include <cstring>
+
+namespace velto {
+namespace {
+
+using namespace detail;
+
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kLf = 0x0A;
+// EUC and Mac steps write at most 2 bytes; a JIS step up to 5 (an escape sequence and
+// a character or CR LF) and the closing escape sequence 3 more, hence 9.
+constexpr std::ptrdiff_t kStepReserve = 4;
+constexpr std::ptrdiff_t kJisStepReserve = 9;
+
+// As in the decoders, a fast path takes a block of steps only where the block lies
+// inside the source and every step in it would pass the capacity check.
+struct Cursor {
+    const unsigned char* src;
+    unsigned char* dst;
+    std::ptrdiff_t length;
+    std::ptrdiff_t stop;
+    std::ptrdiff_t i = 0;
+    std::ptrdiff_t w = 0;
+
+    bool Running() const { return i < length && w <= stop; }
+    bool BlockFits() const { return i + kBlock <= length && w + kBlock <= stop; }
+    void Put(unsigned char b) { dst[w++] = b; }
+    void PutPair(std::uint16_t v) {
+        dst[w] = static_cast<unsigned char>(v >> 8);
+        dst[w + 1] = static_cast<unsigned char>(v);
+        w += 2;
+    }
+    void Put3(unsigned char a, unsigned char b, unsigned char c) {
+        Put(a);
+        Put(b);
+        Put(c);
+    }
+    // Consumes a line break (CR LF, lone CR or lone LF) if there is one.
+    bool TakeLineBreak(unsigned char b) {
+        if (b == kCr)
+            i += src[i + 1] == kLf ? 2 : 1;
+        else if (b == kLf)
+            i += 1;
+        else
+            return false;
+        return true;
+    }
+    std::ptrdiff_t Finish() {
+        dst[w] = 0;
+        return w;
+    }
+};
+
+// Up to eight double-byte characters at once (their lead bytes at even offsets).
+[[gnu::always_inline]] inline bool SjisPairRun(Cursor& c, std::uint16_t keep) {
+    const int pairs = LeadingPairs(MaskSjisLead(c.src + c.i));
+    if (pairs == 0)
+        return false;
+    SjisPairs16(c.dst + c.w, c.src + c.i, keep);
+    c.i += 2 * pairs;
+    c.w += 2 * pairs;
+    return true;
+}
+
+[[gnu::always_inline]] inline unsigned AsciiSpecialMask(const unsigned char* p) { return MaskHigh(p) | MaskEq(p, kCr, kLf, kCr); }
+
+// After a run, a line break at the step boundary is taken at once, without a branch:
+// the run ends at one on most lines. The byte `put` is stored whatever the byte is;
+// only the counters say whether it counts. Returns whether a step was taken.
+[[gnu::always_inline]] inline bool BreakStep(Cursor& c, unsigned char put) {
+    const unsigned char b = c.src[c.i];
+    const bool cr = b == kCr;
+    const bool lineBreak = cr || b == kLf;
+    c.dst[c.w] = put;
+    c.w += lineBreak ? 1 : 0;
+    c.i += (lineBreak ? 1 : 0) + (cr && c.src[c.i + 1] == kLf ? 1 : 0);
+    return lineBreak;
+}
+
+// The same for the Network format in ASCII mode, where a line break is CR LF.
+[[gnu::always_inline]] inline bool CrLfStep(Cursor& c) {
+    const unsigned char b = c.src[c.i];
+    const bool cr = b == kCr;
+    const bool lineBreak = cr || b == kLf;
+    c.dst[c.w] = kCr;
+    c.dst[c.w + 1] = kLf;
+    c.w += lineBreak ? 2 : 0;
+    c.i += (lineBreak ? 1 : 0) + (cr && c.src[c.i + 1] == kLf ? 1 : 0);
+    return lineBreak;
+}
+
+} // namespace
+
+std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    if (capacity <= 0)
+        return 0;
+    Cursor c{src, dst, length, capacity - kStepReserve};
+    while (c.Running()) {
+        while (c.BlockFits()) {
+            const int n = LowestBit(MaskEq(src + c.i, kCr, kLf, kCr) | 0x10000u);
+            Copy16(c.dst + c.w, src + c.i);
+            c.i += n;
+            c.w += n;
+            if (n < kBlock)
+                BreakStep(c, kCr);
+        }
+        if (!c.Running())
+            break;
+        const unsigned char b = src[c.i];
+        if (c.TakeLineBreak(b)) {
+            c.Put(kCr);
+        } else {
+            c.Put(b);
+            ++c.i;
+        }
+    }
+    return c.Finish();
+}
+
+std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    if (capacity <= 0)
+        return 0;
+    Cursor c{src, dst, length, capacity - kStepReserve};
+    while (c.Running()) {
+        // ASCII and double-byte characters, then a line break; anything else takes a step below.
+        while (c.BlockFits()) {
+            // Whole blocks of ASCII or of double-byte characters go first: their length
+            // is known before the masks are, so the next load need not wait for them.
+            const unsigned char* p = src + c.i;
+            if (AsciiSpecialMask(p) == 0) {
+                Copy16(c.dst + c.w, p);
+                c.i += kBlock;
+                c.w += kBlock;
+                continue;
+            }
+            if ((MaskSjisLead(p) & 0x5555u) == 0x5555u) {
+                SjisPairs16(c.dst + c.w, p, 0xFFFF);
+                c.i += kBlock;
+                c.w += kBlock;
+                continue;
+            }
+            if (MaskRange(p, 0xA1, 0xDF) == 0xFFFFu && c.w + 2 * kBlock <= c.stop) {
+                KanaToEuc32(c.dst + c.w, p);
+                c.i += kBlock;
+                c.w += 2 * kBlock;
+                continue;
+            }
+            const int n = SjisMixedBlock(c.dst + c.w, p);
+            c.i += n;
+            c.w += n;
+            if (n >= kBlock - 1) // a whole block, or all but a pair that goes on in the next
+                continue;
+            if (!BreakStep(c, kLf) && n == 0)
+                break;
+        }
+        if (!c.Running())
+            break;
+        const unsigned char b = src[c.i];
+        if (IsSjisLead(b)) {
+            c.PutPair(SjisPairToEuc(b, src[c.i + 1]));
+            c.i += 2;
+        } else if (c.TakeLineBreak(b)) {
+            c.Put(kLf);
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            c.Put(0x8E);
+            c.Put(b);
+            ++c.i;
+        } else {
+            c.Put(b);
+            ++c.i;
+        }
+    }
+    return c.Finish();
+}
+
+namespace {
+
+enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2 };
+
+[[gnu::always_inline]] inline void EnterMode(Cursor& c, int& mode, int wanted) {
+    if (mode == wanted)
+        return;
+    mode = wanted;
+    switch (wanted) {
+    case kJisKanji: c.Put3(0x1B, '$', 'B'); break;
+    case kJisKana: c.Put3(0x1B, '(', 'I'); break;
+    default: c.Put3(0x1B, '(', 'B'); break;
+    }
+}
+
+} // namespace
+
+std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    if (capacity <= 0)
+        return 0;
+    Cursor c{src, dst, length, capacity - kJisStepReserve};
+    int mode = kJisAscii;
+    while (c.Running()) {
+        if (mode == kJisAscii) {
+            // CR LF stays CR LF, so runs take it as it is; lone breaks become CR LF.
+            while (c.BlockFits()) {
+                const int n = LowestBit(MaskHigh(src + c.i) | CrLfStopMask(src + c.i) | 0x10000u);
+                Copy16(c.dst + c.w, src + c.i);
+                c.i += n;
+                c.w += n;
+                if (n == kBlock)
+                    continue;
+                if (!CrLfStep(c) && n == 0)
+                    break;
+            }
+        } else if (mode == kJisKanji) {
+            while (c.BlockFits() && SjisPairRun(c, kJisMask)) {
+            }
+        } else {
+            while (c.BlockFits()) {
+                const int n = LeadingBytes(MaskRange(src + c.i, 0xA1, 0xDF));
+                if (n == 0)
+                    break;
+                And16(c.dst + c.w, src + c.i, 0x7F);
+                c.i += n;
+                c.w += n;
+            }
+        }
+        if (!c.Running())
+            break;
+        const unsigned char b = src[c.i];
+        if (IsSjisLead(b)) {
+            EnterMode(c, mode, kJisKanji);
+            c.PutPair(SjisPairToEuc(b, src[c.i + 1]) & kJisMask);
+            c.i += 2;
+        } else if (c.TakeLineBreak(b)) {
+            EnterMode(c, mode, kJisAscii);
+            c.Put(kCr);
+            c.Put(kLf);
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            EnterMode(c, mode, kJisKana);
+            c.Put(b & 0x7F);
+            ++c.i;
+        } else {
+            EnterMode(c, mode, kJisAscii);
+            c.Put(b);
+            ++c.i;
+        }
+    }
+    EnterMode(c, mode, kJisAscii); // the output always ends in ASCII mode
+    return c.Finish();
+}
+
+std::ptrdiff_t EncodeFromWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                     std::ptrdiff_t capacity) {
+    switch (format) {
+    case kFormatUnix: return EncodeEuc(src, dst, length, capacity);
+    case kFormatNetwork: return EncodeJis(src, dst, length, capacity);
+    case kFormatMac: return EncodeCr(src, dst, length, capacity);
+    default: {
+        if (capacity <= 0)
+            return 0;
+        std::ptrdiff_t n = length < 0 ? 0 : length;
+        if (n > capacity - 1)
+            n = capacity - 1;
+        std::memcpy(dst, src, static_cast<std::size_t>(n));
+        dst[n] = 0;
+        return n;
+    }
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,31 @@
+#pragma once
+// The kanji pair arithmetic shared by the EUC and JIS converters, one pair at a time.
+// The vector forms in ByteVectors.h must give the same 16-bit values.
+#include <cstdint>
+
+namespace velto::detail {
+
+// An EUC-form pair (lead b, trail t; JIS bytes ORed with 0x80) to Shift_JIS. The
+// subtraction is made on the 16-bit value, so a small trail byte borrows from the high byte.
+inline std::uint16_t EucPairToSjis(unsigned b, unsigned t) {
+    const unsigned hi = ((b - 1) >> 1) + (b <= 0xDE ? 0x31u : 0x71u);
+    const unsigned adj = (b & 1) == 0 ? 0x02u : (t <= 0xDF ? 0x61u : 0x60u);
+    return static_cast<std::uint16_t>(hi * 256 + t - adj);
+}
+
+inline constexpr std::uint16_t kEucGeta = 0xA2AE;
+inline constexpr std::uint16_t kJisMask = 0x7F7F; // EUC form to JIS form
+inline constexpr unsigned char kSjisGeta[2] = {0x81, 0xAC};
+
+// A Shift_JIS pair to its EUC form; codes from 0xF09F up become the geta mark.
+inline std::uint16_t SjisPairToEuc(unsigned b, unsigned t) {
+    if (b * 256 + t >= 0xF09F)
+        return kEucGeta;
+    const unsigned base = b <= 0x9F ? 0x6100u : 0xE100u;
+    const unsigned adj = t <= 0x7E ? 0x61u : (t <= 0x9E ? 0x60u : 0x102u);
+    return static_cast<std::uint16_t>(b * 512 - base + t + adj);
+}
+
+inline bool IsSjisLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+} // namespace velto::detail

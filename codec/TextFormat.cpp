@@ -1,0 +1,84 @@
+#include "codec/TextFormat.h"
+
+#include "codec/Scan.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace velto {
+
+Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t flags, bool useMacSave) {
+    Classification result;
+    result.warnNul = (flags & kScanHasNul) != 0;
+    switch (kanjiCode) {
+    case kKanjiNone:
+        result.format = lineBreak == kBreakLf ? kFormatUnix : lineBreak == kBreakCr ? kFormatMac : kFormatWindows;
+        break;
+    case kKanjiJis:
+        result.format = kFormatNetwork;
+        result.warnLineBreak = lineBreak != kBreakCrLf;
+        break;
+    case kKanjiSjis:
+        result.format = lineBreak == kBreakCr ? kFormatMac : kFormatWindows;
+        result.warnLineBreak = lineBreak == kBreakLf;
+        break;
+    case kKanjiEuc:
+        result.format = kFormatUnix;
+        result.warnLineBreak = lineBreak != kBreakLf;
+        break;
+    default:
+        break;
+    }
+    if (result.format == kFormatMac && !useMacSave) {
+        result.format = kFormatWindows;
+        result.warnLineBreak = true;
+    }
+    return result;
+}
+
+Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave) {
+    int kanjiCode = 0;
+    int lineBreak = 0;
+    const std::uint8_t flags = ScanKanjiCode(data, length, kanjiCode, lineBreak);
+    return ClassifyTextFormat(kanjiCode, lineBreak, flags, useMacSave);
+}
+
+namespace {
+constexpr std::ptrdiff_t kSpare = 4096;
+constexpr std::ptrdiff_t kSmallText = 65536;
+// Above this the products below would overflow; such a buffer cannot be allocated
+// anyway, so the largest size is returned and the allocation fails cleanly.
+constexpr std::ptrdiff_t kLargest = std::numeric_limits<std::ptrdiff_t>::max();
+constexpr std::ptrdiff_t kMaxSized = (kLargest - kSpare) / 9;
+} // namespace
+
+std::ptrdiff_t OutputCapacity(std::ptrdiff_t n) {
+    if (n < 0)
+        n = 0;
+    if (n > kMaxSized)
+        return kLargest;
+    return (n < kSmallText ? 8 : 2) * n + kSpare;
+}
+
+std::ptrdiff_t EncodeCapacity(std::ptrdiff_t n, TextFormat format) {
+    const std::ptrdiff_t capacity = OutputCapacity(n);
+    if (format != kFormatNetwork || n > kMaxSized)
+        return capacity;
+    // The JIS encoder writes at most 4.5 bytes per input byte (a half-width katakana
+    // with its escape sequence, then a line break with the escape back to ASCII),
+    // and its capacity check wants 9 bytes spare before each step; 4096 covers that.
+    const std::ptrdiff_t network = n * 9 / 2 + 1 + kSpare;
+    return network > capacity ? network : capacity;
+}
+
+const char* FormatLabel(TextFormat format) {
+    switch (format) {
+    case kFormatWindows: return "WIN(SJIS/CRLF)";
+    case kFormatUnix: return "UNIX(EUC/LF)";
+    case kFormatNetwork: return "NET(JIS/CRLF)";
+    case kFormatMac: return "MAC(SJIS/CR)";
+    }
+    return "";
+}
+
+} // namespace velto

@@ -1,0 +1,12 @@
+// EncodeEuc against its contract and rules.
+#include "ConverterContract.h"
+#include "codec/Encode.h"
+#include "codec/TextFormat.h"
+
+namespace {
+std::ptrdiff_t Sized(std::ptrdiff_t n) { return velto::EncodeCapacity(n, velto::kFormatUnix); }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return velto::fuzz::CheckConverter(data, size, &velto::EncodeEuc, &velto::reference::EncodeEuc, &Sized, false);
+}

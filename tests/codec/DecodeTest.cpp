@@ -1,0 +1,122 @@
+// The three decoders: the worked examples, the NUL repair, the capacity rule.
+#include "CodecRun.h"
+#include "codec/Decode.h"
+
+#include <gtest/gtest.h>
+
+namespace velto {
+namespace {
+
+using test::B;
+using test::Bytes;
+using test::Converter;
+using test::Hex;
+using test::Convert;
+
+struct Case {
+    const char* name;
+    Converter decode;
+    Bytes in;
+    Bytes out;
+};
+
+void CheckAll(const std::vector<Case>& cases) {
+    for (const Case& c : cases)
+        EXPECT_EQ(Hex(Convert(c.decode, c.in)), Hex(c.out)) << c.name;
+}
+
+TEST(Decode, LineBreaksAndNulsInEveryDecoder) {
+    for (Converter decode : {&DecodeSjis, &DecodeEuc, &DecodeJis}) {
+        CheckAll({
+            {"mixed breaks", decode, B({0x61, 0x0D, 0x62, 0x0A, 0x63, 0x0D, 0x0A}),
+             B({0x61, 0x0D, 0x0A, 0x62, 0x0D, 0x0A, 0x63, 0x0D, 0x0A})},
+            {"final lone cr", decode, B({0x61, 0x0D}), B({0x61, 0x0D, 0x0A})},
+            {"cr cr lf", decode, B({0x0D, 0x0D, 0x0A}), B({0x0D, 0x0A, 0x0D, 0x0A})},
+            {"nul vanishes", decode, B({0x61, 0x00, 0x62}), B({0x61, 0x62})},
+            {"empty", decode, {}, {}},
+        });
+    }
+}
+
+TEST(Decode, SjisAndEucExamples) {
+    CheckAll({
+        {"sjis copied", &DecodeSjis, B({0x82, 0xA0, 0xB1, 0x80, 0xFF}), B({0x82, 0xA0, 0xB1, 0x80, 0xFF})},
+        {"euc half-width", &DecodeEuc, B({0x8E, 0xB1}), B({0xB1})},
+        {"euc supplementary", &DecodeEuc, B({0x8F, 0xB0, 0xA1}), B({0x81, 0xAC})},
+        {"euc supplementary skips line break bytes", &DecodeEuc, B({0x8F, 0x0D, 0x0A, 0x61}), B({0x81, 0xAC, 0x61})},
+        {"euc a4a2", &DecodeEuc, B({0xA4, 0xA2}), B({0x82, 0xA0})},
+        {"euc a1a1", &DecodeEuc, B({0xA1, 0xA1}), B({0x81, 0x40})},
+        {"euc b0a1", &DecodeEuc, B({0xB0, 0xA1}), B({0x88, 0x9F})},
+        {"euc dfa1", &DecodeEuc, B({0xDF, 0xA1}), B({0xE0, 0x40})},
+        {"euc feFE", &DecodeEuc, B({0xFE, 0xFE}), B({0xEF, 0xFC})},
+        {"euc final lead pairs with the terminator (borrow)", &DecodeEuc, B({0xA4}), B({0x81, 0xFE})},
+        {"euc pair takes a line break as trail", &DecodeEuc, B({0xA4, 0x0A, 0x61}), B({0x82, 0x08, 0x61})},
+        {"euc other bytes copied", &DecodeEuc, B({0x80, 0xA0, 0xFF, 0x7F}), B({0x80, 0xA0, 0xFF, 0x7F})},
+    });
+}
+
+TEST(Decode, EucNeverWritesNul) {
+    CheckAll({
+        // 0x8E copies the byte after it; a NUL there is dropped like every other NUL.
+        {"8E then NUL in the file", &DecodeEuc, B({0x61, 0x8E, 0x00, 0x62}), B({0x61, 0x62})},
+        {"final 8E reads the terminator", &DecodeEuc, B({0x61, 0x8E}), B({0x61})},
+        // A trail byte equal to the subtraction gives a low byte of 0x00: only the high byte stays.
+        {"even lead, trail 02", &DecodeEuc, B({0xA4, 0x02, 0x62}), B({0x82, 0x62})},
+        {"odd lead, trail 61", &DecodeEuc, B({0xA1, 0x61, 0x62}), B({0x81, 0x62})},
+    });
+}
+
+TEST(Decode, JisExamples) {
+    CheckAll({
+        {"kanji", &DecodeJis, B({0x1B, 0x24, 0x42, 0x24, 0x22, 0x1B, 0x28, 0x42}), B({0x82, 0xA0})},
+        {"esc $ @", &DecodeJis, B({0x1B, 0x24, 0x40, 0x24, 0x22}), B({0x82, 0xA0})},
+        {"half-width", &DecodeJis, B({0x1B, 0x28, 0x49, 0x31}), B({0xB1})},
+        {"supplementary D", &DecodeJis, B({0x1B, 0x24, 0x28, 0x44, 0x30, 0x21}), B({0x81, 0xAC})},
+        {"supplementary P", &DecodeJis, B({0x1B, 0x24, 0x28, 0x50, 0x30, 0x21, 0x21, 0x21}),
+         B({0x81, 0xAC, 0x81, 0xAC})},
+        {"esc & @ skipped", &DecodeJis, B({0x1B, 0x26, 0x40, 0x1B, 0x24, 0x42, 0x24, 0x22}), B({0x82, 0xA0})},
+        {"line break keeps kanji mode", &DecodeJis, B({0x1B, 0x24, 0x42, 0x24, 0x22, 0x0A, 0x24, 0x22}),
+         B({0x82, 0xA0, 0x0D, 0x0A, 0x82, 0xA0})},
+        {"final esc copied", &DecodeJis, B({0x61, 0x1B}), B({0x61, 0x1B})},
+        {"esc ( then end: no match, copied", &DecodeJis, B({0x1B, 0x28}), B({0x1B, 0x28})},
+        {"esc $ ( then end", &DecodeJis, B({0x1B, 0x24, 0x28}), B({0x1B, 0x24, 0x28})},
+        {"esc K kanji, esc A ascii", &DecodeJis, B({0x1B, 0x4B, 0x24, 0x22, 0x1B, 0x41, 0x61}),
+         B({0x82, 0xA0, 0x61})},
+        {"esc K @ is rule 5: mode unchanged", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}), B({0x24, 0x22})},
+        {"esc ( J ascii", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x28, 0x4A, 0x24}), B({0x24})},
+        {"unknown esc in kanji mode pairs", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x5A}), B({0x7E, 0x79})},
+        {"half-width mode ors esc", &DecodeJis, B({0x1B, 0x28, 0x49, 0x1B, 0x5A}), B({0x9B, 0xDA})},
+        {"nul dropped in kanji mode", &DecodeJis, B({0x1B, 0x24, 0x42, 0x00, 0x24, 0x22}), B({0x82, 0xA0})},
+        {"SO and SI are ordinary", &DecodeJis, B({0x0E, 0x0F}), B({0x0E, 0x0F})},
+        {"kanji lead last pairs with the terminator", &DecodeJis, B({0x1B, 0x24, 0x42, 0x24}), B({0x82, 0x7E})},
+    });
+}
+
+TEST(Decode, CapacityRuleStopsAndStillTerminates) {
+    // A step runs only while 4 bytes are left; line breaks write 2 bytes each.
+    const Bytes lfs(10, 0x0A);
+    for (Converter decode : {&DecodeSjis, &DecodeEuc, &DecodeJis}) {
+        EXPECT_EQ(Convert(decode, lfs, 8).size(), 6u); // steps at 0, 2, 4
+        EXPECT_EQ(Convert(decode, lfs, 9).size(), 6u);
+        EXPECT_EQ(Convert(decode, lfs, 10).size(), 8u);
+        EXPECT_EQ(Convert(decode, B("abcdef"), 4).size(), 1u);
+        EXPECT_EQ(Convert(decode, B("abcdef"), 1).size(), 0u);
+        // A long run, so the block paths meet the limit too.
+        const Bytes text(1000, 'a');
+        for (std::ptrdiff_t cap : {5, 17, 21, 100, 1003, 1004, 1005})
+            EXPECT_EQ(static_cast<std::ptrdiff_t>(Convert(decode, text, cap).size()), std::min<std::ptrdiff_t>(1000, cap - 3))
+                << cap;
+    }
+}
+
+TEST(Decode, ZeroCapacityWritesNothing) {
+    const unsigned char src[] = {0x61, 0x00};
+    unsigned char guard = 0xEE;
+    for (Converter decode : {&DecodeSjis, &DecodeEuc, &DecodeJis}) {
+        EXPECT_EQ(decode(src, &guard, 1, 0), 0);
+        EXPECT_EQ(guard, 0xEE);
+    }
+}
+
+} // namespace
+} // namespace velto
