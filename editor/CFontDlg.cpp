@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/fontenum.h>
 #include <wx/gdicmn.h>
 #include <wx/listbox.h>
@@ -68,14 +69,29 @@ void SetFaceName(LogFont& font, std::string_view utf8) {
     std::memcpy(font.lfFaceName, face, sizeof face);
 }
 
+bool IsFixedPitchFace(const wxString& face) {
+    const wxFont font(wxFontInfo(12).FaceName(face));
+    if (font.IsFixedWidth())
+        return true;
+    // The toolkit does not mark every fixed-pitch face so (the Japanese monospace
+    // faces among them): a face whose narrow and wide letters take the same width is.
+    wxMemoryDC dc;
+    dc.SetFont(font);
+    const int width = dc.GetTextExtent("W").GetWidth();
+    for (const char* sample : {"i", "l", ".", "0", "m"})
+        if (dc.GetTextExtent(sample).GetWidth() != width)
+            return false;
+    return width > 0;
+}
+
 CFontDlg::CFontDlg(wxWindow* parent, const LogFont& initial, unsigned int color)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("フォント")) {
     const wxSize ppi = wxGetDisplayPPI();
     if (ppi.y > 0)
         m_dpi = ppi.y;
 
-    for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, /*fixedWidthOnly=*/true)) {
-        if (!face.empty() && !face.StartsWith("@"))
+    for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, /*fixedWidthOnly=*/false)) {
+        if (!face.empty() && !face.StartsWith("@") && IsFixedPitchFace(face))
             m_installedFaces.push_back(face);
     }
     m_installedFaces.Sort();

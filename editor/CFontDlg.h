@@ -24,6 +24,9 @@ std::string_view FitFaceName(std::string_view utf8);
 // Stores the face name, cut as FitFaceName does, NUL-terminated and NUL-padded.
 void SetFaceName(LogFont& font, std::string_view utf8);
 
+// Whether every character of the face advances by the same width.
+bool IsFixedPitchFace(const wxString& face);
+
 class CFontDlg : public wxDialog {
 public:
     CFontDlg(wxWindow* parent, const LogFont& initial, unsigned int color /* 0x00BBGGRR */);

@@ -114,35 +114,29 @@ TEST(CFontDlgTest, OkWithoutChangesGivesBackTheFontAndColourAsGiven) {
     }
 }
 
-TEST(CFontDlgTest, FaceListHoldsOnlyFixedWidthFacesSortedAfterTheDefaultEntry) {
+TEST(CFontDlgTest, FaceListHoldsTheFixedPitchFacesSortedAfterTheDefaultEntry) {
     CFontDlg dialog(nullptr, MakeFont(-16, 0, 0, 0, 0, ""), 0);
     const wxArrayString shown = List(dialog, "faceList").GetStrings();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(wxString::FromUTF8("(既定の等幅フォント)"), shown[0]);
+    const std::set<wxString> listed(shown.begin() + 1, shown.end());
 
-    std::set<wxString> fixed;
+    // Every face the toolkit marks fixed-width is offered, and so is the Japanese
+    // monospace face that it does not mark; proportional faces are not.
     for (const wxString& face : FixedFaces())
-        fixed.insert(face);
-    std::set<wxString> proportional;
-    for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false))
-        if (!fixed.count(face))
-            proportional.insert(face);
-    ASSERT_FALSE(proportional.empty()) << "the test machine has no proportional face to leave out";
+        if (!face.StartsWith("@"))
+            EXPECT_TRUE(listed.count(face)) << face.utf8_string();
+    for (const char* japaneseMono : {"Noto Sans Mono CJK JP"})
+        if (wxFontEnumerator::IsValidFacename(japaneseMono))
+            EXPECT_TRUE(listed.count(japaneseMono)) << japaneseMono;
+    for (const char* proportional : {"DejaVu Sans", "Noto Sans CJK JP", "DejaVu Serif"})
+        EXPECT_FALSE(listed.count(proportional)) << proportional;
 
     for (size_t i = 1; i < shown.size(); ++i) {
-        SCOPED_TRACE(shown[i].utf8_string());
-        EXPECT_TRUE(fixed.count(shown[i]));
-        EXPECT_FALSE(proportional.count(shown[i]));
         EXPECT_FALSE(shown[i].StartsWith("@"));
-        EXPECT_TRUE(wxFont(wxFontInfo(12).FaceName(shown[i])).IsFixedWidth());
-        if (i > 1) {
+        if (i > 1)
             EXPECT_LT(shown[i - 1], shown[i]);
-        }
     }
-    size_t fixedWithoutVertical = 0;
-    for (const wxString& face : fixed)
-        fixedWithoutVertical += face.StartsWith("@") ? 0 : 1;
-    EXPECT_EQ(fixedWithoutVertical + 1, shown.size());
 }
 
 TEST(CFontDlgTest, SetChoicePresetsTheControlsAndChangesComeBackAsTheyWereMade) {
