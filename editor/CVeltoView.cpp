@@ -47,7 +47,7 @@ struct ControlKey {
 };
 constexpr ControlKey kKeysOwnedByCommands[] = {
     {'Z', wxSTC_KEYMOD_CTRL},         {'X', wxSTC_KEYMOD_CTRL},       {'C', wxSTC_KEYMOD_CTRL},
-    {'V', wxSTC_KEYMOD_CTRL},         {'A', wxSTC_KEYMOD_CTRL},       {wxSTC_KEY_DELETE, wxSTC_KEYMOD_SHIFT},
+    {'V', wxSTC_KEYMOD_CTRL},         {wxSTC_KEY_DELETE, wxSTC_KEYMOD_SHIFT},
     {wxSTC_KEY_INSERT, wxSTC_KEYMOD_CTRL}, {wxSTC_KEY_INSERT, wxSTC_KEYMOD_SHIFT}, {wxSTC_KEY_BACK, wxSTC_KEYMOD_ALT},
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real executable under the display: started with an EUC-JP file, keys typed,
-# Ctrl+S, and the saved bytes compared with what the edit must give.
+# F5 (the date stamp) and Ctrl+S, and the saved bytes compared with what the edit
+# must give.
 set -euo pipefail
 velto=$1
 work=$(mktemp -d)
@@ -11,6 +12,8 @@ export HOME=$work XDG_CONFIG_HOME=$work/config
 
 file=$work/memo.txt
 printf '\xa4\xa2\xa4\xa4\nabc\n' > "$file"     # あい / abc, EUC-JP with LF
+# The date stamp's style is the year alone, so the saved bytes are known.
+printf '[LastStatus]\nTimeStyle=%%Y\n' > "$work/settings.ini"
 "$velto" --settings="$work/settings.ini" "$file" &
 pid=$!
 
@@ -26,10 +29,10 @@ done
 sleep 0.5
 xdotool key --window "$window" --clearmodifiers ctrl+End
 xdotool type --window "$window" --delay 20 'XY'
-xdotool key --window "$window" --clearmodifiers Return
+xdotool key --window "$window" --clearmodifiers F5 Return
 xdotool key --window "$window" --clearmodifiers ctrl+s
 
-expected=$(printf '\xa4\xa2\xa4\xa4\nabc\nXY\n' | od -An -tx1)
+expected=$(printf '\xa4\xa2\xa4\xa4\nabc\nXY%s\n' "$(date +%Y)" | od -An -tx1)
 for _ in $(seq 1 50); do
   actual=$(od -An -tx1 "$file")
   [ "$actual" = "$expected" ] && { echo "end to end: saved bytes match"; exit 0; }
