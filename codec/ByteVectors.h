@@ -200,6 +200,74 @@ inline constexpr int kBlock = 16;
     return (cr & (~nextLf | 0x8000u)) | (lf & ~(cr << 1));
 }
 
+// The steady-state blocks below advance a whole block of source at a time, whatever
+// its content, so the next load never waits for this block's masks. A pair may run
+// over the end of a block: the next block starts on its second byte (the carry).
+
+[[gnu::always_inline]] inline __m128i ByteIndices() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+
+// Which of 16 bytes begin pairs when taken step by step, given the candidate mask and
+// whether the first byte is the second byte of a pair begun before. Every table read
+// is independent of the carry, so the chain from block to block is two selections.
+struct BlockLeads {
+    unsigned leads;
+    unsigned carry; // the last byte begins a pair that ends in the next block
+};
+[[gnu::always_inline]] inline BlockLeads PairLeadsAfter(unsigned mask, unsigned carry) {
+    const unsigned m0 = mask & 0xFF, m1 = (mask >> 8) & 0xFF;
+    const unsigned low0 = kPairLeads8[0][m0], low1 = kPairLeads8[1][m0];
+    const unsigned high0 = kPairLeads8[0][m1], high1 = kPairLeads8[1][m1];
+    const unsigned low = carry ? low1 : low0;
+    const unsigned high = (low >> 8) ? high1 : high0;
+    return {(low & 0xFFu) | ((high & 0xFFu) << 8), high >> 8};
+}
+
+// Line breaks among the 16 bytes at p that change the length when made CR LF: a lone
+// CR or LF (one byte in, two out). A CR LF is copied as it is, also when it runs over
+// into the next block: crBefore says that the byte before the block is a CR that took
+// the first byte as its LF, and `pending` that the last byte is such a CR. Bytes in
+// `taken` (second bytes of pairs) are no line breaks. Reads p[16], at most the terminator.
+struct BlockBreaks {
+    unsigned grow;
+    unsigned pending;
+};
+[[gnu::always_inline]] inline BlockBreaks GrowingBreaks(__m128i v, const unsigned char* p, unsigned taken, unsigned crBefore) {
+    const unsigned cr = Mask(Eq(v, 0x0D)) & ~taken;
+    const unsigned lf = Mask(Eq(v, 0x0A)) & ~taken;
+    const unsigned nextLf = Mask(Eq(Load(p + 1), 0x0A));
+    const unsigned crLf = cr & nextLf;
+    return {(cr & ~nextLf) | (lf & ~((crLf << 1) | crBefore)), crLf >> 15};
+}
+
+// 1 when mask (16 bits) is not 0, without a branch.
+[[gnu::always_inline]] inline unsigned AnyBit(unsigned mask) { return (mask + 0xFFFFu) >> 16; }
+
+// Stores the 16 converted bytes with a CR LF in place of the byte at k (k = 16: none),
+// 17 bytes in all.
+[[gnu::always_inline]] inline void StoreWithCrLfAt(unsigned char* dst, __m128i conv, int k) {
+    const __m128i at = _mm_set1_epi8(static_cast<char>(k));
+    const __m128i idx = ByteIndices();
+    const __m128i withLf = Select(_mm_cmpeq_epi8(idx, at), _mm_set1_epi8(0x0A), conv);
+    Store(dst + 1, withLf);
+    Store(dst, Select(_mm_cmplt_epi8(idx, at), conv,
+                      Select(_mm_cmpeq_epi8(idx, at), _mm_set1_epi8(0x0D), _mm_slli_si128(withLf, 1))));
+}
+
+// EUC-JP to Shift_JIS on 16 bytes: bytes in leads give the high byte of their pair,
+// bytes in trails the low byte (prev holds the byte before each), the rest are kept.
+// Every trail byte must be at least 0xA1, so no borrow occurs.
+[[gnu::always_inline]] inline __m128i EucConvert(__m128i v, __m128i prev, unsigned leads, unsigned trails) {
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, one), 1), _mm_set1_epi8(0x7F));
+    const __m128i far = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xDF))), v);
+    const __m128i hi = _mm_add_epi8(half, _mm_add_epi8(_mm_set1_epi8(0x31), _mm_and_si128(far, _mm_set1_epi8(0x40))));
+    const __m128i leadEven = _mm_cmpeq_epi8(_mm_and_si128(prev, one), _mm_setzero_si128());
+    const __m128i trailHigh = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
+    const __m128i adj = Select(leadEven, _mm_set1_epi8(2), _mm_add_epi8(_mm_set1_epi8(0x61), trailHigh));
+    const __m128i lo = _mm_sub_epi8(v, adj);
+    return Select(ByteMask(leads), hi, Select(ByteMask(trails), lo, v));
+}
+
 #else
 
 template <class Pred> [[gnu::always_inline]] inline unsigned MaskOf(const unsigned char* p, Pred pred) {

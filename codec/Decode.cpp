@@ -69,6 +69,65 @@ struct Cursor {
     return lineBreak || nul;
 }
 
+#if defined(__SSE2__)
+
+// The steady state of DecodeSjis: whole blocks without a NUL and with at most one
+// line break that grows (a lone CR or LF), which is nearly every block of a file
+// with any kind of line break. Every block advances the source by 16, so the next
+// load never waits for this block's masks. Returns at a step boundary, at the first
+// block it cannot take whole.
+[[gnu::always_inline]] inline void SjisBlocks(Cursor& c) {
+    unsigned pending = 0; // the last block ended in the CR of a CR LF
+    while (c.BlockFits()) {
+        const unsigned char* p = c.src + c.i;
+        const __m128i v = Load(p);
+        const BlockBreaks breaks = GrowingBreaks(v, p, 0, pending);
+        if ((Mask(Eq(v, 0x00)) | (breaks.grow & (breaks.grow - 1))) != 0)
+            break;
+        StoreWithCrLfAt(c.dst + c.w, v, LowestBit(breaks.grow | 0x10000u));
+        c.i += kBlock;
+        c.w += kBlock + AnyBit(breaks.grow);
+        pending = breaks.pending;
+    }
+    // A CR LF begun in the last block is left to the step that follows.
+    c.i -= pending;
+    c.w -= pending;
+}
+
+// The same for DecodeEuc: ASCII and pairs of bytes in 0xA1-0xFE, and at most one
+// line break that grows. A pair may run over into the next block (the carry).
+[[gnu::always_inline]] inline void EucBlocks(Cursor& c) {
+    unsigned carry = 0, pending = 0;
+    while (c.BlockFits()) {
+        const unsigned char* p = c.src + c.i;
+        const __m128i v = Load(p);
+        const unsigned high = Mask(InRange(v, 0xA1, 0xFE));
+        const unsigned ascii = ~(Mask(v) | Mask(Eq(v, 0x00))) & 0xFFFFu; // line breaks included
+        const BlockLeads pairs = PairLeadsAfter(high, carry);
+        const unsigned trails = ((pairs.leads << 1) | carry) & 0xFFFFu;
+        const BlockBreaks breaks = GrowingBreaks(v, p, trails, pending);
+        if (((trails & ~high) | (~(ascii | pairs.leads | trails) & 0xFFFFu) | (breaks.grow & (breaks.grow - 1))) != 0)
+            break;
+        // The byte before the block matters only when the first byte is a trail byte.
+        const __m128i prev = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(p[-static_cast<int>(carry)]));
+        StoreWithCrLfAt(c.dst + c.w, EucConvert(v, prev, pairs.leads, trails), LowestBit(breaks.grow | 0x10000u));
+        c.i += kBlock;
+        c.w += kBlock + AnyBit(breaks.grow);
+        carry = pairs.carry;
+        pending = breaks.pending;
+    }
+    // A pair or CR LF begun in the last block taken is left to the step that follows.
+    c.i -= carry | pending;
+    c.w -= carry | pending;
+}
+
+#else
+
+inline void SjisBlocks(Cursor&) {}
+inline void EucBlocks(Cursor&) {}
+
+#endif
+
 } // namespace
 
 std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
@@ -77,18 +136,17 @@ std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptr
     Cursor c{src, dst, length, capacity - kStepReserve};
     while (c.Running()) {
         // CR LF is already a working-text line break: runs take it as it is.
-        while (c.BlockFits()) {
+        for (;;) {
+            SjisBlocks(c);
+            if (!c.BlockFits())
+                break;
             const unsigned stops = MaskEq(src + c.i, 0x00, 0x00, 0x00) | CrLfStopMask(src + c.i);
             Copy16(c.dst + c.w, src + c.i);
-            if (stops == 0) { // predicted, so the next block's load need not wait
-                c.i += kBlock;
-                c.w += kBlock;
-                continue;
-            }
-            const int n = LowestBit(stops);
+            const int n = LowestBit(stops | 0x10000u);
             c.i += n;
             c.w += n;
-            BreakOrNulStep(c);
+            if (n < kBlock)
+                BreakOrNulStep(c);
         }
         if (!c.Running())
             break;
@@ -109,7 +167,10 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     while (c.Running()) {
         // ASCII and pairs whose trail byte is in 0xA1-0xFE too (no NUL can come out of
         // them), then a line break or NUL; anything else takes a step below.
-        while (c.BlockFits()) {
+        for (;;) {
+            EucBlocks(c);
+            if (!c.BlockFits())
+                break;
             // Whole blocks of ASCII or of pairs go first: their length is known before
             // the masks are, so the next load need not wait for them.
             const unsigned char* p = src + c.i;
@@ -126,8 +187,11 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
                 continue;
             }
             if (p[0] == 0x8E && c.i + 2 * kBlock <= c.length && EucKana32(c.dst + c.w, p)) {
-                c.i += 2 * kBlock;
-                c.w += kBlock;
+                // Half-width katakana come in long runs: stay with them.
+                do {
+                    c.i += 2 * kBlock;
+                    c.w += kBlock;
+                } while (c.BlockFits() && c.i + 2 * kBlock <= c.length && EucKana32(c.dst + c.w, src + c.i));
                 continue;
             }
             const int n = EucMixedBlock(c.dst + c.w, p);

@@ -194,7 +194,8 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
     if (text.size > limit)
         giveUp(IDS_FILE_TOO_LARGE);
 
-    edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)));
+    if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
+        giveUp(IDS_FILE_TOO_LARGE);
     if (isLog) {
         edit->SetSel(-1, -1);
         edit->ScrollCaret();
