@@ -27,6 +27,8 @@ wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
     EVT_MENU(ID_START_CALCULATOR, CVeltoApp::OnStartCalculator)
     EVT_MENU(ID_VIEW_IN_BROWSER, CVeltoApp::OnViewInBrowser)
     EVT_UPDATE_UI(ID_VIEW_IN_BROWSER, CVeltoApp::OnUpdateViewInBrowser)
+    // The about box arrives with its own command; until then its item stays disabled.
+    EVT_UPDATE_UI(wxID_ABOUT, CVeltoApp::OnUpdateNotYetAvailable)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -167,6 +169,8 @@ void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
     }
     OpenInBrowser(m_strCurrentPath);
 }
+
+void CVeltoApp::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }
 

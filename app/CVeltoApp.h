@@ -47,6 +47,7 @@ private:
     void OnStartCalculator(wxCommandEvent&);
     void OnViewInBrowser(wxCommandEvent&);
     void OnUpdateViewInBrowser(wxUpdateUIEvent& event);
+    void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
     CVeltoDocManager* m_docManager = nullptr;
     CMainFrame* m_mainFrame = nullptr;
