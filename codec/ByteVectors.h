@@ -212,14 +212,21 @@ inline constexpr int kBlock = 16;
 struct BlockLeads {
     unsigned leads;
     unsigned carry; // the last byte begins a pair that ends in the next block
+    __m128i leadBytes;  // 0xFF at each lead byte
+    __m128i trailBytes; // 0xFF at each trail byte
 };
 [[gnu::always_inline]] inline BlockLeads PairLeadsAfter(unsigned mask, unsigned carry) {
     const unsigned m0 = mask & 0xFF, m1 = (mask >> 8) & 0xFF;
     const unsigned low0 = kPairLeads8[0][m0], low1 = kPairLeads8[1][m0];
     const unsigned high0 = kPairLeads8[0][m1], high1 = kPairLeads8[1][m1];
     const unsigned low = carry ? low1 : low0;
-    const unsigned high = (low >> 8) ? high1 : high0;
-    return {(low & 0xFFu) | ((high & 0xFFu) << 8), high >> 8};
+    const unsigned midCarry = low >> 8;
+    const unsigned high = midCarry ? high1 : high0;
+    const __m128i leadBytes =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairLeadBytes8[carry][m0])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairLeadBytes8[midCarry][m1])));
+    const __m128i trailBytes = _mm_or_si128(_mm_slli_si128(leadBytes, 1), _mm_cvtsi32_si128(static_cast<int>(0u - carry) & 0xFF));
+    return {(low & 0xFFu) | ((high & 0xFFu) << 8), high >> 8, leadBytes, trailBytes};
 }
 
 // Line breaks among the 16 bytes at p that change the length when made CR LF: a lone
@@ -245,18 +252,18 @@ struct BlockBreaks {
 // Stores the 16 converted bytes with a CR LF in place of the byte at k (k = 16: none),
 // 17 bytes in all.
 [[gnu::always_inline]] inline void StoreWithCrLfAt(unsigned char* dst, __m128i conv, int k) {
-    const __m128i at = _mm_set1_epi8(static_cast<char>(k));
-    const __m128i idx = ByteIndices();
-    const __m128i withLf = Select(_mm_cmpeq_epi8(idx, at), _mm_set1_epi8(0x0A), conv);
+    const __m128i before = _mm_load_si128(reinterpret_cast<const __m128i*>(kSplitMasks[static_cast<unsigned>(k)].before));
+    const __m128i at = _mm_load_si128(reinterpret_cast<const __m128i*>(kSplitMasks[static_cast<unsigned>(k)].at));
+    const __m128i withLf = _mm_or_si128(_mm_andnot_si128(at, conv), _mm_and_si128(at, _mm_set1_epi8(0x0A)));
     Store(dst + 1, withLf);
-    Store(dst, Select(_mm_cmplt_epi8(idx, at), conv,
-                      Select(_mm_cmpeq_epi8(idx, at), _mm_set1_epi8(0x0D), _mm_slli_si128(withLf, 1))));
+    const __m128i after = _mm_andnot_si128(_mm_or_si128(before, at), _mm_slli_si128(withLf, 1));
+    Store(dst, _mm_or_si128(_mm_or_si128(_mm_and_si128(before, conv), _mm_and_si128(at, _mm_set1_epi8(0x0D))), after));
 }
 
 // EUC-JP to Shift_JIS on 16 bytes: bytes in leads give the high byte of their pair,
 // bytes in trails the low byte (prev holds the byte before each), the rest are kept.
 // Every trail byte must be at least 0xA1, so no borrow occurs.
-[[gnu::always_inline]] inline __m128i EucConvert(__m128i v, __m128i prev, unsigned leads, unsigned trails) {
+[[gnu::always_inline]] inline __m128i EucConvert(__m128i v, __m128i prev, __m128i leads, __m128i trails) {
     const __m128i one = _mm_set1_epi8(1);
     const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, one), 1), _mm_set1_epi8(0x7F));
     const __m128i far = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xDF))), v);
@@ -265,7 +272,7 @@ struct BlockBreaks {
     const __m128i trailHigh = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
     const __m128i adj = Select(leadEven, _mm_set1_epi8(2), _mm_add_epi8(_mm_set1_epi8(0x61), trailHigh));
     const __m128i lo = _mm_sub_epi8(v, adj);
-    return Select(ByteMask(leads), hi, Select(ByteMask(trails), lo, v));
+    return Select(leads, hi, Select(trails, lo, v));
 }
 
 #else

@@ -102,15 +102,17 @@ struct Cursor {
         const unsigned char* p = c.src + c.i;
         const __m128i v = Load(p);
         const unsigned high = Mask(InRange(v, 0xA1, 0xFE));
-        const unsigned ascii = ~(Mask(v) | Mask(Eq(v, 0x00))) & 0xFFFFu; // line breaks included
+        // Every byte in 0xA1-0xFE is in a pair; the rest must be ASCII other than NUL
+        // and no trail byte may lie outside 0xA1-0xFE.
+        const unsigned notAscii = Mask(_mm_or_si128(v, Eq(v, 0x00)));
         const BlockLeads pairs = PairLeadsAfter(high, carry);
         const unsigned trails = ((pairs.leads << 1) | carry) & 0xFFFFu;
         const BlockBreaks breaks = GrowingBreaks(v, p, trails, pending);
-        if (((trails & ~high) | (~(ascii | pairs.leads | trails) & 0xFFFFu) | (breaks.grow & (breaks.grow - 1))) != 0)
+        if ((((trails | notAscii) & ~high) | (breaks.grow & (breaks.grow - 1))) != 0)
             break;
         // The byte before the block matters only when the first byte is a trail byte.
         const __m128i prev = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(p[-static_cast<int>(carry)]));
-        StoreWithCrLfAt(c.dst + c.w, EucConvert(v, prev, pairs.leads, trails), LowestBit(breaks.grow | 0x10000u));
+        StoreWithCrLfAt(c.dst + c.w, EucConvert(v, prev, pairs.leadBytes, pairs.trailBytes), LowestBit(breaks.grow | 0x10000u));
         c.i += kBlock;
         c.w += kBlock + AnyBit(breaks.grow);
         carry = pairs.carry;
@@ -216,9 +218,12 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
                 c.Put(static_cast<unsigned char>(v));
             c.i += 2;
         } else if (b == 0x8E) {
-            if (src[c.i + 1] != 0x00) // a NUL in the file or the terminator after a final 0x8E
-                c.Put(src[c.i + 1]);
-            c.i += 2;
+            // Half-width katakana run on, mostly in lines too short for the block above.
+            do {
+                if (src[c.i + 1] != 0x00) // a NUL in the file or the terminator after a final 0x8E
+                    c.Put(src[c.i + 1]);
+                c.i += 2;
+            } while (c.Running() && src[c.i] == 0x8E);
         } else if (b == 0x8F) {
             c.Put(kSjisGeta[0]);
             c.Put(kSjisGeta[1]);

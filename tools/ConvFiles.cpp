@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,23 +14,22 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
-bool ReadFd(int fd, MappedBytes& out, std::string& error) {
+bool ReadFd(int fd, ByteBuffer& out, std::string& error) {
     struct stat st {};
     std::ptrdiff_t capacity = 1 << 16;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         capacity = static_cast<std::ptrdiff_t>(st.st_size) + 2; // + the NUL, + 1 to see the end in one read
-    MappedBytes buffer;
-    if (!buffer.Reserve(capacity)) {
-        error = std::strerror(ENOMEM);
-        return false;
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);         // a hint: failure changes nothing
     }
+    ByteBuffer buffer = AllocateBuffer(capacity);
     std::ptrdiff_t size = 0;
     for (;;) {
-        if (size + 1 >= buffer.capacity() && !buffer.Reserve(buffer.capacity() * 2)) { // a pipe, or a file that grew
-            error = std::strerror(ENOMEM);
-            return false;
+        if (size + 1 >= buffer.capacity) { // a pipe, or a file that grew
+            ByteBuffer larger = AllocateBuffer(buffer.capacity * 2);
+            std::memcpy(larger.data.get(), buffer.data.get(), static_cast<std::size_t>(size));
+            buffer = std::move(larger);
         }
-        const ssize_t got = read(fd, buffer.buffer() + size, static_cast<std::size_t>(buffer.capacity() - 1 - size));
+        const ssize_t got = read(fd, buffer.data.get() + size, static_cast<std::size_t>(buffer.capacity - 1 - size));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -42,8 +40,8 @@ bool ReadFd(int fd, MappedBytes& out, std::string& error) {
             break;
         size += got;
     }
-    buffer.buffer()[size] = 0;
-    buffer.SetSize(size);
+    buffer.data[size] = 0;
+    buffer.size = size;
     out = std::move(buffer);
     return true;
 }
@@ -65,43 +63,7 @@ bool WriteFd(int fd, const unsigned char* data, std::ptrdiff_t size, std::string
 
 } // namespace
 
-MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
-    if (this != &other) {
-        this->~MappedBytes();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-    }
-    return *this;
-}
-
-MappedBytes::~MappedBytes() {
-    if (data_)
-        munmap(data_, static_cast<std::size_t>(capacity_));
-    data_ = nullptr;
-}
-
-bool MappedBytes::Reserve(std::ptrdiff_t capacity) {
-    if (capacity <= capacity_)
-        return true;
-    void* p = mmap(nullptr, static_cast<std::size_t>(capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                   -1, 0);
-    if (p == MAP_FAILED)
-        return false;
-#ifdef MADV_HUGEPAGE
-    madvise(p, static_cast<std::size_t>(capacity), MADV_HUGEPAGE); // a hint: failure changes nothing
-#endif
-    auto* bytes = static_cast<unsigned char*>(p);
-    if (data_) {
-        std::memcpy(bytes, data_, static_cast<std::size_t>(capacity_));
-        munmap(data_, static_cast<std::size_t>(capacity_));
-    }
-    data_ = bytes;
-    capacity_ = capacity;
-    return true;
-}
-
-bool ReadAll(const std::string& path, MappedBytes& out, std::string& error) {
+bool ReadAll(const std::string& path, ByteBuffer& out, std::string& error) {
     if (path == "-")
         return ReadFd(STDIN_FILENO, out, error);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

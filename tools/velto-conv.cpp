@@ -2,8 +2,6 @@
 // saves them (scan and classification, decoding to working text, encoding).
 #include "ConvFiles.h"
 #include "codec/Conversion.h"
-#include "codec/Decode.h"
-#include "codec/Encode.h"
 #include "codec/TextFormat.h"
 
 #include <cstdio>
@@ -151,7 +149,7 @@ void Warn(const std::string& path, const Classification& c) {
         std::fprintf(stderr, "velto-conv: %s: %s\n", DisplayName(path).c_str(), kBadLineBreakText);
 }
 
-bool Read(const std::string& path, MappedBytes& file) {
+bool Read(const std::string& path, ByteBuffer& file) {
     std::string error;
     if (ReadAll(path, file, error))
         return true;
@@ -162,12 +160,12 @@ bool Read(const std::string& path, MappedBytes& file) {
 int Detect(const Options& options) {
     int status = kExitOk;
     for (const std::string& path : options.files) {
-        MappedBytes file;
+        ByteBuffer file;
         if (!Read(path, file)) {
             status = kExitFailure;
             continue;
         }
-        const Classification c = DetectTextFormat(file.data(), file.size(), options.allowMac);
+        const Classification c = DetectTextFormat(file.data.get(), file.size, options.allowMac);
         Warn(path, c);
         if (options.files.size() > 1)
             std::printf("%s: %s\n", path.c_str(), FormatLabel(c.format));
@@ -183,30 +181,24 @@ int Detect(const Options& options) {
 
 int Convert(const Options& options) {
     const std::string& path = options.files.front();
-    MappedBytes file;
+    ByteBuffer file;
     if (!Read(path, file))
         return kExitFailure;
-    const Classification c = DetectTextFormat(file.data(), file.size(), options.allowMac);
+    const Classification c = DetectTextFormat(file.data.get(), file.size, options.allowMac);
     Warn(path, c);
-    // The editor's load and save, with the same sizing and converters; only the
-    // buffers are this program's own (see MappedBytes).
-    MappedBytes text;
-    if (!text.Reserve(OutputCapacity(file.size())))
-        throw std::bad_alloc();
-    text.SetSize(DecodeToWorkingText(c.format, file.data(), text.buffer(), file.size(), text.capacity()));
-    file = MappedBytes();
+    // The editor's load and save, with the same buffers, sizing and converters.
+    ByteBuffer text = DecodeFileBytes(file.data.get(), file.size, c.format);
+    file = ByteBuffer();
     const TextFormat target = options.to.value_or(c.format);
     // As in the editor's save, the Windows format is the working text unchanged.
-    MappedBytes encoded;
+    ByteBuffer encoded;
     if (target != kFormatWindows) {
-        if (!encoded.Reserve(EncodeCapacity(text.size(), target)))
-            throw std::bad_alloc();
-        encoded.SetSize(EncodeFromWorkingText(target, text.data(), encoded.buffer(), text.size(), encoded.capacity()));
-        text = MappedBytes();
+        encoded = EncodeWorkingText(text.data.get(), text.size, target);
+        text = ByteBuffer();
     }
-    const MappedBytes& out = target == kFormatWindows ? text : encoded;
+    const ByteBuffer& out = target == kFormatWindows ? text : encoded;
     std::string error;
-    if (!WriteAll(options.output, out.data(), out.size(), error)) {
+    if (!WriteAll(options.output, out.data.get(), out.size, error)) {
         std::fprintf(stderr, "velto-conv: cannot write %s: %s\n",
                      options.output == "-" ? "standard output" : options.output.c_str(), error.c_str());
         return kExitFailure;
