@@ -32,6 +32,13 @@ bool writeAll(int fd, const unsigned char* data, std::ptrdiff_t size) {
     return true;
 }
 
+// What open(2) would give a new file: mkstemp makes it private to the owner.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
@@ -91,7 +98,7 @@ bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::p
         error.message = describe(cannotSave, path, errno);
         return false;
     }
-    const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+    const mode_t mode = existed ? (old.st_mode & 07777) : newFileMode();
     bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
