@@ -93,16 +93,8 @@ std::ptrdiff_t NarrowAlnum(const unsigned char* src, unsigned char* dst)
         if (narrow != 0) {
             *out++ = narrow;
             src += 2;
-        } else if (IsSjisLeadByte(b)) {
-            *out++ = b;
-            if (src[1] == 0) {
-                break;
-            }
-            *out++ = src[1];
-            src += 2;
-        } else {
-            *out++ = b;
-            src += 1;
+        } else if (!CopyCharacter(src, out)) {
+            break;
         }
     }
     *out = 0;
@@ -117,16 +109,8 @@ std::ptrdiff_t WidenAlnum(const unsigned char* src, unsigned char* dst)
         if (b >= 0x20 && b <= 0x7E) {
             out = PutSjisCode(out, kWideCode[b - 0x20]);
             src += 1;
-        } else if (IsSjisLeadByte(b)) {
-            *out++ = b;
-            if (src[1] == 0) {
-                break;
-            }
-            *out++ = src[1];
-            src += 2;
-        } else {
-            *out++ = b;
-            src += 1;
+        } else if (!CopyCharacter(src, out)) {
+            break;
         }
     }
     *out = 0;

@@ -60,16 +60,8 @@ std::ptrdiff_t WidenHalfKana(const unsigned char* src, unsigned char* dst)
                 out = PutSjisCode(out, kPlainKana[index]);
                 src += 1;
             }
-        } else if (IsSjisLeadByte(b)) {
-            *out++ = b;
-            if (src[1] == 0) {
-                break;
-            }
-            *out++ = src[1];
-            src += 2;
-        } else {
-            *out++ = b;
-            src += 1;
+        } else if (!CopyCharacter(src, out)) {
+            break;
         }
     }
     *out = 0;

@@ -27,4 +27,22 @@ inline unsigned char* PutSjisCode(unsigned char* out, std::uint16_t code)
     return out;
 }
 
+// Copies the character at src unchanged, a lead byte with the byte after it, and
+// moves both positions past it. Returns false when a lead byte stands just before
+// the terminator: it is copied alone and the walk ends there.
+inline bool CopyCharacter(const unsigned char*& src, unsigned char*& out)
+{
+    const unsigned char b = *src;
+    *out++ = b;
+    if (!IsSjisLeadByte(b)) {
+        src += 1;
+        return true;
+    }
+    if (src[1] == 0)
+        return false;
+    *out++ = src[1];
+    src += 2;
+    return true;
+}
+
 } // namespace velto

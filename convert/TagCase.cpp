@@ -12,12 +12,8 @@ std::ptrdiff_t NormalizeTagCase(const unsigned char* src, unsigned char* dst, bo
     while (*src != 0) {
         unsigned char b = *src;
         if (IsSjisLeadByte(b)) {
-            *out++ = b;
-            if (src[1] == 0) {
+            if (!CopyCharacter(src, out))
                 break;
-            }
-            *out++ = src[1];
-            src += 2;
             continue;
         }
         if (b == '>' && !quoted && depth > 0) {
