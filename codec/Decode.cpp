@@ -1,5 +1,6 @@
 #include "codec/Decode.h"
 
+#include "codec/Avx2Blocks.h"
 #include "codec/ByteVectors.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
@@ -69,6 +70,18 @@ struct Cursor {
     return lineBreak || nul;
 }
 
+// The 32-byte blocks first where the CPU has them, once after each step; the 16-byte
+// ones below take what they leave.
+[[gnu::always_inline]] inline void Avx2Blocks(Cursor& c, Avx2Gate& gate, bool& live, BlockLoop loop) {
+    if (!live)
+        return;
+    live = false;
+    const BlockProgress done = loop(c.src, c.dst, c.length, c.stop, c.i, c.w);
+    gate.Took(done.i - c.i);
+    c.i = done.i;
+    c.w = done.w;
+}
+
 #if defined(__SSE2__)
 
 // The steady state of DecodeSjis: whole blocks without a NUL and with at most one
@@ -136,9 +149,12 @@ std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptr
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
+    Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
+        bool live = gate.Open();
         // CR LF is already a working-text line break: runs take it as it is.
         for (;;) {
+            Avx2Blocks(c, gate, live, SjisDecodeBlocksAvx2);
             SjisBlocks(c);
             if (!c.BlockFits())
                 break;
@@ -166,10 +182,13 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
+    Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
+        bool live = gate.Open();
         // ASCII and pairs whose trail byte is in 0xA1-0xFE too (no NUL can come out of
         // them), then a line break or NUL; anything else takes a step below.
         for (;;) {
+            Avx2Blocks(c, gate, live, EucDecodeBlocksAvx2);
             EucBlocks(c);
             if (!c.BlockFits())
                 break;
@@ -285,7 +304,14 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
     int mode = kJisAscii;
+    Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
+        if (gate.Open()) {
+            const BlockProgress done = JisDecodeBlocksAvx2(src, c.dst, c.length, c.stop, c.i, c.w, mode);
+            gate.Took(done.i - c.i);
+            c.i = done.i;
+            c.w = done.w;
+        }
         if (mode == kJisKanji) {
             // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; line
             // breaks keep the mode.

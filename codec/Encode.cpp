@@ -1,5 +1,6 @@
 #include "codec/Encode.h"
 
+#include "codec/Avx2Blocks.h"
 #include "codec/ByteVectors.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
@@ -127,9 +128,22 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
+    Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
+        bool live = gate.Open();
         // ASCII and double-byte characters, then a line break; anything else takes a step below.
         while (c.BlockFits()) {
+            if (live) {
+                // The 32-byte blocks where the CPU has them, once after each step; the
+                // 16-byte ones take what they leave.
+                live = false;
+                const BlockProgress done = EucEncodeBlocksAvx2(src, c.dst, c.length, c.stop, c.i, c.w);
+                gate.Took(done.i - c.i);
+                c.i = done.i;
+                c.w = done.w;
+                if (!c.BlockFits())
+                    break;
+            }
             // Whole blocks of ASCII or of double-byte characters go first: their length
             // is known before the masks are, so the next load need not wait for them.
             const unsigned char* p = src + c.i;
@@ -201,7 +215,14 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
         return 0;
     Cursor c{src, dst, length, capacity - kJisStepReserve};
     int mode = kJisAscii;
+    Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
+        if (gate.Open()) {
+            const BlockProgress done = JisEncodeBlocksAvx2(src, c.dst, c.length, c.stop, c.i, c.w, mode);
+            gate.Took(done.i - c.i);
+            c.i = done.i;
+            c.w = done.w;
+        }
         if (mode == kJisAscii) {
             // CR LF stays CR LF, so runs take it as it is; lone breaks become CR LF.
             while (c.BlockFits()) {

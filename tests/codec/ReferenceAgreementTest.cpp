@@ -1,13 +1,17 @@
 // The converters' block paths against the byte-at-a-time rules, on random text built
 // from the bytes that matter to each converter, at every capacity near the limit.
+// Each test runs twice: on the paths this CPU chooses (the AVX2 blocks where it has
+// them) and on the portable paths that machines without AVX2 take.
 #include "CodecReference.h"
 #include "CodecRun.h"
+#include "codec/Avx2Blocks.h"
 #include "codec/Decode.h"
 #include "codec/Encode.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace velto {
 namespace {
@@ -52,7 +56,24 @@ Bytes RandomText(std::mt19937& random, int length) {
     return out;
 }
 
-TEST(ReferenceAgreement, RandomTextWithRoom) {
+enum class Path { kChosen, kPortable };
+
+class ReferenceAgreement : public ::testing::TestWithParam<Path> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Path::kChosen && !detail::Avx2Paths())
+            GTEST_SKIP() << "this CPU (or VELTO_CODEC_PORTABLE) gives the portable paths only";
+        detail::AllowAvx2Paths(GetParam() == Path::kChosen);
+    }
+    void TearDown() override { detail::AllowAvx2Paths(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReferenceAgreement, ::testing::Values(Path::kChosen, Path::kPortable),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                             return info.param == Path::kChosen ? std::string("Chosen") : std::string("Portable");
+                         });
+
+TEST_P(ReferenceAgreement, RandomTextWithRoom) {
     std::mt19937 random(12345);
     for (int round = 0; round < 4000; ++round) {
         const Bytes text = RandomText(random, static_cast<int>(random() % 300));
@@ -63,7 +84,7 @@ TEST(ReferenceAgreement, RandomTextWithRoom) {
     }
 }
 
-TEST(ReferenceAgreement, RandomTextAtEveryCapacity) {
+TEST_P(ReferenceAgreement, RandomTextAtEveryCapacity) {
     std::mt19937 random(99);
     for (int round = 0; round < 150; ++round) {
         const Bytes text = RandomText(random, 60 + static_cast<int>(random() % 60));
@@ -78,7 +99,7 @@ TEST(ReferenceAgreement, RandomTextAtEveryCapacity) {
 // Text made of whole characters of every encoding, in runs, so the block paths for
 // long stretches of one kind (half-width katakana in EUC-JP, pairs, ASCII) and their
 // edges are met as they are in real files.
-TEST(ReferenceAgreement, RunsOfWholeCharacters) {
+TEST_P(ReferenceAgreement, RunsOfWholeCharacters) {
     static const Bytes units[] = {
         {0x8E, 0xB1}, {0x8E, 0xDF}, {0xA4, 0xA2}, {0xB0, 0xA1}, {0xFE, 0xFE}, {0x82, 0xA0}, {0x88, 0x9F},
         {0xEF, 0x40}, {0xB1},       {0xDF},       {'a'},        {' '},        {0x0D, 0x0A}, {0x0A},

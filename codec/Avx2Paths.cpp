@@ -1,0 +1,32 @@
+#include "codec/Avx2Blocks.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace velto::detail {
+namespace {
+
+bool CpuRunsAvx2() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    const char* portable = std::getenv("VELTO_CODEC_PORTABLE");
+    if (portable && *portable && *portable != '0')
+        return false;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool> avx2Allowed{true};
+
+} // namespace
+
+bool Avx2Paths() {
+    static const bool cpu = CpuRunsAvx2();
+    return cpu && avx2Allowed.load(std::memory_order_relaxed);
+}
+
+void AllowAvx2Paths(bool allowed) { avx2Allowed.store(allowed, std::memory_order_relaxed); }
+
+} // namespace velto::detail
