@@ -31,7 +31,7 @@ done
 sleep 0.5
 xdotool key --window "$window" --clearmodifiers ctrl+End
 # Japanese typed as Unicode; the euro sign has no Shift_JIS code and becomes the geta mark.
-xdotool type --window "$window" --delay 30 'XY日本ｱ€'
+xdotool type --window "$window" --delay 80 'XY日本ｱ€'
 xdotool key --window "$window" --clearmodifiers F5 Return
 xdotool key --window "$window" --clearmodifiers ctrl+s
 

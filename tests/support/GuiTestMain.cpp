@@ -1,6 +1,7 @@
 // Runs GoogleTest inside a real wx application: the toolkit is initialised on the
 // display ctest runs under, the settings go to a temporary file, and no dialog is
 // ever shown (a message box that no test expected fails the test).
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     // Listing the cases needs no display.
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // The X11 backend of the display ctest runs under, without the accessibility bus.
+    setenv("GDK_BACKEND", "x11", 0);
+    setenv("NO_AT_BRIDGE", "1", 0);
     // The application object is made here, not by a static initialiser, so a test
     // program may bring an application class of its own.
     wxApp::SetInstance(velto::test::CreateTestApplication());
