@@ -2,6 +2,7 @@
 
 #include "codec/Avx2Blocks.h"
 #include "codec/ByteVectors.h"
+#include "codec/Cursor.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
 
@@ -10,49 +11,10 @@ namespace {
 
 using namespace detail;
 
-constexpr unsigned char kCr = 0x0D;
-constexpr unsigned char kLf = 0x0A;
 constexpr unsigned char kEsc = 0x1B;
 // Each step writes at most 2 bytes, so steps run while 4 bytes are left: the
 // terminator always fits.
 constexpr std::ptrdiff_t kStepReserve = 4;
-
-// The fast paths take a whole block of steps at once; they are used only where the
-// block lies inside the source (before its terminating NUL) and every step in it
-// would pass the capacity check, so the result is the same as step by step.
-struct Cursor {
-    const unsigned char* src;
-    unsigned char* dst;
-    std::ptrdiff_t length;
-    std::ptrdiff_t stop; // steps run while written <= stop
-    std::ptrdiff_t i = 0;
-    std::ptrdiff_t w = 0;
-
-    bool Running() const { return i < length && w <= stop; }
-    bool BlockFits() const { return i + kBlock <= length && w + kBlock <= stop; }
-    void Put(unsigned char b) { dst[w++] = b; }
-    void PutPair(std::uint16_t v) {
-        dst[w] = static_cast<unsigned char>(v >> 8);
-        dst[w + 1] = static_cast<unsigned char>(v);
-        w += 2;
-    }
-    // CR LF, a lone CR and a lone LF all become CR LF. Returns false for other bytes.
-    bool LineBreak(unsigned char b) {
-        if (b == kCr)
-            i += src[i + 1] == kLf ? 2 : 1;
-        else if (b == kLf)
-            i += 1;
-        else
-            return false;
-        Put(kCr);
-        Put(kLf);
-        return true;
-    }
-    std::ptrdiff_t Finish() {
-        dst[w] = 0;
-        return w;
-    }
-};
 
 // After a run, the byte at the step boundary is taken at once when it is a line
 // break or a NUL, without a branch: the run ends at one of them on most lines. Both

@@ -2,6 +2,7 @@
 
 #include "codec/Avx2Blocks.h"
 #include "codec/ByteVectors.h"
+#include "codec/Cursor.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
 
@@ -12,51 +13,10 @@ namespace {
 
 using namespace detail;
 
-constexpr unsigned char kCr = 0x0D;
-constexpr unsigned char kLf = 0x0A;
 // EUC and Mac steps write at most 2 bytes; a JIS step up to 5 (an escape sequence and
 // a character or CR LF) and the closing escape sequence 3 more, hence 9.
 constexpr std::ptrdiff_t kStepReserve = 4;
 constexpr std::ptrdiff_t kJisStepReserve = 9;
-
-// As in the decoders, a fast path takes a block of steps only where the block lies
-// inside the source and every step in it would pass the capacity check.
-struct Cursor {
-    const unsigned char* src;
-    unsigned char* dst;
-    std::ptrdiff_t length;
-    std::ptrdiff_t stop;
-    std::ptrdiff_t i = 0;
-    std::ptrdiff_t w = 0;
-
-    bool Running() const { return i < length && w <= stop; }
-    bool BlockFits() const { return i + kBlock <= length && w + kBlock <= stop; }
-    void Put(unsigned char b) { dst[w++] = b; }
-    void PutPair(std::uint16_t v) {
-        dst[w] = static_cast<unsigned char>(v >> 8);
-        dst[w + 1] = static_cast<unsigned char>(v);
-        w += 2;
-    }
-    void Put3(unsigned char a, unsigned char b, unsigned char c) {
-        Put(a);
-        Put(b);
-        Put(c);
-    }
-    // Consumes a line break (CR LF, lone CR or lone LF) if there is one.
-    bool TakeLineBreak(unsigned char b) {
-        if (b == kCr)
-            i += src[i + 1] == kLf ? 2 : 1;
-        else if (b == kLf)
-            i += 1;
-        else
-            return false;
-        return true;
-    }
-    std::ptrdiff_t Finish() {
-        dst[w] = 0;
-        return w;
-    }
-};
 
 // Up to eight double-byte characters at once (their lead bytes at even offsets).
 [[gnu::always_inline]] inline bool SjisPairRun(Cursor& c, std::uint16_t keep) {
