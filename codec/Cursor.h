@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/Avx2Blocks.h"
 #include "codec/ByteVectors.h"
 
 namespace velto::detail {
@@ -58,5 +59,30 @@ struct Cursor {
         return w;
     }
 };
+
+// The 32-byte blocks first where the CPU has them, once after each step (live says
+// whether this step may still try); the 16-byte loops take what they leave.
+[[gnu::always_inline]] inline void Avx2Blocks(Cursor& c, Avx2Gate& gate, bool& live, BlockLoop loop) {
+    if (!live)
+        return;
+    live = false;
+    const BlockProgress done = loop(c.src, c.dst, c.length, c.stop, c.i, c.w);
+    gate.Took(done.i - c.i);
+    c.i = done.i;
+    c.w = done.w;
+}
+
+// The same for the JIS converters, whose blocks carry the mode along.
+using ModeBlockLoop = BlockProgress (*)(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                        std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& mode);
+
+[[gnu::always_inline]] inline void Avx2Blocks(Cursor& c, Avx2Gate& gate, int& mode, ModeBlockLoop loop) {
+    if (!gate.Open())
+        return;
+    const BlockProgress done = loop(c.src, c.dst, c.length, c.stop, c.i, c.w, mode);
+    gate.Took(done.i - c.i);
+    c.i = done.i;
+    c.w = done.w;
+}
 
 } // namespace velto::detail

@@ -32,18 +32,6 @@ constexpr std::ptrdiff_t kStepReserve = 4;
     return lineBreak || nul;
 }
 
-// The 32-byte blocks first where the CPU has them, once after each step; the 16-byte
-// ones below take what they leave.
-[[gnu::always_inline]] inline void Avx2Blocks(Cursor& c, Avx2Gate& gate, bool& live, BlockLoop loop) {
-    if (!live)
-        return;
-    live = false;
-    const BlockProgress done = loop(c.src, c.dst, c.length, c.stop, c.i, c.w);
-    gate.Took(done.i - c.i);
-    c.i = done.i;
-    c.w = done.w;
-}
-
 #if defined(__SSE2__)
 
 // The steady state of DecodeSjis: whole blocks without a NUL and with at most one
@@ -268,12 +256,7 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     int mode = kJisAscii;
     Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
-        if (gate.Open()) {
-            const BlockProgress done = JisDecodeBlocksAvx2(src, c.dst, c.length, c.stop, c.i, c.w, mode);
-            gate.Took(done.i - c.i);
-            c.i = done.i;
-            c.w = done.w;
-        }
+        Avx2Blocks(c, gate, mode, JisDecodeBlocksAvx2);
         if (mode == kJisKanji) {
             // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; line
             // breaks keep the mode.

@@ -94,13 +94,7 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
         // ASCII and double-byte characters, then a line break; anything else takes a step below.
         while (c.BlockFits()) {
             if (live) {
-                // The 32-byte blocks where the CPU has them, once after each step; the
-                // 16-byte ones take what they leave.
-                live = false;
-                const BlockProgress done = EucEncodeBlocksAvx2(src, c.dst, c.length, c.stop, c.i, c.w);
-                gate.Took(done.i - c.i);
-                c.i = done.i;
-                c.w = done.w;
+                Avx2Blocks(c, gate, live, EucEncodeBlocksAvx2);
                 if (!c.BlockFits())
                     break;
             }
@@ -177,12 +171,7 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     int mode = kJisAscii;
     Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
-        if (gate.Open()) {
-            const BlockProgress done = JisEncodeBlocksAvx2(src, c.dst, c.length, c.stop, c.i, c.w, mode);
-            gate.Took(done.i - c.i);
-            c.i = done.i;
-            c.w = done.w;
-        }
+        Avx2Blocks(c, gate, mode, JisEncodeBlocksAvx2);
         if (mode == kJisAscii) {
             // CR LF stays CR LF, so runs take it as it is; lone breaks become CR LF.
             while (c.BlockFits()) {
