@@ -49,6 +49,16 @@ private:
     int rest_ = 0;
 };
 
+// The scan from the end backwards over whole groups of bytes while none holds a
+// decisive kanji marker (ESC or a byte only Shift_JIS uses): where it stopped (the
+// bytes from there on are done), and whether those bytes hold an EUC byte or a NUL.
+struct ScanProgress {
+    std::ptrdiff_t end;
+    bool euc;
+    bool nul;
+};
+ScanProgress ScanBackAvx2(const unsigned char* data, std::ptrdiff_t end);
+
 // Working text as it is (Shift_JIS): copied, line breaks made CR LF.
 BlockProgress SjisDecodeBlocksAvx2(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                                    std::ptrdiff_t i, std::ptrdiff_t w);
@@ -56,6 +66,9 @@ BlockProgress SjisDecodeBlocksAvx2(const unsigned char* src, unsigned char* dst,
 BlockProgress EucDecodeBlocksAvx2(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                                   std::ptrdiff_t i, std::ptrdiff_t w);
 
+// Working text to the Mac format: line breaks made CR.
+BlockProgress CrEncodeBlocksAvx2(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
+                                 std::ptrdiff_t i, std::ptrdiff_t w);
 // Working text to EUC-JP: ASCII, double-byte characters and line breaks (made LF).
 BlockProgress EucEncodeBlocksAvx2(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                                   std::ptrdiff_t i, std::ptrdiff_t w);

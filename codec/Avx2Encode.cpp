@@ -71,7 +71,53 @@ VELTO_AVX2 BlockProgress EucEncodeBlocks(const unsigned char* src, unsigned char
     return {i, w};
 }
 
+// Mac line breaks byte by byte: an LF after a CR goes (its CR LF is one CR), every
+// other LF becomes CR. A block is taken whole with up to one LF left out: the bytes
+// after it go again, one place down, and the next block overwrites what that store
+// wrote past its end. At a second LF left out the block stops short.
+VELTO_AVX2 BlockProgress CrEncodeBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                        std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w) {
+    // The second store reads and writes up to 63 bytes past the block's start.
+    while (i + 2 * kBlock32 <= length && w + 2 * kBlock32 <= stop) {
+        const unsigned char* p = src + i;
+        const __m256i v = Load(p);
+        // A step never begins on the LF of a CR LF, so the byte before i is no CR
+        // whose LF is at i; at the very start there is no byte before.
+        const __m256i before = i > 0 ? Load(p - 1) : ShiftUp1(v);
+        const __m256i lf = Eq(v, 0x0A);
+        const std::uint32_t gone = Mask(_mm256_and_si256(lf, Eq(before, 0x0D)));
+        Store(dst + w, _mm256_blendv_epi8(v, Set(0x0D), lf));
+        if (gone == 0) {
+            i += kBlock32;
+            w += kBlock32;
+            continue;
+        }
+        const int k = __builtin_ctz(gone);
+        const __m256i after = Load(p + k + 1);
+        Store(dst + w + k, _mm256_blendv_epi8(after, Set(0x0D), Eq(after, 0x0A)));
+        const std::uint32_t more = gone & (gone - 1);
+        if (more == 0) {
+            i += kBlock32;
+            w += kBlock32 - 1;
+            continue;
+        }
+        const int k2 = __builtin_ctz(more);
+        i += k2 + 1;
+        w += k2 - 1;
+    }
+    // A CR in the last place of the last block still owns the LF after it.
+    if (i > 0 && src[i - 1] == 0x0D && src[i] == 0x0A)
+        ++i;
+    return {i, w};
+}
+
 } // namespace
+
+__attribute__((target("avx2"))) BlockProgress CrEncodeBlocksAvx2(const unsigned char* src, unsigned char* dst,
+                                                                std::ptrdiff_t length, std::ptrdiff_t stop, std::ptrdiff_t i,
+                                                                std::ptrdiff_t w) {
+    return CrEncodeBlocks(src, dst, length, stop, i, w);
+}
 
 __attribute__((target("avx2"))) BlockProgress EucEncodeBlocksAvx2(const unsigned char* src, unsigned char* dst,
                                                                  std::ptrdiff_t length, std::ptrdiff_t stop, std::ptrdiff_t i,
@@ -81,6 +127,10 @@ __attribute__((target("avx2"))) BlockProgress EucEncodeBlocksAvx2(const unsigned
 
 #else
 
+BlockProgress CrEncodeBlocksAvx2(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
+                                 std::ptrdiff_t w) {
+    return {i, w};
+}
 BlockProgress EucEncodeBlocksAvx2(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
                                   std::ptrdiff_t w) {
     return {i, w};

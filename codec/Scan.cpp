@@ -1,5 +1,6 @@
 #include "codec/Scan.h"
 
+#include "codec/Avx2Blocks.h"
 #include "codec/ByteVectors.h"
 #include "codec/TextFormat.h"
 
@@ -22,22 +23,35 @@ unsigned DecisiveMask(const unsigned char* p) {
     return MaskRange(p, 0x81, 0x8D) | MaskRange(p, 0x90, 0x9F) | MaskEq(p, 0x1B, 0x1B, 0x1B);
 }
 
-int KanjiCodeFromEnd(const unsigned char* data, std::ptrdiff_t length) {
-    bool euc = false;
+struct KanjiScan {
+    int code;
+    std::ptrdiff_t nulUnknownBelow; // NULs from here to the end are counted in nul
+    bool nul;
+};
+
+KanjiScan KanjiCodeFromEnd(const unsigned char* data, std::ptrdiff_t length) {
+    bool euc = false, nul = false;
     std::ptrdiff_t end = length;
+    if (Avx2Paths()) {
+        const ScanProgress done = ScanBackAvx2(data, end);
+        end = done.end;
+        euc = done.euc;
+        nul = done.nul;
+    }
+    const std::ptrdiff_t nulUnknownBelow = end;
     for (; end >= kBlock; end -= kBlock) {
         const unsigned char* block = data + end - kBlock;
         if (const unsigned decisive = DecisiveMask(block))
-            return block[HighestBit(decisive)] == 0x1B ? kKanjiJis : kKanjiSjis;
+            return {block[HighestBit(decisive)] == 0x1B ? kKanjiJis : kKanjiSjis, nulUnknownBelow, nul};
         euc = euc || MaskRange(block, 0xA1, 0xFE) != 0;
     }
     while (end > 0) {
         const unsigned char b = data[--end];
         if (IsDecisive(b))
-            return b == 0x1B ? kKanjiJis : kKanjiSjis;
+            return {b == 0x1B ? kKanjiJis : kKanjiSjis, nulUnknownBelow, nul};
         euc = euc || IsEucByte(b);
     }
-    return euc ? kKanjiEuc : kKanjiNone;
+    return {euc ? kKanjiEuc : kKanjiNone, nulUnknownBelow, nul};
 }
 
 int LineBreakAt(const unsigned char* data, std::ptrdiff_t p) {
@@ -69,8 +83,10 @@ std::uint8_t ScanKanjiCode(const unsigned char* data, std::ptrdiff_t length, int
     if (length <= 0)
         return 0;
     lineBreak = LineBreakFromEnd(data, length);
-    kanjiCode = KanjiCodeFromEnd(data, length);
-    return std::memchr(data, 0, static_cast<std::size_t>(length)) ? kScanHasNul : 0;
+    const KanjiScan kanji = KanjiCodeFromEnd(data, length);
+    kanjiCode = kanji.code;
+    const bool nul = kanji.nul || std::memchr(data, 0, static_cast<std::size_t>(kanji.nulUnknownBelow)) != nullptr;
+    return nul ? kScanHasNul : 0;
 }
 
 } // namespace velto

@@ -14,6 +14,10 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
+// Below this a read costs less than setting up a mapping, and files that report a small
+// size without holding it (such as those under /proc and /sys) are always read.
+constexpr off_t kMapThreshold = off_t{1} << 20;
+
 bool ReadFd(int fd, ByteBuffer& out, std::string& error) {
     struct stat st {};
     std::ptrdiff_t capacity = 1 << 16;
@@ -61,11 +65,26 @@ bool WriteFd(int fd, const unsigned char* data, std::ptrdiff_t size, std::string
     return true;
 }
 
+bool ReadInto(int fd, InputBytes& out, std::string& error) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kMapThreshold &&
+        out.mapping.Map(fd, static_cast<std::ptrdiff_t>(st.st_size))) {
+        out.data = out.mapping.data();
+        out.size = out.mapping.size();
+        return true;
+    }
+    if (!ReadFd(fd, out.buffer, error))
+        return false;
+    out.data = out.buffer.data.get();
+    out.size = out.buffer.size;
+    return true;
+}
+
 } // namespace
 
-bool ReadAll(const std::string& path, ByteBuffer& out, std::string& error) {
+bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
     if (path == "-")
-        return ReadFd(STDIN_FILENO, out, error);
+        return ReadInto(STDIN_FILENO, out, error);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason();
@@ -77,8 +96,8 @@ bool ReadAll(const std::string& path, ByteBuffer& out, std::string& error) {
         error = std::strerror(EISDIR);
         return false;
     }
-    const bool ok = ReadFd(fd, out, error);
-    close(fd);
+    const bool ok = ReadInto(fd, out, error);
+    close(fd); // a mapping outlives its descriptor
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file input and all-or-nothing output for velto-conv.
+#include "MappedFile.h"
 #include "codec/Conversion.h"
 
 #include <cstddef>
@@ -7,10 +8,18 @@
 
 namespace velto::conv {
 
-// Reads a file ("-" for standard input) whole, with a NUL after the data. On failure
-// returns false and sets error to a readable reason.
-// The buffer comes from AllocateBuffer, as the editor's load reads into.
-bool ReadAll(const std::string& path, ByteBuffer& out, std::string& error);
+// A file's bytes, whole and followed by a NUL: a large regular file is mapped, anything
+// else (standard input, pipes, small files) read into a buffer from AllocateBuffer.
+struct InputBytes {
+    const unsigned char* data = nullptr;
+    std::ptrdiff_t size = 0;
+    ByteBuffer buffer;
+    MappedFile mapping;
+};
+
+// Reads a file ("-" for standard input) whole. On failure returns false and sets error
+// to a readable reason.
+bool ReadAll(const std::string& path, InputBytes& out, std::string& error);
 
 // Writes the bytes to path through a temporary file beside it, then renames it over
 // path, so an existing file is replaced only by a complete one and keeps its

@@ -149,7 +149,7 @@ void Warn(const std::string& path, const Classification& c) {
         std::fprintf(stderr, "velto-conv: %s: %s\n", DisplayName(path).c_str(), kBadLineBreakText);
 }
 
-bool Read(const std::string& path, ByteBuffer& file) {
+bool Read(const std::string& path, InputBytes& file) {
     std::string error;
     if (ReadAll(path, file, error))
         return true;
@@ -160,12 +160,12 @@ bool Read(const std::string& path, ByteBuffer& file) {
 int Detect(const Options& options) {
     int status = kExitOk;
     for (const std::string& path : options.files) {
-        ByteBuffer file;
+        InputBytes file;
         if (!Read(path, file)) {
             status = kExitFailure;
             continue;
         }
-        const Classification c = DetectTextFormat(file.data.get(), file.size, options.allowMac);
+        const Classification c = DetectTextFormat(file.data, file.size, options.allowMac);
         Warn(path, c);
         if (options.files.size() > 1)
             std::printf("%s: %s\n", path.c_str(), FormatLabel(c.format));
@@ -181,14 +181,14 @@ int Detect(const Options& options) {
 
 int Convert(const Options& options) {
     const std::string& path = options.files.front();
-    ByteBuffer file;
+    InputBytes file;
     if (!Read(path, file))
         return kExitFailure;
-    const Classification c = DetectTextFormat(file.data.get(), file.size, options.allowMac);
+    const Classification c = DetectTextFormat(file.data, file.size, options.allowMac);
     Warn(path, c);
     // The editor's load and save, with the same buffers, sizing and converters.
-    ByteBuffer text = DecodeFileBytes(file.data.get(), file.size, c.format);
-    file = ByteBuffer();
+    ByteBuffer text = DecodeFileBytes(file.data, file.size, c.format);
+    file = InputBytes();
     const TextFormat target = options.to.value_or(c.format);
     // As in the editor's save, the Windows format is the working text unchanged.
     ByteBuffer encoded;

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace velto {
 namespace {
@@ -80,14 +81,20 @@ TEST(ScanKanjiCode, NegativeLengthLeavesZeros) {
     EXPECT_EQ(lineBreak, 0);
 }
 
-// The scan works backwards in blocks; placing each marker at every offset of a text
-// longer than several blocks checks the block edges against the byte-at-a-time rules.
+// The scan works backwards in blocks of 16 and groups of 128 bytes; placing each
+// marker at every offset of texts longer than several of them checks their edges
+// against the byte-at-a-time rules.
 TEST(ScanKanjiCode, AgreesWithTheRulesAtEveryOffset) {
     const unsigned char markers[] = {0x1B, 0x85, 0xA4, 0x0A, 0x0D, 0x00, 0x8E, 0x9F, 0xFE, 0x80};
+    std::vector<int> lengths;
+    for (int len = 1; len <= 70; ++len)
+        lengths.push_back(len);
+    for (int len : {127, 128, 129, 143, 255, 256, 257, 300, 401})
+        lengths.push_back(len);
     for (unsigned char m1 : markers)
         for (unsigned char m2 : markers)
-            for (int len = 1; len <= 70; ++len)
-                for (int at = 0; at < len; at += 3) {
+            for (int len : lengths)
+                for (int at = 0; at < len; at += len > 70 ? 5 : 3) {
                     Bytes data(static_cast<std::size_t>(len), 'x');
                     data[static_cast<std::size_t>(at)] = m1;
                     data[static_cast<std::size_t>((at * 7 + 5) % len)] = m2;
@@ -103,7 +110,7 @@ TEST(ScanKanjiCode, AgreesWithTheRulesOnRandomText) {
     std::mt19937 random(7);
     const unsigned char alphabet[] = {0x0A, 0x0D, 0x00, 0x1B, 0x41, 0x82, 0xA0, 0xA4, 0xE0, 0x8E, 0x8F, 0x24, 0xFF};
     for (int round = 0; round < 3000; ++round) {
-        const int len = static_cast<int>(random() % 200);
+        const int len = static_cast<int>(random() % 600);
         Bytes data;
         for (int k = 0; k < len; ++k)
             data.push_back(random() % 4 == 0 ? static_cast<unsigned char>(random())

@@ -114,6 +114,28 @@ TEST_F(VeltoConv, WarnsAboutNulBytesAndLineBreaksThenConverts) {
     EXPECT_EQ(r.err, "velto-conv: " + file + ": " + kNulWarning + "\nvelto-conv: " + file + ": " + kLineBreakWarning + "\n");
 }
 
+// Large files are mapped rather than read. The decoders look one byte past the end,
+// which must read as the terminating NUL even when the file fills its last page
+// exactly: a final EUC lead byte pairs with it and gives 81 FE. The same bytes come
+// through standard input, which is always read.
+TEST_F(VeltoConv, LargeFilesEndInTheTerminatingNul) {
+    for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 4095, std::size_t{3} << 20}) {
+        SCOPED_TRACE(size);
+        std::string euc(size - 1, 'a');
+        euc[size / 2] = '\0';
+        euc += '\xA4';
+        std::string expected(size - 2, 'a');
+        expected += "\x81\xFE";
+        const std::string file = Make("large.txt", euc);
+        for (const std::string& args : {Quote(file), std::string("-")}) {
+            const Result r = Run("--to windows " + args, args == "-" ? file : "");
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes";
+            EXPECT_NE(r.err.find(kNulWarning), std::string::npos);
+        }
+    }
+}
+
 TEST_F(VeltoConv, ReadsStandardInput) {
     const std::string file = Make("in.txt", kUnix);
     Result r = Run("--to network", file);

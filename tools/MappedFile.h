@@ -1,0 +1,32 @@
+#pragma once
+// A regular file mapped read-only into memory, followed by at least one NUL byte, so
+// the converters read the page cache directly instead of a copy of the file.
+#include <cstddef>
+
+namespace velto::conv {
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+
+    // Maps the first size bytes of the open file fd; false if the system refuses, and
+    // the caller reads the file instead.
+    bool Map(int fd, std::ptrdiff_t size);
+
+    const unsigned char* data() const { return static_cast<const unsigned char*>(address_); }
+    std::ptrdiff_t size() const { return size_; }
+
+private:
+    void Unmap();
+
+    void* address_ = nullptr;
+    std::size_t length_ = 0; // the whole reservation, the NUL page included
+    std::ptrdiff_t size_ = 0;
+};
+
+} // namespace velto::conv
