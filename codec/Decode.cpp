@@ -1,6 +1,7 @@
 #include "codec/Decode.h"
 
 #include "codec/Avx2Blocks.h"
+#include "codec/Avx512Blocks.h"
 #include "codec/ByteVectors.h"
 #include "codec/Cursor.h"
 #include "codec/PairArithmetic.h"
@@ -255,8 +256,9 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     Cursor c{src, dst, length, capacity - kStepReserve};
     int mode = kJisAscii;
     Avx2Gate gate(Avx2Paths());
+    const ModeBlockLoop blocks = Avx512Paths() ? JisDecodeBlocksAvx512 : JisDecodeBlocksAvx2;
     while (c.Running()) {
-        Avx2Blocks(c, gate, mode, JisDecodeBlocksAvx2);
+        Avx2Blocks(c, gate, mode, blocks);
         if (mode == kJisKanji) {
             // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; line
             // breaks keep the mode.

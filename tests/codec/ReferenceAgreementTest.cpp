@@ -5,6 +5,7 @@
 #include "CodecReference.h"
 #include "CodecRun.h"
 #include "codec/Avx2Blocks.h"
+#include "codec/Avx512Blocks.h"
 #include "codec/Decode.h"
 #include "codec/Encode.h"
 
@@ -56,21 +57,33 @@ Bytes RandomText(std::mt19937& random, int length) {
     return out;
 }
 
-enum class Path { kChosen, kPortable };
+// The widest loops this CPU runs, the 32-byte ones where it has wider ones too, and
+// the portable ones every CPU runs.
+enum class Path { kChosen, kAvx2, kPortable };
 
 class ReferenceAgreement : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        if (GetParam() == Path::kChosen && !detail::Avx2Paths())
+        if (GetParam() != Path::kPortable && !detail::Avx2Paths())
             GTEST_SKIP() << "this CPU (or VELTO_CODEC_PORTABLE) gives the portable paths only";
-        detail::AllowAvx2Paths(GetParam() == Path::kChosen);
+        if (GetParam() == Path::kAvx2 && !detail::Avx512Paths())
+            GTEST_SKIP() << "the 32-byte loops are the widest on this CPU: Chosen runs them";
+        detail::AllowAvx512Paths(GetParam() == Path::kChosen);
+        detail::AllowAvx2Paths(GetParam() != Path::kPortable);
     }
-    void TearDown() override { detail::AllowAvx2Paths(true); }
+    void TearDown() override {
+        detail::AllowAvx2Paths(true);
+        detail::AllowAvx512Paths(true);
+    }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, ReferenceAgreement, ::testing::Values(Path::kChosen, Path::kPortable),
+INSTANTIATE_TEST_SUITE_P(Paths, ReferenceAgreement, ::testing::Values(Path::kChosen, Path::kAvx2, Path::kPortable),
                          [](const ::testing::TestParamInfo<Path>& info) {
-                             return info.param == Path::kChosen ? std::string("Chosen") : std::string("Portable");
+                             switch (info.param) {
+                             case Path::kChosen: return std::string("Chosen");
+                             case Path::kAvx2: return std::string("Avx2");
+                             default: return std::string("Portable");
+                             }
                          });
 
 TEST_P(ReferenceAgreement, RandomTextWithRoom) {

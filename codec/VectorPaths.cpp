@@ -1,4 +1,5 @@
 #include "codec/Avx2Blocks.h"
+#include "codec/Avx512Blocks.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -18,7 +19,17 @@ bool CpuRunsAvx2() {
 #endif
 }
 
+bool CpuRunsAvx512() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+#else
+    return false;
+#endif
+}
+
 std::atomic<bool> avx2Allowed{true};
+std::atomic<bool> avx512Allowed{true};
 
 } // namespace
 
@@ -28,5 +39,12 @@ bool Avx2Paths() {
 }
 
 void AllowAvx2Paths(bool allowed) { avx2Allowed.store(allowed, std::memory_order_relaxed); }
+
+bool Avx512Paths() {
+    static const bool cpu = CpuRunsAvx512();
+    return cpu && Avx2Paths() && avx512Allowed.load(std::memory_order_relaxed);
+}
+
+void AllowAvx512Paths(bool allowed) { avx512Allowed.store(allowed, std::memory_order_relaxed); }
 
 } // namespace velto::detail

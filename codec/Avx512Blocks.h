@@ -1,0 +1,21 @@
+#pragma once
+// 64-byte block loops for CPUs with AVX-512 (BW and VBMI2), chosen at run time where
+// they beat the 32-byte loops by more than their width: their masks need no moving
+// out of the vector unit, and bytes are packed out of a block in one instruction.
+// They keep the contract of the loops in Avx2Blocks.h.
+#include "codec/Avx2Blocks.h"
+
+namespace velto::detail {
+
+// Whether the AVX-512 loops run: the CPU has them (checked once), the AVX2 loops run,
+// and no test has turned them off.
+bool Avx512Paths();
+// For tests: false leaves the AVX2 loops as the widest, true restores the default.
+void AllowAvx512Paths(bool allowed);
+
+// ISO-2022-JP to working text in ASCII and kanji, whatever the changes of mode
+// between them; anything else is left to the caller's steps.
+BlockProgress JisDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                    std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& mode);
+
+} // namespace velto::detail

@@ -1,0 +1,195 @@
+// The Network format's 64-byte decoding loop. Its text changes mode every few
+// characters, so a block is decoded whole, whatever the changes in it: each byte's
+// mode follows from the escape sequences before it, kanji bytes pair up within their
+// runs, and the escape sequences are packed out of the output. Blocks follow each
+// other at a fixed stride, so the next one need not wait for this one: a pair, a CR LF
+// or an escape sequence may run over into the next block, which takes its rest.
+// A block stops short at the first step it cannot take that way (another escape
+// sequence, a NUL, a line break that grows or lies in kanji mode, a kanji byte outside
+// 0x21-0x7E, a pair that would take an ESC); a line break or NUL there is taken at
+// once, anything else goes back to the caller's steps. When the loop ends inside a
+// pair, CR LF or escape sequence, it hands back the step that began it.
+#include "codec/Avx512Blocks.h"
+
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELTO_HAVE_AVX512_PATHS 1
+#include <immintrin.h>
+#endif
+
+namespace velto::detail {
+
+#if defined(VELTO_HAVE_AVX512_PATHS)
+
+#define VELTO_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt"), always_inline)) inline
+
+namespace {
+
+constexpr std::ptrdiff_t kBlock64 = 64;
+constexpr std::uint32_t kAscii = 0;
+constexpr std::uint32_t kKanji = 1;
+
+VELTO_AVX512 __m512i Set(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
+VELTO_AVX512 std::uint64_t Eq(__m512i v, unsigned char c) { return _mm512_cmpeq_epi8_mask(v, Set(c)); }
+VELTO_AVX512 std::uint64_t InRange(__m512i v, unsigned char lo, unsigned char hi) {
+    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, Set(lo)), Set(static_cast<unsigned char>(hi - lo)));
+}
+VELTO_AVX512 int Lowest(std::uint64_t mask) { return mask ? __builtin_ctzll(mask) : 64; }
+
+// Which bytes begin a pair, given the bytes that pair up and whether byte 0 ends a
+// pair begun before: in each run the pairs begin at its first byte and every second
+// one after (as PairLeads does for 32 bytes).
+VELTO_AVX512 std::uint64_t PairLeads64(std::uint64_t pairable, std::uint64_t carry) {
+    constexpr std::uint64_t kEven = 0x5555555555555555ULL;
+    const std::uint64_t m = pairable & ~carry;
+    const std::uint64_t starts = m & ~(m << 1);
+    const std::uint64_t oddRuns = (m + (starts & kEven)) & m;
+    const std::uint64_t evenRuns = m ^ oddRuns;
+    return (evenRuns & kEven) | (oddRuns & ~kEven);
+}
+
+// Bit k set where kanji mode is in force at byte k of a block entered in `mode`, with
+// sequences to kanji and to ASCII beginning at the bits of toKanji and toAscii, each
+// in force from its ESC on. Encoders write a sequence only where the mode changes, so
+// the two kinds alternate and the kanji runs are the differences of their places,
+// made in one subtraction. A repeated sequence makes the lowest of them come out in
+// the wrong mode, so the check finds it, and then the runs are laid one at a time.
+VELTO_AVX512 std::uint64_t ModeBits(std::uint64_t toKanji, std::uint64_t toAscii, std::uint64_t mode) {
+    const std::uint64_t runs = toAscii - toKanji - mode;
+    if ((runs & toKanji) == toKanji && (runs & toAscii) == 0)
+        return runs;
+    std::uint64_t kanji = mode ? ~std::uint64_t{0} : 0;
+    for (std::uint64_t changes = toKanji | toAscii; changes != 0; changes &= changes - 1) {
+        const int at = __builtin_ctzll(changes);
+        const std::uint64_t from = ~std::uint64_t{0} << at;
+        kanji = (kanji & ~from) | (((toKanji >> at) & 1u) ? from : 0);
+    }
+    return kanji;
+}
+
+// The kanji pairs in EUC form (bytes ORed with 0x80, every one at least 0xA1, so no
+// borrow occurs) to Shift_JIS: the high byte at each lead, the low byte at each trail
+// (prev holds the byte before each), the other bytes of v kept.
+VELTO_AVX512 __m512i KanjiPairs(__m512i v, __m512i prev, std::uint64_t leads, std::uint64_t trails) {
+    const __m512i u = _mm512_or_si512(v, Set(0x80));
+    const __m512i half = _mm512_and_si512(_mm512_srli_epi16(_mm512_sub_epi8(u, Set(1)), 1), Set(0x7F));
+    const __m512i hi = _mm512_add_epi8(half, _mm512_mask_blend_epi8(_mm512_cmpge_epu8_mask(u, Set(0xDF)), Set(0x31), Set(0x71)));
+    const __m512i t = _mm512_or_si512(prev, Set(0x80));
+    const std::uint64_t leadEven = _mm512_testn_epi8_mask(t, Set(1));
+    const __m512i adjOdd = _mm512_mask_blend_epi8(_mm512_cmpge_epu8_mask(u, Set(0xE0)), Set(0x61), Set(0x60));
+    const __m512i adj = _mm512_mask_blend_epi8(leadEven, adjOdd, Set(0x02));
+    const __m512i lo = _mm512_sub_epi8(u, adj);
+    return _mm512_mask_blend_epi8(leads, _mm512_mask_blend_epi8(trails, v, lo), hi);
+}
+
+VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                     std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& modeInOut) {
+    if (modeInOut != static_cast<int>(kAscii) && modeInOut != static_cast<int>(kKanji))
+        return {i, w};
+    std::uint64_t mode = static_cast<std::uint64_t>(modeInOut);
+    std::uint64_t carry = 0;     // byte 0 is the trail byte of a pair begun in the block before
+    std::uint64_t pendingCr = 0; // byte 0 is the LF of a CR LF begun in the block before
+    std::uint64_t spill = 0;     // the first bytes are the rest of an escape sequence begun before
+    int spillBack = 0;           // how far back that sequence began
+    std::uint64_t modeBeforeSpill = 0;
+    // A block reads the two bytes after it (an escape sequence's last bytes) and the
+    // one before it, and writes at most 64 bytes.
+    while (i + kBlock64 + 2 <= length && w + kBlock64 <= stop) {
+        const unsigned char* p = src + i;
+        const __m512i v = _mm512_loadu_si512(p);
+        const __m512i next = _mm512_loadu_si512(p + 1);
+        const __m512i next2 = _mm512_loadu_si512(p + 2);
+        const std::uint64_t esc = Eq(v, 0x1B);
+        const std::uint64_t toKanji = esc & Eq(next, '$') & (Eq(next2, 'B') | Eq(next2, '@'));
+        const std::uint64_t toAscii = esc & Eq(next, '(') & (Eq(next2, 'B') | Eq(next2, 'J'));
+        const std::uint64_t known = toKanji | toAscii;
+        const std::uint64_t sequences = known | (known << 1) | (known << 2) | spill;
+
+        const std::uint64_t kanji = ModeBits(toKanji, toAscii, mode);
+        const std::uint64_t kanjiBytes = kanji & ~sequences;
+        const std::uint64_t asciiBytes = ~kanji & ~sequences;
+        const std::uint64_t pairBytes = kanjiBytes & InRange(v, 0x21, 0x7E);
+        const std::uint64_t leads = PairLeads64(kanjiBytes, carry);
+        const std::uint64_t trails = (leads << 1) | carry;
+        const std::uint64_t cr = Eq(v, 0x0D) & asciiBytes, lf = Eq(v, 0x0A) & asciiBytes;
+        const std::uint64_t stops = (esc & ~known) | Eq(v, 0x00) | (kanjiBytes & ~pairBytes) | (carry & ~pairBytes) |
+                                    (leads & ~(kanjiBytes >> 1) & ~(std::uint64_t{1} << 63)) | (cr & ~Eq(next, 0x0A)) |
+                                    (lf & ~((cr << 1) | pendingCr));
+        // A trail byte goes with its lead; one whose lead is in the block before hands
+        // that step back.
+        const int first = Lowest(stops);
+        const int cut = first - static_cast<int>(first < 64 ? (trails >> first) & 1u : 0);
+        if (cut < 0) {
+            i -= 1;
+            w -= 1;
+            carry = pendingCr = spill = 0;
+            spillBack = 0;
+            break;
+        }
+        if (cut > 0) {
+            const std::uint64_t taken = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
+            // The byte before the block, needed when byte 0 is a trail byte; at the very
+            // start there is none, and nothing reads it.
+            const __m512i prev = _mm512_maskz_loadu_epi8(i > 0 ? ~std::uint64_t{0} : ~std::uint64_t{1}, p - 1);
+            const __m512i out = KanjiPairs(v, prev, leads, trails & kanjiBytes);
+            const std::uint64_t keep = ~sequences & taken;
+            _mm512_storeu_si512(dst + w, _mm512_maskz_compress_epi8(keep, out));
+            w += __builtin_popcountll(keep);
+            i += cut;
+            mode = (kanji >> (cut - 1)) & 1u;
+            if (cut == 64) {
+                carry = leads >> 63;
+                pendingCr = cr >> 63;
+                spillBack = (known >> 63) ? 1 : ((known >> 62) & 1u) ? 2 : 0;
+                spill = spillBack == 1 ? 3u : spillBack == 2 ? 1u : 0u;
+                modeBeforeSpill = (kanji >> (63 - spillBack)) & 1u;
+                continue;
+            }
+        } else {
+            // Nothing taken: the step at byte 0 is a line break, a NUL or one for the caller.
+            const unsigned char b = *p;
+            if (b == 0x0D || b == 0x0A) {
+                dst[w] = 0x0D;
+                dst[w + 1] = 0x0A;
+                w += 2;
+                i += b == 0x0D && p[1] == 0x0A ? 2 : 1;
+            } else if (b == 0x00) {
+                ++i;
+            } else {
+                carry = pendingCr = spill = 0;
+                spillBack = 0;
+                break;
+            }
+        }
+        carry = pendingCr = spill = 0;
+        spillBack = 0;
+    }
+    i -= static_cast<std::ptrdiff_t>(carry | pendingCr);
+    w -= static_cast<std::ptrdiff_t>(carry | pendingCr);
+    if (spillBack != 0) {
+        i -= spillBack;
+        mode = modeBeforeSpill;
+    }
+    modeInOut = static_cast<int>(mode);
+    return {i, w};
+}
+
+} // namespace
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt"))) BlockProgress
+JisDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
+                      std::ptrdiff_t i, std::ptrdiff_t w, int& mode) {
+    return JisDecode(src, dst, length, stop, i, w, mode);
+}
+
+#else
+
+BlockProgress JisDecodeBlocksAvx512(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
+                                    std::ptrdiff_t w, int&) {
+    return {i, w};
+}
+
+#endif
+
+} // namespace velto::detail
