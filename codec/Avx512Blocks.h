@@ -13,9 +13,19 @@ bool Avx512Paths();
 // For tests: false leaves the AVX2 loops as the widest, true restores the default.
 void AllowAvx512Paths(bool allowed);
 
+// EUC-JP to working text: ASCII, kanji pairs, half-width katakana and line breaks.
+BlockProgress EucDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                    std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w);
 // ISO-2022-JP to working text in ASCII and kanji, whatever the changes of mode
 // between them; anything else is left to the caller's steps.
 BlockProgress JisDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                    std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& mode);
+
+// Working text to the Mac format: line breaks made CR.
+BlockProgress CrEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                   std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w);
+// Working text to ISO-2022-JP in ASCII and kanji, with CR LF line breaks.
+BlockProgress JisEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                     std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& mode);
 
 } // namespace velto::detail

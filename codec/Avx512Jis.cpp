@@ -10,44 +10,18 @@
 // once, anything else goes back to the caller's steps. When the loop ends inside a
 // pair, CR LF or escape sequence, it hands back the step that began it.
 #include "codec/Avx512Blocks.h"
-
-#include <cstdint>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VELTO_HAVE_AVX512_PATHS 1
-#include <immintrin.h>
-#endif
+#include "codec/Avx512Vectors.h"
 
 namespace velto::detail {
 
 #if defined(VELTO_HAVE_AVX512_PATHS)
 
-#define VELTO_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt"), always_inline)) inline
-
 namespace {
 
-constexpr std::ptrdiff_t kBlock64 = 64;
+using namespace avx512;
+
 constexpr std::uint32_t kAscii = 0;
 constexpr std::uint32_t kKanji = 1;
-
-VELTO_AVX512 __m512i Set(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
-VELTO_AVX512 std::uint64_t Eq(__m512i v, unsigned char c) { return _mm512_cmpeq_epi8_mask(v, Set(c)); }
-VELTO_AVX512 std::uint64_t InRange(__m512i v, unsigned char lo, unsigned char hi) {
-    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, Set(lo)), Set(static_cast<unsigned char>(hi - lo)));
-}
-VELTO_AVX512 int Lowest(std::uint64_t mask) { return mask ? __builtin_ctzll(mask) : 64; }
-
-// Which bytes begin a pair, given the bytes that pair up and whether byte 0 ends a
-// pair begun before: in each run the pairs begin at its first byte and every second
-// one after (as PairLeads does for 32 bytes).
-VELTO_AVX512 std::uint64_t PairLeads64(std::uint64_t pairable, std::uint64_t carry) {
-    constexpr std::uint64_t kEven = 0x5555555555555555ULL;
-    const std::uint64_t m = pairable & ~carry;
-    const std::uint64_t starts = m & ~(m << 1);
-    const std::uint64_t oddRuns = (m + (starts & kEven)) & m;
-    const std::uint64_t evenRuns = m ^ oddRuns;
-    return (evenRuns & kEven) | (oddRuns & ~kEven);
-}
 
 // Bit k set where kanji mode is in force at byte k of a block entered in `mode`, with
 // sequences to kanji and to ASCII beginning at the bits of toKanji and toAscii, each
@@ -68,21 +42,6 @@ VELTO_AVX512 std::uint64_t ModeBits(std::uint64_t toKanji, std::uint64_t toAscii
     return kanji;
 }
 
-// The kanji pairs in EUC form (bytes ORed with 0x80, every one at least 0xA1, so no
-// borrow occurs) to Shift_JIS: the high byte at each lead, the low byte at each trail
-// (prev holds the byte before each), the other bytes of v kept.
-VELTO_AVX512 __m512i KanjiPairs(__m512i v, __m512i prev, std::uint64_t leads, std::uint64_t trails) {
-    const __m512i u = _mm512_or_si512(v, Set(0x80));
-    const __m512i half = _mm512_and_si512(_mm512_srli_epi16(_mm512_sub_epi8(u, Set(1)), 1), Set(0x7F));
-    const __m512i hi = _mm512_add_epi8(half, _mm512_mask_blend_epi8(_mm512_cmpge_epu8_mask(u, Set(0xDF)), Set(0x31), Set(0x71)));
-    const __m512i t = _mm512_or_si512(prev, Set(0x80));
-    const std::uint64_t leadEven = _mm512_testn_epi8_mask(t, Set(1));
-    const __m512i adjOdd = _mm512_mask_blend_epi8(_mm512_cmpge_epu8_mask(u, Set(0xE0)), Set(0x61), Set(0x60));
-    const __m512i adj = _mm512_mask_blend_epi8(leadEven, adjOdd, Set(0x02));
-    const __m512i lo = _mm512_sub_epi8(u, adj);
-    return _mm512_mask_blend_epi8(leads, _mm512_mask_blend_epi8(trails, v, lo), hi);
-}
-
 VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                      std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& modeInOut) {
     if (modeInOut != static_cast<int>(kAscii) && modeInOut != static_cast<int>(kKanji))
@@ -91,8 +50,7 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
     std::uint64_t carry = 0;     // byte 0 is the trail byte of a pair begun in the block before
     std::uint64_t pendingCr = 0; // byte 0 is the LF of a CR LF begun in the block before
     std::uint64_t spill = 0;     // the first bytes are the rest of an escape sequence begun before
-    int spillBack = 0;           // how far back that sequence began
-    std::uint64_t modeBeforeSpill = 0;
+    int spillBack = 0;           // how far back that sequence began (it sets the mode again)
     // A block reads the two bytes after it (an escape sequence's last bytes) and the
     // one before it, and writes at most 64 bytes.
     while (i + kBlock64 + 2 <= length && w + kBlock64 <= stop) {
@@ -128,14 +86,11 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
             break;
         }
         if (cut > 0) {
-            const std::uint64_t taken = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
-            // The byte before the block, needed when byte 0 is a trail byte; at the very
-            // start there is none, and nothing reads it.
-            const __m512i prev = _mm512_maskz_loadu_epi8(i > 0 ? ~std::uint64_t{0} : ~std::uint64_t{1}, p - 1);
-            const __m512i out = KanjiPairs(v, prev, leads, trails & kanjiBytes);
-            const std::uint64_t keep = ~sequences & taken;
-            _mm512_storeu_si512(dst + w, _mm512_maskz_compress_epi8(keep, out));
-            w += __builtin_popcountll(keep);
+            const std::uint64_t taken = Below(cut);
+            const __m512i high = Set(0x80);
+            const __m512i pairs = EucPairs(_mm512_or_si512(v, high), _mm512_or_si512(BytesBefore(src, i, v), high),
+                                           leads, trails & kanjiBytes);
+            w += StorePacked(dst + w, _mm512_mask_blend_epi8(kanjiBytes, v, pairs), ~sequences & taken);
             i += cut;
             mode = (kanji >> (cut - 1)) & 1u;
             if (cut == 64) {
@@ -143,7 +98,6 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
                 pendingCr = cr >> 63;
                 spillBack = (known >> 63) ? 1 : ((known >> 62) & 1u) ? 2 : 0;
                 spill = spillBack == 1 ? 3u : spillBack == 2 ? 1u : 0u;
-                modeBeforeSpill = (kanji >> (63 - spillBack)) & 1u;
                 continue;
             }
         } else {
@@ -167,17 +121,14 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
     }
     i -= static_cast<std::ptrdiff_t>(carry | pendingCr);
     w -= static_cast<std::ptrdiff_t>(carry | pendingCr);
-    if (spillBack != 0) {
-        i -= spillBack;
-        mode = modeBeforeSpill;
-    }
+    i -= spillBack;
     modeInOut = static_cast<int>(mode);
     return {i, w};
 }
 
 } // namespace
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,popcnt"))) BlockProgress
+__attribute__((target(VELTO_AVX512_TARGET))) BlockProgress
 JisDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                       std::ptrdiff_t i, std::ptrdiff_t w, int& mode) {
     return JisDecode(src, dst, length, stop, i, w, mode);

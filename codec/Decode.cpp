@@ -134,12 +134,13 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
     Avx2Gate gate(Avx2Paths());
+    const BlockLoop blocks = Avx512Paths() ? EucDecodeBlocksAvx512 : EucDecodeBlocksAvx2;
     while (c.Running()) {
         bool live = gate.Open();
         // ASCII and pairs whose trail byte is in 0xA1-0xFE too (no NUL can come out of
         // them), then a line break or NUL; anything else takes a step below.
         for (;;) {
-            Avx2Blocks(c, gate, live, EucDecodeBlocksAvx2);
+            Avx2Blocks(c, gate, live, blocks);
             EucBlocks(c);
             if (!c.BlockFits())
                 break;

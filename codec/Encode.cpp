@@ -1,6 +1,7 @@
 #include "codec/Encode.h"
 
 #include "codec/Avx2Blocks.h"
+#include "codec/Avx512Blocks.h"
 #include "codec/ByteVectors.h"
 #include "codec/Cursor.h"
 #include "codec/PairArithmetic.h"
@@ -65,7 +66,7 @@ std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdi
     Avx2Gate gate(Avx2Paths());
     while (c.Running()) {
         bool live = gate.Open();
-        Avx2Blocks(c, gate, live, CrEncodeBlocksAvx2);
+        Avx2Blocks(c, gate, live, Avx512Paths() ? CrEncodeBlocksAvx512 : CrEncodeBlocksAvx2);
         while (c.BlockFits()) {
             const int n = LowestBit(MaskEq(src + c.i, kCr, kLf, kCr) | 0x10000u);
             Copy16(c.dst + c.w, src + c.i);
@@ -173,8 +174,9 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     Cursor c{src, dst, length, capacity - kJisStepReserve};
     int mode = kJisAscii;
     Avx2Gate gate(Avx2Paths());
+    const ModeBlockLoop blocks = Avx512Paths() ? JisEncodeBlocksAvx512 : JisEncodeBlocksAvx2;
     while (c.Running()) {
-        Avx2Blocks(c, gate, mode, JisEncodeBlocksAvx2);
+        Avx2Blocks(c, gate, mode, blocks);
         if (mode == kJisAscii) {
             // CR LF stays CR LF, so runs take it as it is; lone breaks become CR LF.
             while (c.BlockFits()) {

@@ -137,5 +137,25 @@ TEST_P(ReferenceAgreement, RunsOfWholeCharacters) {
     }
 }
 
+// ISO-2022-JP as encoders write it and as they do not: odd kanji runs whose last byte
+// pairs with the next ESC, repeated and unknown sequences, line breaks and NULs in
+// kanji mode, katakana. Moving it along by one byte at a time puts every one of them
+// at every place of a block and across the edge between two.
+TEST_P(ReferenceAgreement, NetworkTextAtEveryAlignment) {
+    const std::string body = std::string("\x1B$B0!0!0!\x1B(Bab\r\n\x1B$B0!0\x1B(Bcd\x1B$B\x1B$B0!\x1B(J") +
+                             "ef\x1B$B0!\r\n0!\x1B(Bx\ny\x1B(I12\x1B(B\x1B$B0" + std::string(1, '\0') +
+                             "!\x1B(Bz\x1B$@4\x7F\x1B(B\r\x1B$B0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0\x1B(B" +
+                             "\x1BK0!\x1B&@0!\x1BA\x1B$(D0!\x1B(B.";
+    for (int shift = 0; shift <= 140; ++shift) {
+        Bytes text(static_cast<std::size_t>(shift), 'a');
+        for (int copy = 0; copy < 3; ++copy)
+            text.insert(text.end(), body.begin(), body.end());
+        const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(text.size());
+        for (const Pair& p : kPairs)
+            ASSERT_EQ(Hex(Convert(p.real, text, p.perByte * n + 16)), Hex(Convert(p.rules, text, p.perByte * n + 16)))
+                << p.name << " shifted by " << shift;
+    }
+}
+
 } // namespace
 } // namespace velto
