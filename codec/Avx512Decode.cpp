@@ -18,27 +18,18 @@ namespace {
 using namespace avx512;
 
 // Stores v's first `count` bytes at dst with a CR before each byte whose bit is set
-// in breaks, and returns how many bytes that makes.
+// in breaks, and returns how many bytes that makes. Each half of v is spread out in
+// one instruction: give each byte two places, the second its own and the first a CR
+// where it has one, and the places taken, packed, say where its bytes go.
 VELTO_AVX512 std::ptrdiff_t StoreWithCrs(unsigned char* dst, __m512i v, int count, std::uint64_t breaks) {
-    Store(dst, v);
-    std::ptrdiff_t out = 0;
-    // The first four without a branch (most blocks hold no more): one that is not
-    // there writes past the output, which the next block or step writes over.
-    for (int k = 0; k < 4; ++k) {
-        const int at = Lowest(breaks);
-        breaks &= breaks - 1;
-        dst[out + at] = kCr;
-        out += at < 64 ? 1 : 0;
-        Store(dst + out + at, From(v, at));
-    }
-    while (breaks != 0) {
-        const int at = __builtin_ctzll(breaks);
-        breaks &= breaks - 1;
-        dst[out + at] = kCr;
-        ++out;
-        Store(dst + out + at, From(v, at));
-    }
-    return out + count;
+    constexpr std::uint64_t kOwn = 0xAAAAAAAAAAAAAAAAULL, kBefore = 0x5555555555555555ULL;
+    const std::uint64_t placesLo = kOwn | _pdep_u64(breaks, kBefore);
+    const std::uint64_t placesHi = kOwn | _pdep_u64(breaks >> 32, kBefore);
+    const std::uint64_t bytesLo = _pext_u64(kOwn, placesLo), bytesHi = _pext_u64(kOwn, placesHi);
+    const __m512i upper = _mm512_shuffle_i64x2(v, v, _MM_SHUFFLE(3, 2, 3, 2));
+    Store(dst, _mm512_mask_blend_epi8(bytesLo, Set(kCr), _mm512_maskz_expand_epi8(bytesLo, v)));
+    Store(dst + __builtin_popcountll(placesLo), _mm512_mask_blend_epi8(bytesHi, Set(kCr), _mm512_maskz_expand_epi8(bytesHi, upper)));
+    return count + __builtin_popcountll(breaks);
 }
 
 VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,

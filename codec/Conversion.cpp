@@ -2,6 +2,7 @@
 
 #include "codec/Decode.h"
 #include "codec/Encode.h"
+#include "codec/PrefaultAhead.h"
 #include "codec/TextFormat.h"
 
 #include <cstdint>
@@ -33,6 +34,14 @@ void AdviseHugePages(unsigned char* data, std::ptrdiff_t capacity) {
 #endif
 }
 
+// How much of its buffer a conversion is likely to fill: the decoders write about as
+// many bytes as they read (a CR more for each lone LF), the encoders a few more (escape
+// sequences). Only a guess for the helper that faults pages in ahead.
+std::ptrdiff_t LikelyOutput(std::ptrdiff_t n, std::ptrdiff_t capacity) {
+    const std::ptrdiff_t likely = n + n / 8 + (std::ptrdiff_t{1} << 20);
+    return likely < capacity ? likely : capacity;
+}
+
 } // namespace
 
 ByteBuffer AllocateBuffer(std::ptrdiff_t capacity) {
@@ -48,7 +57,9 @@ ByteBuffer AllocateBuffer(std::ptrdiff_t capacity) {
 
 ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format) {
     ByteBuffer text = AllocateBuffer(OutputCapacity(n));
+    PrefaultAhead prefault(text.data.get(), LikelyOutput(n, text.capacity));
     text.size = DecodeToWorkingText(format, file, text.data.get(), n, text.capacity);
+    prefault.Finish(text.size + 1);
     return text;
 }
 
@@ -57,7 +68,9 @@ ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, int fo
                                   ? static_cast<TextFormat>(format)
                                   : kFormatWindows;
     ByteBuffer bytes = AllocateBuffer(EncodeCapacity(n, target));
+    PrefaultAhead prefault(bytes.data.get(), LikelyOutput(n, bytes.capacity));
     bytes.size = EncodeFromWorkingText(target, text, bytes.data.get(), n, bytes.capacity);
+    prefault.Finish(bytes.size + 1);
     return bytes;
 }
 

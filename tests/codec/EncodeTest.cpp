@@ -3,6 +3,7 @@
 #include "CodecReference.h"
 #include "CodecRun.h"
 #include "codec/Conversion.h"
+#include "codec/Decode.h"
 #include "codec/Encode.h"
 #include "codec/TextFormat.h"
 
@@ -179,6 +180,34 @@ TEST(Conversion, DecodeAndEncodeWholeBuffers) {
     const ByteBuffer empty = EncodeWorkingText(text.data.get() + text.size, 0, kFormatNetwork);
     EXPECT_EQ(empty.size, 0);
     EXPECT_EQ(empty.data[0], 0);
+}
+
+// Buffers of many megabytes have their pages faulted in by a helper while the converter
+// fills them, and the pages past the text given back: the bytes must be exactly those
+// of the converters run on their own, terminator included.
+TEST(Conversion, LargeBuffersHoldExactlyWhatTheConvertersWrite) {
+    Bytes euc;
+    const Bytes line = B({0xA4, 0xA2, 'a', 0x8E, 0xB1, 0xB0, 0xA1, 0x0A});
+    while (euc.size() < (std::size_t{24} << 20))
+        euc.insert(euc.end(), line.begin(), line.end());
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(euc.size());
+    euc.push_back(0);
+    const ByteBuffer text = DecodeFileBytes(euc.data(), n, kFormatUnix);
+    Bytes alone(static_cast<std::size_t>(OutputCapacity(n)));
+    const std::ptrdiff_t aloneSize = DecodeEuc(euc.data(), alone.data(), n, OutputCapacity(n));
+    ASSERT_EQ(text.size, aloneSize);
+    EXPECT_TRUE(std::equal(text.data.get(), text.data.get() + text.size + 1, alone.data()));
+
+    for (const TextFormat format : {kFormatUnix, kFormatNetwork, kFormatMac}) {
+        const ByteBuffer bytes = EncodeWorkingText(text.data.get(), text.size, format);
+        const std::ptrdiff_t capacity = EncodeCapacity(text.size, format);
+        Bytes encoded(static_cast<std::size_t>(capacity));
+        const std::ptrdiff_t encodedSize = EncodeFromWorkingText(format, text.data.get(), encoded.data(), text.size, capacity);
+        ASSERT_EQ(bytes.size, encodedSize) << format;
+        EXPECT_TRUE(std::equal(bytes.data.get(), bytes.data.get() + bytes.size + 1, encoded.data())) << format;
+    }
+    const ByteBuffer unix = EncodeWorkingText(text.data.get(), text.size, kFormatUnix);
+    EXPECT_TRUE(std::equal(unix.data.get(), unix.data.get() + unix.size + 1, euc.data()));
 }
 
 } // namespace
