@@ -7,8 +7,9 @@
 
 namespace velto::detail {
 
-// Whether the AVX-512 loops run: the CPU has them (checked once), the AVX2 loops run,
-// and no test has turned them off.
+// Whether the AVX-512 loops run: the CPU has them (checked once), the environment
+// variable VELTO_CODEC_AVX2 was not set at the first call, the AVX2 loops run, and no
+// test has turned them off.
 bool Avx512Paths();
 // For tests: false leaves the AVX2 loops as the widest, true restores the default.
 void AllowAvx512Paths(bool allowed);
@@ -24,6 +25,9 @@ BlockProgress JisDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst
 // Working text to the Mac format: line breaks made CR.
 BlockProgress CrEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                    std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w);
+// Working text to EUC-JP: every byte (pairs, line breaks made LF, katakana).
+BlockProgress EucEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                    std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w);
 // Working text to ISO-2022-JP in ASCII and kanji, with CR LF line breaks.
 BlockProgress JisEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                     std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& mode);

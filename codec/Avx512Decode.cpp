@@ -17,21 +17,6 @@ namespace {
 
 using namespace avx512;
 
-// Stores v's first `count` bytes at dst with a CR before each byte whose bit is set
-// in breaks, and returns how many bytes that makes. Each half of v is spread out in
-// one instruction: give each byte two places, the second its own and the first a CR
-// where it has one, and the places taken, packed, say where its bytes go.
-VELTO_AVX512 std::ptrdiff_t StoreWithCrs(unsigned char* dst, __m512i v, int count, std::uint64_t breaks) {
-    constexpr std::uint64_t kOwn = 0xAAAAAAAAAAAAAAAAULL, kBefore = 0x5555555555555555ULL;
-    const std::uint64_t placesLo = kOwn | _pdep_u64(breaks, kBefore);
-    const std::uint64_t placesHi = kOwn | _pdep_u64(breaks >> 32, kBefore);
-    const std::uint64_t bytesLo = _pext_u64(kOwn, placesLo), bytesHi = _pext_u64(kOwn, placesHi);
-    const __m512i upper = _mm512_shuffle_i64x2(v, v, _MM_SHUFFLE(3, 2, 3, 2));
-    Store(dst, _mm512_mask_blend_epi8(bytesLo, Set(kCr), _mm512_maskz_expand_epi8(bytesLo, v)));
-    Store(dst + __builtin_popcountll(placesLo), _mm512_mask_blend_epi8(bytesHi, Set(kCr), _mm512_maskz_expand_epi8(bytesHi, upper)));
-    return count + __builtin_popcountll(breaks);
-}
-
 VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                      std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w) {
     std::uint64_t carry = 0;      // byte 0 is the trail byte of a pair or katakana begun before
@@ -71,7 +56,7 @@ VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* ds
         const std::uint64_t keep = ~kanaLeads & taken;
         const std::uint64_t loneLf = lf & ~((cr << 1) | pendingCr) & taken;
         const __m512i packed = _mm512_maskz_compress_epi8(keep, EucPairs(v, prev, pairLeads, pairTrails));
-        w += StoreWithCrs(dst + w, packed, __builtin_popcountll(keep), _pext_u64(loneLf, keep));
+        w += StoreWithByteBefore(dst + w, packed, __builtin_popcountll(keep), _pext_u64(loneLf, keep), kCr);
         i += cut;
         if (cut < 64) {
             carry = pendingCr = 0;

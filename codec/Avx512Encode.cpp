@@ -33,11 +33,13 @@ VELTO_AVX512 BlockProgress CrEncode(const unsigned char* src, unsigned char* dst
     return {i, w};
 }
 
-// Shift_JIS pairs to JIS: the high byte at each lead in leads, the low byte at each
-// trail in trails, the other bytes of v kept. b and t hold the pair's lead and trail
-// byte at both places, so the 16-bit arithmetic is made one byte at a time: the low
-// byte is t + adj, and its carry goes into the high byte, b * 2 - base / 256.
-VELTO_AVX512 __m512i SjisToJis(__m512i v, __m512i b, __m512i t, std::uint64_t leads, std::uint64_t trails) {
+// Shift_JIS pairs to EUC-JP (form 0xFF) or JIS (form 0x7F, the top bits cleared): the
+// high byte at each lead in leads, the low byte at each trail in trails, the other
+// bytes of v kept. b and t hold the pair's lead and trail byte at both places, so the
+// 16-bit arithmetic is made one byte at a time: the low byte is t + adj, and its carry
+// goes into the high byte, b * 2 - base / 256.
+VELTO_AVX512 __m512i SjisPairs(__m512i v, __m512i b, __m512i t, std::uint64_t leads, std::uint64_t trails,
+                               unsigned char form) {
     const std::uint64_t t7F = AtLeast(t, 0x7F), t9F = AtLeast(t, 0x9F), tFE = AtLeast(t, 0xFE);
     const __m512i lo = _mm512_add_epi8(t, _mm512_mask_blend_epi8(t9F, _mm512_mask_blend_epi8(t7F, Set(0x61), Set(0x60)), Set(0x02)));
     const __m512i base = _mm512_mask_blend_epi8(AtLeast(b, 0xA0), Set(0x61), Set(0xE1));
@@ -46,9 +48,43 @@ VELTO_AVX512 __m512i SjisToJis(__m512i v, __m512i b, __m512i t, std::uint64_t le
     hi = _mm512_mask_add_epi8(hi, tFE, hi, Set(1));
     // Codes from 0xF09F up become the geta mark.
     const std::uint64_t geta = AtLeast(b, 0xF1) | (Eq(b, 0xF0) & t9F);
-    const __m512i hiOut = _mm512_and_si512(_mm512_mask_blend_epi8(geta, hi, Set(0xA2)), Set(0x7F));
-    const __m512i loOut = _mm512_and_si512(_mm512_mask_blend_epi8(geta, lo, Set(0xAE)), Set(0x7F));
+    const __m512i hiOut = _mm512_and_si512(_mm512_mask_blend_epi8(geta, hi, Set(0xA2)), Set(form));
+    const __m512i loOut = _mm512_and_si512(_mm512_mask_blend_epi8(geta, lo, Set(0xAE)), Set(form));
     return _mm512_mask_blend_epi8(leads, _mm512_mask_blend_epi8(trails, v, loOut), hiOut);
+}
+
+// Working text to EUC-JP: pairs converted in place, the CR of each CR LF packed out
+// and a lone CR made LF, and 0x8E spread in before each half-width katakana. Every
+// byte has a place here, so a block never stops short. Only a pair may run over into
+// the next block (a CR LF's CR goes whether or not the loop ends before its LF: the
+// LF alone gives the same LF).
+VELTO_AVX512 BlockProgress EucEncode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                     std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w) {
+    std::uint64_t carry = 0; // byte 0 is the trail byte of a pair begun in the block before
+    // A block reads the byte after it (at most the terminator) and writes up to 128 bytes.
+    while (i + kBlock64 <= length && w + 3 * kBlock64 <= stop) {
+        const unsigned char* p = src + i;
+        const __m512i v = Load(p);
+        const __m512i next = Load(p + 1);
+        const std::uint64_t leads = PairLeads64(InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC), carry);
+        const std::uint64_t trails = (leads << 1) | carry;
+        const std::uint64_t single = ~(leads | trails);
+        const std::uint64_t cr = Eq(v, kCr) & single;
+        const std::uint64_t crOfCrLf = cr & Eq(next, kLf);
+        const __m512i b = _mm512_mask_blend_epi8(trails, v, BytesBefore(src, i, v));
+        const __m512i t = _mm512_mask_blend_epi8(trails, next, v);
+        const __m512i plain = _mm512_mask_blend_epi8(cr & ~crOfCrLf, v, Set(kLf));
+        const __m512i converted = SjisPairs(plain, b, t, leads, trails, 0xFF);
+        const std::uint64_t keep = ~crOfCrLf;
+        const std::uint64_t kana = InRange(v, 0xA1, 0xDF) & single;
+        w += StoreWithByteBefore(dst + w, _mm512_maskz_compress_epi8(keep, converted), __builtin_popcountll(keep),
+                                 _pext_u64(kana, keep), 0x8E);
+        i += kBlock64;
+        carry = leads >> 63;
+    }
+    i -= static_cast<std::ptrdiff_t>(carry);
+    w -= static_cast<std::ptrdiff_t>(carry);
+    return {i, w};
 }
 
 // The escape sequence for a change of mode at byte `at` of a block, then the block's
@@ -102,7 +138,7 @@ VELTO_AVX512 BlockProgress JisEncode(const unsigned char* src, unsigned char* ds
         std::uint64_t changes = (kanjiBytes ^ ((kanjiBytes << 1) | mode)) & taken;
         const __m512i b = _mm512_mask_blend_epi8(trails, v, BytesBefore(src, i, v));
         const __m512i t = _mm512_mask_blend_epi8(trails, next, v);
-        const __m512i converted = SjisToJis(v, b, t, leads, trails);
+        const __m512i converted = SjisPairs(v, b, t, leads, trails, 0x7F);
         Store(dst + w, converted);
         std::ptrdiff_t out = w;
         // The first changes without a branch (most blocks have no more than four): one
@@ -142,6 +178,12 @@ __attribute__((target(VELTO_AVX512_TARGET))) BlockProgress CrEncodeBlocksAvx512(
     return CrEncode(src, dst, length, stop, i, w);
 }
 
+__attribute__((target(VELTO_AVX512_TARGET))) BlockProgress EucEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst,
+                                                                                std::ptrdiff_t length, std::ptrdiff_t stop,
+                                                                                std::ptrdiff_t i, std::ptrdiff_t w) {
+    return EucEncode(src, dst, length, stop, i, w);
+}
+
 __attribute__((target(VELTO_AVX512_TARGET))) BlockProgress JisEncodeBlocksAvx512(const unsigned char* src, unsigned char* dst,
                                                                                 std::ptrdiff_t length, std::ptrdiff_t stop,
                                                                                 std::ptrdiff_t i, std::ptrdiff_t w, int& mode) {
@@ -152,6 +194,10 @@ __attribute__((target(VELTO_AVX512_TARGET))) BlockProgress JisEncodeBlocksAvx512
 
 BlockProgress CrEncodeBlocksAvx512(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
                                    std::ptrdiff_t w) {
+    return {i, w};
+}
+BlockProgress EucEncodeBlocksAvx512(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
+                                    std::ptrdiff_t w) {
     return {i, w};
 }
 BlockProgress JisEncodeBlocksAvx512(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,

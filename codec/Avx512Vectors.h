@@ -52,6 +52,24 @@ VELTO_AVX512 int StorePacked(unsigned char* dst, __m512i v, std::uint64_t keep) 
     return __builtin_popcountll(keep);
 }
 
+// Stores v's first `count` bytes at dst with the byte `put` before each byte whose bit
+// is set in marks, and returns how many bytes that makes; it writes up to 128 bytes.
+// Each half of v is spread out in one instruction: give each byte two places, the
+// second its own and the first for `put` where it has one, and the places taken,
+// packed, say where its bytes go.
+VELTO_AVX512 std::ptrdiff_t StoreWithByteBefore(unsigned char* dst, __m512i v, int count, std::uint64_t marks,
+                                               unsigned char put) {
+    constexpr std::uint64_t kOwn = 0xAAAAAAAAAAAAAAAAULL, kBefore = 0x5555555555555555ULL;
+    const std::uint64_t placesLo = kOwn | _pdep_u64(marks, kBefore);
+    const std::uint64_t placesHi = kOwn | _pdep_u64(marks >> 32, kBefore);
+    const std::uint64_t bytesLo = _pext_u64(kOwn, placesLo), bytesHi = _pext_u64(kOwn, placesHi);
+    const __m512i upper = _mm512_shuffle_i64x2(v, v, _MM_SHUFFLE(3, 2, 3, 2));
+    Store(dst, _mm512_mask_blend_epi8(bytesLo, Set(put), _mm512_maskz_expand_epi8(bytesLo, v)));
+    Store(dst + __builtin_popcountll(placesLo),
+          _mm512_mask_blend_epi8(bytesHi, Set(put), _mm512_maskz_expand_epi8(bytesHi, upper)));
+    return count + __builtin_popcountll(marks);
+}
+
 // Which bytes begin a pair when taken step by step, given the bytes that may begin one
 // (pairable) and whether byte 0 ends a pair begun before (carry): in each run of
 // pairable bytes the pairs begin at its first byte and every second one after (as

@@ -93,12 +93,13 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
     Avx2Gate gate(Avx2Paths());
+    const BlockLoop blocks = Avx512Paths() ? EucEncodeBlocksAvx512 : EucEncodeBlocksAvx2;
     while (c.Running()) {
         bool live = gate.Open();
         // ASCII and double-byte characters, then a line break; anything else takes a step below.
         while (c.BlockFits()) {
             if (live) {
-                Avx2Blocks(c, gate, live, EucEncodeBlocksAvx2);
+                Avx2Blocks(c, gate, live, blocks);
                 if (!c.BlockFits())
                     break;
             }

@@ -21,6 +21,9 @@ bool CpuRunsAvx2() {
 
 bool CpuRunsAvx512() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    const char* avx2 = std::getenv("VELTO_CODEC_AVX2");
+    if (avx2 && *avx2 && *avx2 != '0')
+        return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
 #else
