@@ -1,7 +1,8 @@
 #pragma once
-// 64-byte block loops for CPUs with AVX-512 (BW and VBMI2), chosen at run time where
-// they beat the 32-byte loops by more than their width: their masks need no moving
-// out of the vector unit, and bytes are packed out of a block in one instruction.
+// 64-byte block loops for CPUs with AVX-512 (BW, VBMI, VBMI2) and BMI2, chosen at run
+// time where they beat the 32-byte loops by more than their width: their masks need no
+// moving out of the vector unit, and bytes are packed out of a block or spread into
+// it in one instruction.
 // They keep the contract of the loops in Avx2Blocks.h.
 #include "codec/Avx2Blocks.h"
 

@@ -25,7 +25,12 @@ bool CpuRunsAvx512() {
     if (avx2 && *avx2 && *avx2 != '0')
         return false;
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    // Every extension the 64-byte loops are built for (the byte permutes of VBMI, the
+    // packing of VBMI2, the bit deposits of BMI2); the check includes the system's
+    // saving of the AVX-512 registers.
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("bmi2");
 #else
     return false;
 #endif

@@ -1,7 +1,8 @@
 // The converters' block paths against the byte-at-a-time rules, on random text built
 // from the bytes that matter to each converter, at every capacity near the limit.
-// Each test runs twice: on the paths this CPU chooses (the AVX2 blocks where it has
-// them) and on the portable paths that machines without AVX2 take.
+// Each test runs on the paths this CPU chooses (its widest blocks), on the 32-byte
+// AVX2 blocks where it has wider ones, and on the portable paths that machines
+// without AVX2 take.
 #include "CodecReference.h"
 #include "CodecRun.h"
 #include "codec/Avx2Blocks.h"
