@@ -35,7 +35,7 @@ VELTO_AVX512 __m512i Indices() {
 }
 // v from byte k on, moved down to byte 0 (what follows is of no use).
 VELTO_AVX512 __m512i From(__m512i v, int k) {
-    return _mm512_permutexvar_epi8(_mm512_add_epi8(Indices(), Set(static_cast<unsigned char>(k))), v);
+    return _mm512_maskz_permutexvar_epi8(~std::uint64_t{0}, _mm512_add_epi8(Indices(), Set(static_cast<unsigned char>(k))), v);
 }
 // Byte k of the result is the source byte before byte k of the block at src + i (v):
 // read from memory but for the block at the very start, which has no byte before it.
@@ -63,7 +63,7 @@ VELTO_AVX512 std::ptrdiff_t StoreWithByteBefore(unsigned char* dst, __m512i v, i
     const std::uint64_t placesLo = kOwn | _pdep_u64(marks, kBefore);
     const std::uint64_t placesHi = kOwn | _pdep_u64(marks >> 32, kBefore);
     const std::uint64_t bytesLo = _pext_u64(kOwn, placesLo), bytesHi = _pext_u64(kOwn, placesHi);
-    const __m512i upper = _mm512_shuffle_i64x2(v, v, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m512i upper = _mm512_maskz_shuffle_i64x2(0xFF, v, v, _MM_SHUFFLE(3, 2, 3, 2));
     Store(dst, _mm512_mask_blend_epi8(bytesLo, Set(put), _mm512_maskz_expand_epi8(bytesLo, v)));
     Store(dst + __builtin_popcountll(placesLo),
           _mm512_mask_blend_epi8(bytesHi, Set(put), _mm512_maskz_expand_epi8(bytesHi, upper)));

@@ -146,7 +146,7 @@ TEST_P(ReferenceAgreement, NetworkTextAtEveryAlignment) {
     const std::string body = std::string("\x1B$B0!0!0!\x1B(Bab\r\n\x1B$B0!0\x1B(Bcd\x1B$B\x1B$B0!\x1B(J") +
                              "ef\x1B$B0!\r\n0!\x1B(Bx\ny\x1B(I12\x1B(B\x1B$B0" + std::string(1, '\0') +
                              "!\x1B(Bz\x1B$@4\x7F\x1B(B\r\x1B$B0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0\x1B(B" +
-                             "\x1BK0!\x1B&@0!\x1BA\x1B$(D0!\x1B(B.";
+                             "\x1BK0!\x1B&@0!\x1B" "A\x1B$(D0!\x1B(B.";
     for (int shift = 0; shift <= 140; ++shift) {
         Bytes text(static_cast<std::size_t>(shift), 'a');
         for (int copy = 0; copy < 3; ++copy)

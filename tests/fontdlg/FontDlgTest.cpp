@@ -123,19 +123,24 @@ TEST(CFontDlgTest, FaceListHoldsTheFixedPitchFacesSortedAfterTheDefaultEntry) {
 
     // Every face the toolkit marks fixed-width is offered, and so is the Japanese
     // monospace face that it does not mark; proportional faces are not.
-    for (const wxString& face : FixedFaces())
-        if (!face.StartsWith("@"))
+    for (const wxString& face : FixedFaces()) {
+        if (!face.StartsWith("@")) {
             EXPECT_TRUE(listed.count(face)) << face.utf8_string();
-    for (const char* japaneseMono : {"Noto Sans Mono CJK JP"})
-        if (wxFontEnumerator::IsValidFacename(japaneseMono))
+        }
+    }
+    for (const char* japaneseMono : {"Noto Sans Mono CJK JP"}) {
+        if (wxFontEnumerator::IsValidFacename(japaneseMono)) {
             EXPECT_TRUE(listed.count(japaneseMono)) << japaneseMono;
+        }
+    }
     for (const char* proportional : {"DejaVu Sans", "Noto Sans CJK JP", "DejaVu Serif"})
         EXPECT_FALSE(listed.count(proportional)) << proportional;
 
     for (size_t i = 1; i < shown.size(); ++i) {
         EXPECT_FALSE(shown[i].StartsWith("@"));
-        if (i > 1)
+        if (i > 1) {
             EXPECT_LT(shown[i - 1], shown[i]);
+        }
     }
 }
 
