@@ -18,14 +18,22 @@ void OnTruncatedInput(int) {
     _exit(1);
 }
 
-void CatchTruncation() {
-    static const bool installed = [] {
-        struct sigaction action {};
-        action.sa_handler = OnTruncatedInput;
-        sigemptyset(&action.sa_mask);
-        return sigaction(SIGBUS, &action, nullptr) == 0;
-    }();
-    (void)installed;
+// The handler stands while any file is mapped, and the one before it comes back after.
+int liveMappings = 0;
+struct sigaction previousAction {};
+
+void MappingOpened() {
+    if (liveMappings++ > 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = OnTruncatedInput;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &previousAction);
+}
+
+void MappingClosed() {
+    if (--liveMappings == 0)
+        sigaction(SIGBUS, &previousAction, nullptr);
 }
 
 } // namespace
@@ -47,8 +55,10 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 MappedFile::~MappedFile() { Unmap(); }
 
 void MappedFile::Unmap() {
-    if (address_)
+    if (address_) {
         munmap(address_, length_);
+        MappingClosed();
+    }
     address_ = nullptr;
     length_ = 0;
     size_ = 0;
@@ -72,7 +82,7 @@ bool MappedFile::Map(int fd, std::ptrdiff_t size) {
         munmap(reserved, filePages + page);
         return false;
     }
-    CatchTruncation();
+    MappingOpened();
     address_ = reserved;
     length_ = filePages + page;
     size_ = size;
