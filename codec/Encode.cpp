@@ -64,9 +64,10 @@ std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdi
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
     Avx2Gate gate(Avx2Paths());
+    const BlockLoop blocks = Avx512Paths() ? CrEncodeBlocksAvx512 : CrEncodeBlocksAvx2;
     while (c.Running()) {
         bool live = gate.Open();
-        Avx2Blocks(c, gate, live, Avx512Paths() ? CrEncodeBlocksAvx512 : CrEncodeBlocksAvx2);
+        Avx2Blocks(c, gate, live, blocks);
         while (c.BlockFits()) {
             const int n = LowestBit(MaskEq(src + c.i, kCr, kLf, kCr) | 0x10000u);
             Copy16(c.dst + c.w, src + c.i);

@@ -18,11 +18,11 @@ std::string Reason() { return std::strerror(errno); }
 // size without holding it (such as those under /proc and /sys) are always read.
 constexpr off_t kMapThreshold = off_t{1} << 20;
 
-bool ReadFd(int fd, ByteBuffer& out, std::string& error) {
-    struct stat st {};
+// st: what fstat said of fd, or null when it failed.
+bool ReadFd(int fd, const struct stat* st, ByteBuffer& out, std::string& error) {
     std::ptrdiff_t capacity = 1 << 16;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        capacity = static_cast<std::ptrdiff_t>(st.st_size) + 2; // + the NUL, + 1 to see the end in one read
+    if (st && S_ISREG(st->st_mode)) {
+        capacity = static_cast<std::ptrdiff_t>(st->st_size) + 2; // + the NUL, + 1 to see the end in one read
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);         // a hint: failure changes nothing
     }
     ByteBuffer buffer = AllocateBuffer(capacity);
@@ -67,17 +67,15 @@ bool WriteFd(int fd, const unsigned char* data, std::ptrdiff_t size, std::string
 
 bool ReadInto(int fd, InputBytes& out, std::string& error) {
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kMapThreshold &&
-        out.mapping.Map(fd, static_cast<std::ptrdiff_t>(st.st_size))) {
-        out.data = out.mapping.data();
-        out.size = out.mapping.size();
-        return true;
-    }
-    if (!ReadFd(fd, out.buffer, error))
+    const bool known = fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
+        error = std::strerror(EISDIR);
         return false;
-    out.data = out.buffer.data.get();
-    out.size = out.buffer.size;
-    return true;
+    }
+    if (known && S_ISREG(st.st_mode) && st.st_size >= kMapThreshold &&
+        out.mapping.Map(fd, static_cast<std::ptrdiff_t>(st.st_size)))
+        return true;
+    return ReadFd(fd, known ? &st : nullptr, out.buffer, error);
 }
 
 } // namespace
@@ -88,12 +86,6 @@ bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason();
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        error = std::strerror(EISDIR);
         return false;
     }
     const bool ok = ReadInto(fd, out, error);

@@ -11,10 +11,11 @@ namespace velto::conv {
 // A file's bytes, whole and followed by a NUL: a large regular file is mapped, anything
 // else (standard input, pipes, small files) read into a buffer from AllocateBuffer.
 struct InputBytes {
-    const unsigned char* data = nullptr;
-    std::ptrdiff_t size = 0;
     ByteBuffer buffer;
     MappedFile mapping;
+
+    const unsigned char* data() const { return mapping.data() ? mapping.data() : buffer.data.get(); }
+    std::ptrdiff_t size() const { return mapping.data() ? mapping.size() : buffer.size; }
 };
 
 // Reads a file ("-" for standard input) whole. On failure returns false and sets error

@@ -165,7 +165,7 @@ int Detect(const Options& options) {
             status = kExitFailure;
             continue;
         }
-        const Classification c = DetectTextFormat(file.data, file.size, options.allowMac);
+        const Classification c = DetectTextFormat(file.data(), file.size(), options.allowMac);
         Warn(path, c);
         if (options.files.size() > 1)
             std::printf("%s: %s\n", path.c_str(), FormatLabel(c.format));
@@ -184,10 +184,10 @@ int Convert(const Options& options) {
     InputBytes file;
     if (!Read(path, file))
         return kExitFailure;
-    const Classification c = DetectTextFormat(file.data, file.size, options.allowMac);
+    const Classification c = DetectTextFormat(file.data(), file.size(), options.allowMac);
     Warn(path, c);
     // The editor's load and save, with the same buffers, sizing and converters.
-    ByteBuffer text = DecodeFileBytes(file.data, file.size, c.format);
+    ByteBuffer text = DecodeFileBytes(file.data(), file.size(), c.format);
     file = InputBytes();
     const TextFormat target = options.to.value_or(c.format);
     // As in the editor's save, the Windows format is the working text unchanged.
