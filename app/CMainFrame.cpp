@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "codec/TextFormat.h"
+#include "document/CVeltoDocManager.h"
 #include "editor/CVeltoView.h"
 #include "platform/ApplicationState.h"
 #include "platform/Settings.h"
@@ -47,7 +48,6 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_MENU(ID_NEXT_PANE, CMainFrame::OnDateTimeIgnored)
     EVT_MENU(ID_PREV_PANE, CMainFrame::OnDateTimeIgnored)
     EVT_IDLE(CMainFrame::OnIdle)
-    EVT_MENU_OPEN(CMainFrame::OnMenuOpen)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -59,6 +59,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetAcceleratorTable(BuildAccelerators());
     m_fileMenu = FileMenu(menuBar);
     RefreshRecentFiles();
+    if (auto* veltoManager = dynamic_cast<CVeltoDocManager*>(manager))
+        veltoManager->SetHistoryChangedHandler([this] { RefreshRecentFiles(); });
 
     m_wndStatusBar = CreateStatusBar(kPaneCount, wxSTB_DEFAULT_STYLE, ID_TOGGLE_STATUS_BAR);
     // Characters 12 pixels high, fixed pitch; the toolkit takes the height in points.
@@ -77,6 +79,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
     m_bStatusBarHidden = GetSettingInt("HideStatusBar", 0) != 0;
     m_wndStatusBar->Show(!m_bStatusBarHidden);
+}
+
+CMainFrame::~CMainFrame() {
+    if (auto* veltoManager = dynamic_cast<CVeltoDocManager*>(m_docManager))
+        veltoManager->SetHistoryChangedHandler(nullptr);
 }
 
 CVeltoView* CMainFrame::GetEditorView() const {
@@ -135,12 +142,6 @@ bool CMainFrame::TryBefore(wxEvent& event) {
         !IsCommandEnabled(event.GetId()))
         return true;
     return wxDocParentFrame::TryBefore(event);
-}
-
-void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
-    if (event.GetMenu() == m_fileMenu)
-        RefreshRecentFiles();
-    event.Skip();
 }
 
 void CMainFrame::RefreshRecentFiles() {

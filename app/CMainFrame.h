@@ -15,6 +15,7 @@ public:
     enum Pane { kPaneMessage, kPaneFormat, kPaneLineColumn, kPaneKana, kPaneCaps, kPaneNum, kPaneScroll, kPaneCount };
 
     explicit CMainFrame(wxDocManager* manager);
+    ~CMainFrame() override;
 
     virtual CVeltoView* GetEditorView() const;
     void SetStatusText(const wxString& text); // the message pane, repainted at once
@@ -33,8 +34,9 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
-    void OnMenuOpen(wxMenuEvent& event);
-    // Puts the recent files in place of the File menu's place-holder item.
+    // Puts the recent files in place of the File menu's place-holder item. It runs
+    // when the list changes, never while the menu opens: a menu changed as it opens
+    // keeps the height it was measured with.
     void RefreshRecentFiles();
 
     void OnToggleTopMost(wxCommandEvent&);

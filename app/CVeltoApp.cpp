@@ -15,6 +15,7 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/ShortName.h"
 #include "platform/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -86,6 +87,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     OpenSettingsStore(settingsPath);
 
     m_docManager = new CVeltoDocManager;
+    // File New is the application's: bound where the command arrives first, before
+    // the manager's own handler.
+    m_docManager->Bind(wxEVT_MENU, &CVeltoApp::OnNewFile, this, wxID_NEW);
     new wxDocTemplate(m_docManager, documentString(kFilterName), "*" + documentString(kFilterExt), wxString(),
                       documentString(kFilterExt).Mid(1), documentString(kTypeId), documentString(kTypeName), CLASSINFO(CVeltoDoc), CLASSINFO(CVeltoView));
 
@@ -100,8 +104,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     // The named file is loaded before UseMacSave is read, so it never loads as Mac.
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
+    // A file that cannot be opened leaves the empty document: the program keeps running.
     if (!fileToOpen.empty())
-        m_docManager->CreateDocument(fileToOpen, wxDOC_SILENT);
+        OpenDocumentFile(fileToOpen);
 
     if (GetSettingInt("TopMost", 0) != 0)
         m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
@@ -131,9 +136,29 @@ void CVeltoApp::ExitInstance() {
     delete wxConfigBase::Set(nullptr);
 }
 
-void CVeltoApp::SetUseMacSave(bool flag) {
-    m_bUseMacSave = flag ? 1 : 0;
-    WriteSettingInt("UseMacSave", m_bUseMacSave);
+wxDocument* CVeltoApp::OpenDocumentFile(const wxString& fileName) {
+    if (!m_docManager)
+        return nullptr;
+    wxString name = fileName;
+    if (FitsShortForm(fileName)) {
+        const ShortNameMatch match = FindShortName(fileName);
+        if (!match.found)
+            return nullptr; // no message: the caller decides what follows
+        // Made absolute first, so that a relative folder still names the same file.
+        wxFileName found(match.path);
+        found.MakeAbsolute();
+        name = found.GetFullPath();
+        if (!match.directory.empty())
+            wxSetWorkingDirectory(match.directory); // a failure keeps the current directory
+    }
+    return m_docManager->CreateDocument(name, wxDOC_SILENT);
+}
+
+void CVeltoApp::OnNewFile(wxCommandEvent&) {
+    // The path is emptied only once the new document has really started: a
+    // cancelled save question leaves the old file in place, and its path with it.
+    if (m_docManager->CreateDocument(wxString(), wxDOC_NEW))
+        m_strCurrentPath.clear();
 }
 
 wxString CVeltoApp::HelpPagePath(const wxString& executablePath) {

@@ -35,7 +35,9 @@ public:
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     CVeltoDocManager* GetDocManager() const { return m_docManager; }
 
-    void SetUseMacSave(bool flag);
+    // Expands a short name to the name its folder holds, makes that folder the
+    // current directory, then opens the file (asking first about a modified document).
+    wxDocument* OpenDocumentFile(const wxString& fileName) override;
 
     // The help page beside the executable: its name with the extension "htm".
     static wxString HelpPagePath(const wxString& executablePath);
@@ -43,6 +45,7 @@ public:
     static bool IsBrowsablePath(const wxString& path);
 
 private:
+    void OnNewFile(wxCommandEvent&);
     void OnShowHelpPage(wxCommandEvent&);
     void OnStartCalculator(wxCommandEvent&);
     void OnViewInBrowser(wxCommandEvent&);

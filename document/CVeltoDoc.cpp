@@ -120,13 +120,21 @@ bool CVeltoDoc::Save() {
 
 bool CVeltoDoc::SaveAs() {
     auto* manager = dynamic_cast<CVeltoDocManager*>(GetDocumentManager());
-    const wxString path = manager ? manager->SelectSavePath(this) : wxString();
-    if (path.empty() || !OnSaveDocument(path))
+    if (!manager)
+        return false;
+    // The dialog proposes the file, or for a document without one its title with
+    // the template's extension.
+    wxString path = GetFilename();
+    if (path.empty() || !GetDocumentSaved()) {
+        path = GetUserReadableName();
+        if (wxDocTemplate* docTemplate = GetDocumentTemplate(); docTemplate && !docTemplate->GetDefaultExtension().empty())
+            path << '.' << docTemplate->GetDefaultExtension();
+    }
+    if (!manager->DoPromptFileName(path, IDS_SAVE_AS_TITLE, 0, false, GetDocumentTemplate()) || !OnSaveDocument(path))
         return false;
     SetTitle(wxString());
     SetFilename(path, true);
-    if (manager)
-        manager->AddFileToHistory(path);
+    manager->AddFileToHistory(path);
     return true;
 }
 

@@ -2,14 +2,14 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
-#include <wx/tokenzr.h>
-#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 
 #include "document/CVeltoDoc.h"
+#include "document/CVeltoFileDlg.h"
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -24,7 +24,8 @@ CVeltoDocManager::CVeltoDocManager() : wxDocManager(0, false) {
     // Initialised here, not by the base, so that our file history is the one made.
     Initialize();
     SetMaxDocsOpen(1);
-    Bind(wxEVT_MENU, &CVeltoDocManager::OnFileNew, this, wxID_NEW);
+    // A recent file opens by name like any other, so that its name is expanded too.
+    Bind(wxEVT_MENU, &CVeltoDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     // Save stays available on an unmodified document: it writes the file all the same.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(GetVeltoDocument() != nullptr); }, wxID_SAVE);
     if (wxConfigBase* config = wxConfigBase::Get()) {
@@ -33,26 +34,63 @@ CVeltoDocManager::CVeltoDocManager() : wxDocManager(0, false) {
         FileHistoryLoad(*config);
         config->SetPath(oldPath);
     }
+
+    // The table holds the types as pairs of lines, a description and its pattern; an
+    // empty description line ends the list.
+    wxString types = LoadString(IDS_FILE_TYPES);
+    size_t lineFeed = types.find('\n');
+    while (lineFeed != wxString::npos && lineFeed > 0) {
+        m_astrFilterName.Add(types.Left(lineFeed));
+        types.erase(0, lineFeed + 1);
+        lineFeed = types.find('\n');
+        m_astrFilterExt.Add(lineFeed == wxString::npos ? wxString() : types.Left(lineFeed));
+        if (lineFeed != wxString::npos)
+            types.erase(0, lineFeed + 1);
+        lineFeed = types.find('\n');
+    }
 }
 
 wxFileHistory* CVeltoDocManager::OnCreateFileHistory() { return new wxFileHistory(kRecentFiles); }
 
 void CVeltoDocManager::AddFileToHistory(const wxString& file) {
     wxDocManager::AddFileToHistory(file);
+    HistoryChanged();
+}
+
+void CVeltoDocManager::RemoveFileFromHistory(size_t i) {
+    wxDocManager::RemoveFileFromHistory(i);
+    HistoryChanged();
+}
+
+void CVeltoDocManager::HistoryChanged() {
     if (wxConfigBase* config = wxConfigBase::Get()) {
         const wxString oldPath = config->GetPath();
+        config->DeleteGroup(kRecentFilesGroup); // a shorter list leaves no old entry behind
         config->SetPath(kRecentFilesGroup);
         FileHistorySave(*config);
         config->SetPath(oldPath);
         config->Flush();
     }
+    if (m_historyChanged)
+        m_historyChanged();
 }
 
-void CVeltoDocManager::OnFileNew(wxCommandEvent&) {
-    // The path is emptied only once the new document has really started: a
-    // cancelled save question leaves the old file in place, and its path with it.
-    if (CreateDocument(wxString(), wxDOC_NEW))
-        GetApplicationState().m_strCurrentPath.clear();
+void CVeltoDocManager::OnRecentFile(wxCommandEvent& event) {
+    const size_t n = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (n >= GetHistoryFilesCount()) {
+        event.Skip();
+        return;
+    }
+    const wxString file = GetHistoryFile(n);
+    if (GetApplicationState().OpenDocumentFile(file) || wxFileName::Exists(file))
+        return; // opened, or it is there and the user gave up or was told why
+    // Saving the old document may have moved the list: find the entry again.
+    for (size_t i = 0; i < GetHistoryFilesCount(); ++i) {
+        if (GetHistoryFile(i) == file) {
+            RemoveFileFromHistory(i);
+            break;
+        }
+    }
 }
 
 CVeltoDoc* CVeltoDocManager::GetVeltoDocument() {
@@ -75,15 +113,17 @@ wxDocument* CVeltoDocManager::CreateDocument(const wxString& requestedPath, long
         return doc->OnNewDocument() ? doc : nullptr;
     }
 
-    wxString path = requestedPath;
-    if (path.empty()) {
-        path = SelectOpenPath();
-        if (path.empty())
+    if (requestedPath.empty()) {
+        // The Open command: the chosen name goes the road of every name.
+        wxDocTemplate* docTemplate = doc->GetDocumentTemplate();
+        wxString path;
+        if (!SelectDocumentPath(&docTemplate, 1, path, 0))
             return nullptr;
+        return GetApplicationState().OpenDocumentFile(path);
     }
     if (!doc->OnSaveModified())
         return nullptr;
-    return OpenInto(doc, path) ? doc : nullptr;
+    return OpenInto(doc, requestedPath) ? doc : nullptr;
 }
 
 bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path) {
@@ -97,27 +137,88 @@ bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path) {
     return false;
 }
 
-wxString CVeltoDocManager::SelectOpenPath() {
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString(), wxString(), wxString(),
-                        FileDialogFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    return ShowModalDialog(dialog) == wxID_OK ? dialog.GetPath() : wxString();
+wxDocTemplate* CVeltoDocManager::SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long,
+                                                    bool save) {
+    path.clear();
+    if (noTemplates < 1 || !DoPromptFileName(path, save ? IDS_SAVE_AS_TITLE : IDS_OPEN_TITLE, 0, !save, templates[0]))
+        return nullptr;
+    return templates[0];
 }
 
-wxString CVeltoDocManager::SelectSavePath(CVeltoDoc* doc) {
-    const wxFileName current(doc->GetFilename());
-    wxFileDialog dialog(wxTheApp->GetTopWindow(), wxString(), current.GetPath(), current.GetFullName(),
-                        FileDialogFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    return ShowModalDialog(dialog) == wxID_OK ? dialog.GetPath() : wxString();
+bool CVeltoDocManager::DoPromptFileName(wxString& fileName, int titleId, long flags, bool openFile, wxDocTemplate*) {
+    ApplicationState& state = GetApplicationState();
+    const wxString extension = fileName.empty() ? wxString() : SplitPathParts(fileName).extension;
+    const int useMac = state.m_bUseMacSave;
+    int match = 0;
+    const long style = openFile ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    CVeltoFileDlg dialog(CVeltoFileDlg::InitialFormat(state.m_nTextFormat, useMac), useMac, wxTheApp->GetTopWindow(),
+                         LoadString(titleId), BuildFilter(extension, &match), style | flags);
+
+    if (!fileName.empty()) {
+        // The folder first: naming the file alone would pick a type by its extension.
+        wxFileName proposed(fileName);
+        proposed.MakeAbsolute();
+        dialog.SetDirectory(proposed.GetPath());
+        dialog.SetFilename(proposed.GetFullName());
+    }
+    const int filterIndex = InitialFilterIndex(match, fileName.empty());
+    dialog.SetFilterIndex(filterIndex - 1);
+    dialog.SetDefaultExtension(DefaultExtension(filterIndex));
+
+    // A cancelled dialog changes nothing: not the type, the permission, the format or the name.
+    if (ShowModalDialog(dialog) != wxID_OK)
+        return false;
+    const wxString chosen = dialog.GetChosenPath();
+    if (chosen != dialog.GetPath() && wxFileName::Exists(chosen)) {
+        // The toolkit asked about the name as typed; the extension names another file.
+        const wxString question = wxString::Format(LoadString(IDS_FILEDLG_OVERWRITE), chosen);
+        if (ShowMessageText(question, wxYES_NO) != wxYES)
+            return false;
+    }
+
+    if (dialog.GetFilterIndex() >= 0)
+        m_nFilterIndex = dialog.GetFilterIndex() + 1;
+    if (dialog.GetUseMac() != useMac)
+        state.SetUseMacSave(dialog.GetUseMac() != 0);
+    const int format = dialog.GetFormat();
+    state.m_nTextFormat = format >= 1 && format <= 3 ? format : 0;
+    fileName = chosen;
+    return true;
 }
 
-wxString CVeltoDocManager::FileDialogFilter() {
-    // The table holds a description line and an extension line per type.
-    wxArrayString lines = wxStringTokenize(LoadString(IDS_FILE_TYPES), "\n", wxTOKEN_STRTOK);
+wxString CVeltoDocManager::StripStars(const wxString& pattern) {
+    wxString stripped(pattern);
+    stripped.Replace("*", wxString());
+    return stripped;
+}
+
+bool CVeltoDocManager::MatchFilterExt(const wxString& extension, const wxString& pattern) const {
+    // Byte for byte and case-sensitive: PAGE.HTM is not an HTML name here.
+    return extension.StartsWith(StripStars(pattern));
+}
+
+wxString CVeltoDocManager::BuildFilter(const wxString& extension, int* match) const {
     wxString filter;
-    for (size_t i = 0; i + 1 < lines.size(); i += 2)
-        filter << lines[i] << '|' << '*' << lines[i + 1] << '|';
-    filter << LoadString(IDS_ALL_FILES) << "|*";
+    *match = 0;
+    for (size_t i = 0; i < m_astrFilterExt.size(); ++i) {
+        filter << m_astrFilterName[i] << '|' << '*' << m_astrFilterExt[i] << '|';
+        if (!extension.empty() && MatchFilterExt(extension, m_astrFilterExt[i]))
+            *match = static_cast<int>(i) + 1;
+    }
+    filter << LoadString(IDS_ALL_FILES) << '|' << wxFileSelectorDefaultWildcardStr;
     return filter;
+}
+
+int CVeltoDocManager::InitialFilterIndex(int match, bool noProposedName) const {
+    if (match > 0)
+        return match;
+    return noProposedName ? m_nFilterIndex : static_cast<int>(GetFileTypeCount()) + 1;
+}
+
+wxString CVeltoDocManager::DefaultExtension(int filterIndex) const {
+    if (filterIndex < 1 || filterIndex > static_cast<int>(GetFileTypeCount()))
+        return wxString();
+    return StripStars(m_astrFilterExt[static_cast<size_t>(filterIndex) - 1]).Mid(1);
 }
 
 wxString CVeltoDocManager::MakeFrameTitle(wxDocument* doc) {

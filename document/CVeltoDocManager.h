@@ -1,7 +1,11 @@
 #pragma once
 // The document manager of a single-document editor: one document, one view and one
 // edit control serve every file of the run. Opening or starting a file reuses them,
-// after asking whether to save the changes.
+// after asking whether to save the changes. Every file name the user picks comes
+// from its file dialog, with the file types of the string table and the format choice.
+#include <functional>
+
+#include <wx/arrstr.h>
 #include <wx/docview.h>
 
 namespace velto {
@@ -12,31 +16,55 @@ class CVeltoDocManager : public wxDocManager {
 public:
     CVeltoDocManager();
 
-    // path empty without wxDOC_NEW: asks for a file. Returns the document, or
-    // nullptr when nothing was opened (the user cancelled, or the load failed and
-    // the document was started afresh).
+    // path empty without wxDOC_NEW: asks for a file and opens it by name. Returns the
+    // document, or nullptr when nothing was opened (the user cancelled, or the load
+    // failed and the document was started afresh).
     wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
 
-    // Asks for a file to open; empty when cancelled.
-    virtual wxString SelectOpenPath();
-    // Asks for the file name of a save; empty when cancelled.
-    virtual wxString SelectSavePath(CVeltoDoc* doc);
+    // The Open dialog (save false) or the save dialog; path is the chosen name.
+    wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long flags,
+                                      bool save = false) override;
+
+    // Asks for a file name. fileName is the proposed name on entry (empty for Open)
+    // and the chosen one on return; true when the user confirmed the dialog. A
+    // confirmed dialog stores the file type, the Mac permission and the format.
+    virtual bool DoPromptFileName(wxString& fileName, int titleId, long flags, bool openFile, wxDocTemplate* docTemplate);
+    // Whether an extension (".html") begins with a type's pattern (".htm*") less its stars.
+    virtual bool MatchFilterExt(const wxString& extension, const wxString& pattern) const;
+    static wxString StripStars(const wxString& pattern);
+
+    // The file types of the dialogs, counted from 1 as the dialog's filter index is.
+    size_t GetFileTypeCount() const { return m_astrFilterExt.size(); }
+    int GetFilterIndex() const { return m_nFilterIndex; }
+    // The dialog's filter for a proposed extension; *match is the last type whose
+    // pattern it matches, 0 for none.
+    wxString BuildFilter(const wxString& extension, int* match) const;
+    // The type a dialog starts with (the match of BuildFilter), and the default
+    // extension that goes with it.
+    int InitialFilterIndex(int match, bool noProposedName) const;
+    wxString DefaultExtension(int filterIndex) const;
 
     wxString MakeFrameTitle(wxDocument* doc) override;
     wxFileHistory* OnCreateFileHistory() override;
-    // Also writes the list to the settings at once, so no exit path can lose it.
+    // Both also write the list to the settings at once, so no exit path can lose it.
     void AddFileToHistory(const wxString& file) override;
+    void RemoveFileFromHistory(size_t i) override;
+    // Called after every change of the recent-file list (the menu shows it).
+    void SetHistoryChangedHandler(std::function<void()> handler) { m_historyChanged = std::move(handler); }
 
     CVeltoDoc* GetVeltoDocument();
 
-    // The filter of the file dialogs: each file type of the string table, then all files.
-    static wxString FileDialogFilter();
-
 private:
-    void OnFileNew(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void HistoryChanged();
 
     // Opens path into the existing document; a failure leaves it a new, empty document.
     bool OpenInto(CVeltoDoc* doc, const wxString& path);
+
+    int m_nFilterIndex = 1;
+    wxArrayString m_astrFilterExt;
+    wxArrayString m_astrFilterName;
+    std::function<void()> m_historyChanged;
 };
 
 } // namespace velto

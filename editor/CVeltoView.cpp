@@ -10,6 +10,8 @@
 #include "document/CVeltoDoc.h"
 #include "editor/CFontDlg.h"
 #include "editor/CVeltoEdit.h"
+#include "editor/EditDropTarget.h"
+#include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
@@ -106,6 +108,7 @@ bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
     for (const auto& key : kKeysOwnedByCommands)
         m_edit->CmdKeyClear(key.key, key.modifiers);
     ApplyWordWrap(GetSettingInt("WordWrap", 0) != 0);
+    m_edit->SetDropTarget(new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
     frame->Layout();
     m_edit->SetFocus();
     Activate(true);
@@ -135,6 +138,14 @@ wxString CVeltoView::GetLineColumnText() const {
     std::ptrdiff_t column = 1, line = 1;
     m_edit->GetLineColumn(column, line);
     return wxString::Format(LoadString(IDS_LINE_COLUMN), static_cast<int>(line), static_cast<int>(column));
+}
+
+void CVeltoView::OnDropFiles(const wxArrayString& files) {
+    if (files.size() != 1) {
+        ShowMessage(IDS_DROP_ONE_FILE);
+        return;
+    }
+    GetApplicationState().OpenDocumentFile(files[0]);
 }
 
 void CVeltoView::ApplyWordWrap(bool on) {

@@ -24,6 +24,10 @@ public:
     // The text of the line-and-column pane of the status bar.
     wxString GetLineColumnText() const;
 
+    // Files dropped on the editor: exactly one is opened by name, after the question
+    // about a modified document; any other number is refused with a message.
+    void OnDropFiles(const wxArrayString& files);
+
 private:
     void OnUndo(wxCommandEvent&);
     void OnCut(wxCommandEvent&);

@@ -3,7 +3,14 @@
 #include <stdexcept>
 #include <wx/app.h>
 
+#include "platform/Settings.h"
+
 namespace velto {
+
+void ApplicationState::SetUseMacSave(bool flag) {
+    m_bUseMacSave = flag ? 1 : 0;
+    WriteSettingInt("UseMacSave", m_bUseMacSave);
+}
 
 ApplicationState& GetApplicationState() {
     auto* state = dynamic_cast<ApplicationState*>(wxTheApp);

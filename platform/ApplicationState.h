@@ -4,6 +4,8 @@
 // an application of their own that derives from it too.
 #include <wx/string.h>
 
+class wxDocument;
+
 namespace velto {
 
 struct ApplicationState {
@@ -12,6 +14,14 @@ struct ApplicationState {
     int m_bUseMacSave = 0;     // whether the Mac format may be detected, chosen and kept
 
     virtual ~ApplicationState() = default;
+
+    // Sets m_bUseMacSave and writes the setting UseMacSave at once.
+    void SetUseMacSave(bool flag);
+
+    // Every road by which a file is opened by name ends here: the command line, the
+    // Open dialog, the recent-file list and a dropped file. Returns the document, or
+    // nullptr when nothing was opened.
+    virtual wxDocument* OpenDocumentFile(const wxString& fileName) = 0;
 };
 
 // The running application's state (wxTheApp must derive from ApplicationState).

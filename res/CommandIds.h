@@ -70,6 +70,8 @@ enum StringId : int {
     IDS_MEMORY_FORMAT = 59148,      // "%.3f MB"
     IDS_RESOURCES_FORMAT = 59149,   // "%2d%% 使用可能"
     IDS_EDIT_SIZE_FORMAT = 59150,   // "%6d KB）"
+    IDS_OPEN_TITLE = 61440,         // "開く", the title of the Open dialog
+    IDS_SAVE_AS_TITLE = 61441,      // "名前を付けて保存", the title of the save dialog
     IDS_ALL_FILES = 61442,          // the all-files type of the file dialogs
 
     // Prompts of the window's system commands and of leaving print preview.
@@ -95,6 +97,7 @@ enum StringId : int {
     IDS_FILEDLG_NETWORK = 20103,
     IDS_FILEDLG_MAC = 20104,
     IDS_FILEDLG_ALLOW_MAC = 20105,  // "MAC形式の保存をサポートする"
+    IDS_FILEDLG_OVERWRITE = 20106,  // asked when the default extension names a file that exists
 
     // The go-to-line dialog.
     IDS_GOTO_TITLE = 20200,         // "指定行に移動"

@@ -98,6 +98,8 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_DOC_STRINGS, "Velto\n\nText Document\nテキスト文書(*.txt)\n.txt\nVelto.Document\nVelto Document"},
     {IDS_FILE_TYPES, "テキスト文書(*.txt)\n.txt\nHTML文書(*.htm/html)\n.htm*\nCGIプログラム(*.cgi)\n.cgi\n"},
     {IDS_ALL_FILES, "すべてのファイル (*.*)"},
+    {IDS_OPEN_TITLE, "開く"},
+    {IDS_SAVE_AS_TITLE, "名前を付けて保存"},
 
     // Status bar: the idle text, the pane texts and the texts that size the panes
     {IDS_READY, "レディ"},
@@ -142,6 +144,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_FILEDLG_NETWORK, "Network(JIS/CR+LF)"},
     {IDS_FILEDLG_MAC, "Mac(SJIS/CR)"},
     {IDS_FILEDLG_ALLOW_MAC, "MAC形式の保存をサポートする"},
+    {IDS_FILEDLG_OVERWRITE, "%s は既に存在します。\n上書きしますか?"},
     {IDS_GOTO_TITLE, "指定行に移動"},
     {IDS_GOTO_LABEL, "行番号"},
 };

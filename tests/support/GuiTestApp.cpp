@@ -11,6 +11,8 @@ namespace {
 class TestApp : public wxApp, public velto::ApplicationState {
 public:
     bool OnInit() override { return true; }
+    // This application has no documents to open.
+    wxDocument* OpenDocumentFile(const wxString&) override { return nullptr; }
 };
 
 } // namespace

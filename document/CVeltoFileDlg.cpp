@@ -1,0 +1,102 @@
+#include "document/CVeltoFileDlg.h"
+
+#include <array>
+
+#include <wx/filedlgcustomize.h>
+
+#include "codec/TextFormat.h"
+#include "platform/PathParts.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace velto {
+
+namespace {
+constexpr std::array<int, 4> kRadioLabels = {IDS_FILEDLG_WINDOWS, IDS_FILEDLG_UNIX, IDS_FILEDLG_NETWORK, IDS_FILEDLG_MAC};
+} // namespace
+
+// The controls in the toolkit's extra area. They exist only while the dialog runs;
+// each click goes to the dialog's handler, and then every control shows the choice.
+class CVeltoFileDlg::FormatControls : public wxFileDialogCustomizeHook {
+public:
+    explicit FormatControls(CVeltoFileDlg& dialog) : m_dialog(dialog) {}
+
+    void AddCustomControls(wxFileDialogCustomize& customizer) override {
+        customizer.AddStaticText(LoadString(IDS_FILEDLG_CODE_GROUP));
+        for (size_t format = 0; format < kRadioLabels.size(); ++format) {
+            m_radios[format] = customizer.AddRadioButton(LoadString(kRadioLabels[format]));
+            m_radios[format]->Bind(wxEVT_RADIOBUTTON, [this, format](wxCommandEvent&) {
+                m_dialog.OnRadio(static_cast<int>(format));
+                Show();
+            });
+        }
+        m_check = customizer.AddCheckBox(LoadString(IDS_FILEDLG_ALLOW_MAC));
+        m_check->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+            m_dialog.OnCheckMacSave(event.IsChecked());
+            Show();
+        });
+        Show();
+    }
+
+    void UpdateCustomControls() override { Show(); }
+
+private:
+    void Show() {
+        for (size_t format = 0; format < m_radios.size(); ++format) {
+            if (!m_radios[format])
+                continue;
+            m_radios[format]->SetValue(m_dialog.GetFormat() == static_cast<int>(format));
+            m_radios[format]->Enable(m_dialog.IsRadioEnabled(static_cast<int>(format)));
+        }
+        if (m_check)
+            m_check->SetValue(m_dialog.IsMacBoxTicked());
+    }
+
+    CVeltoFileDlg& m_dialog;
+    std::array<wxFileDialogRadioButton*, 4> m_radios{};
+    wxFileDialogCheckBox* m_check = nullptr;
+};
+
+CVeltoFileDlg::CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter,
+                             long style)
+    : wxFileDialog(parent, title, wxString(), wxString(), filter, style), m_nFormat(format), m_bUseMac(useMac),
+      m_bOpenMode((style & wxFD_SAVE) == 0), m_controls(std::make_unique<FormatControls>(*this)) {
+    SetCustomizeHook(*m_controls);
+}
+
+// The controls are gone with the dialog's window; the hook outlives this body only
+// until the members go.
+CVeltoFileDlg::~CVeltoFileDlg() = default;
+
+int CVeltoFileDlg::InitialFormat(int textFormat, int useMacSave) {
+    switch (textFormat) {
+    case kFormatUnix: return kFormatUnix;
+    case kFormatNetwork: return kFormatNetwork;
+    case kFormatMac: return useMacSave == 1 ? kFormatMac : kFormatWindows;
+    default: return kFormatWindows;
+    }
+}
+
+void CVeltoFileDlg::OnRadio(int format) { m_nFormat = format; }
+
+void CVeltoFileDlg::OnCheckMacSave(bool ticked) {
+    m_bUseMac = ticked ? 1 : 0;
+    // Mac may not stay chosen once it is no longer allowed.
+    if (!ticked && m_nFormat == kFormatMac)
+        m_nFormat = kFormatWindows;
+}
+
+bool CVeltoFileDlg::IsRadioEnabled(int format) const {
+    if (m_bOpenMode)
+        return false;
+    return format != kFormatMac || IsMacBoxTicked();
+}
+
+wxString CVeltoFileDlg::GetChosenPath() const {
+    wxString path = GetPath();
+    if (!m_bOpenMode && !path.empty() && !m_strDefaultExt.empty() && SplitPathParts(path).extension.empty())
+        path << '.' << m_strDefaultExt;
+    return path;
+}
+
+} // namespace velto

@@ -1,0 +1,54 @@
+#pragma once
+// The file dialog of the program: the toolkit's own, with the format choice below
+// its standard controls ("漢字コード", four radio buttons for the TextFormat and the
+// box that allows the Mac format). The choice lives in this object, changed only by
+// the click handlers; the controls show it, so tests reach every rule through the
+// same handlers without showing the dialog.
+#include <memory>
+
+#include <wx/filedlg.h>
+
+namespace velto {
+
+class CVeltoFileDlg : public wxFileDialog {
+public:
+    // `style` is wxFD_OPEN or wxFD_SAVE with their flags; the open flag follows from it.
+    CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter,
+                  long style);
+    ~CVeltoFileDlg() override;
+
+    // The radio that a dialog starts with for the document's format: Mac only when
+    // the Mac format is allowed (exactly 1), anything unknown as Windows.
+    static int InitialFormat(int textFormat, int useMacSave);
+
+    void OnRadioWindows() { OnRadio(0); }
+    void OnRadioUnix() { OnRadio(1); }
+    void OnRadioNetwork() { OnRadio(2); }
+    void OnRadioMac() { OnRadio(3); }
+    void OnRadio(int format);
+    void OnCheckMacSave(bool ticked);
+
+    int GetFormat() const { return m_nFormat; }
+    int GetUseMac() const { return m_bUseMac; }
+    bool IsOpenMode() const { return m_bOpenMode; }
+    // What the controls show: the radio buttons can be changed only in the save
+    // dialog, Mac only while the box is ticked.
+    bool IsRadioEnabled(int format) const;
+    bool IsMacBoxTicked() const { return m_bUseMac == 1; }
+
+    void SetDefaultExtension(const wxString& extension) { m_strDefaultExt = extension; }
+    const wxString& GetDefaultExtension() const { return m_strDefaultExt; }
+    // The chosen name; a save without an extension gets the default extension.
+    wxString GetChosenPath() const;
+
+private:
+    class FormatControls;
+
+    int m_nFormat;
+    int m_bUseMac;
+    bool m_bOpenMode;
+    wxString m_strDefaultExt;
+    std::unique_ptr<FormatControls> m_controls;
+};
+
+} // namespace velto
