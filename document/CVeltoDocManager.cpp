@@ -65,7 +65,6 @@ void CVeltoDocManager::RemoveFileFromHistory(size_t i) {
 void CVeltoDocManager::HistoryChanged() {
     if (wxConfigBase* config = wxConfigBase::Get()) {
         const wxString oldPath = config->GetPath();
-        config->DeleteGroup(kRecentFilesGroup); // a shorter list leaves no old entry behind
         config->SetPath(kRecentFilesGroup);
         FileHistorySave(*config);
         config->SetPath(oldPath);
@@ -168,8 +167,9 @@ bool CVeltoDocManager::DoPromptFileName(wxString& fileName, int titleId, long fl
     // A cancelled dialog changes nothing: not the type, the permission, the format or the name.
     if (ShowModalDialog(dialog) != wxID_OK)
         return false;
-    const wxString chosen = dialog.GetChosenPath();
-    if (chosen != dialog.GetPath() && wxFileName::Exists(chosen)) {
+    bool extended = false;
+    const wxString chosen = dialog.GetChosenPath(&extended);
+    if (extended && wxFileName::Exists(chosen)) {
         // The toolkit asked about the name as typed; the extension names another file.
         const wxString question = wxString::Format(LoadString(IDS_FILEDLG_OVERWRITE), chosen);
         if (ShowMessageText(question, wxYES_NO) != wxYES)

@@ -92,10 +92,18 @@ bool CVeltoFileDlg::IsRadioEnabled(int format) const {
     return format != kFormatMac || IsMacBoxTicked();
 }
 
-wxString CVeltoFileDlg::GetChosenPath() const {
+wxString CVeltoFileDlg::GetChosenPath(bool* extended) const {
     wxString path = GetPath();
-    if (!m_bOpenMode && !path.empty() && !m_strDefaultExt.empty() && SplitPathParts(path).extension.empty())
+    // The toolkit reports its name only once its dialog has run; until then the name
+    // given to SetPath stands.
+    if (path.empty())
+        path = wxFileDialogBase::GetPath();
+    const bool extend =
+        !m_bOpenMode && !path.empty() && !m_strDefaultExt.empty() && SplitPathParts(path).extension.empty();
+    if (extend)
         path << '.' << m_strDefaultExt;
+    if (extended)
+        *extended = extend;
     return path;
 }
 

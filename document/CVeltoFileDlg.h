@@ -38,8 +38,9 @@ public:
 
     void SetDefaultExtension(const wxString& extension) { m_strDefaultExt = extension; }
     const wxString& GetDefaultExtension() const { return m_strDefaultExt; }
-    // The chosen name; a save without an extension gets the default extension.
-    wxString GetChosenPath() const;
+    // The chosen name; a save without an extension gets the default extension
+    // (*extended tells whether it did).
+    wxString GetChosenPath(bool* extended = nullptr) const;
 
 private:
     class FormatControls;

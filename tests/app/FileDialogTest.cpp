@@ -1,0 +1,290 @@
+// The file dialog with the format choice, answered in-process: the types it lists
+// and preselects, the state of the format buttons and the box, and what a
+// confirmed or cancelled dialog leaves behind, up to the bytes that are saved.
+#include <functional>
+#include <vector>
+
+#include <wx/statusbr.h>
+
+#include "codec/TextFormat.h"
+#include "document/CVeltoFileDlg.h"
+#include "platform/Settings.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+#include "tests/app/AppFixture.h"
+
+namespace velto::test {
+namespace {
+
+using FileDialogTest = AppFixture;
+
+// Answers every file dialog with `answer`, which sees the dialog as the program
+// prepared it and makes the choices a person would; counts the dialogs shown.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(std::function<int(CVeltoFileDlg&)> answer) {
+        m_previous = SetDialogHandler([this, answer](wxDialog& dialog) {
+            auto* fileDialog = dynamic_cast<CVeltoFileDlg*>(&dialog);
+            if (!fileDialog) {
+                ADD_FAILURE() << "a dialog other than the file dialog";
+                return int(wxID_CANCEL);
+            }
+            ++shown;
+            return answer(*fileDialog);
+        });
+    }
+    ~FileDialogAnswer() { SetDialogHandler(m_previous); }
+    int shown = 0;
+
+private:
+    DialogHandler m_previous;
+};
+
+wxString path(const std::filesystem::path& file) { return wxString::FromUTF8(file.string()); }
+
+TEST_F(FileDialogTest, TypesComeFromTheTableAndMatchByPrefixWithCase) {
+    Start();
+    CVeltoDocManager* manager = app().GetDocManager();
+    ASSERT_EQ(manager->GetFileTypeCount(), 3u);
+    int match = -1;
+    EXPECT_EQ(manager->BuildFilter(wxString(), &match),
+              wxString::FromUTF8("テキスト文書(*.txt)|*.txt|HTML文書(*.htm/html)|*.htm*|CGIプログラム(*.cgi)|*.cgi|") +
+                  LoadString(IDS_ALL_FILES) + "|" + wxFileSelectorDefaultWildcardStr);
+    EXPECT_EQ(match, 0);
+    EXPECT_EQ(CVeltoDocManager::StripStars("*.h*t*m*"), ".htm");
+
+    struct Case {
+        const char* extension;
+        int match; // the type BuildFilter picks, 0 for none
+    };
+    for (const Case& c : {Case{".txt", 1}, Case{".html", 2}, Case{".htm", 2}, Case{".htmx", 2}, Case{".cgi", 3},
+                          Case{".HTM", 0}, Case{".ht", 0}, Case{".TXT", 0}, Case{".c", 0}, Case{"", 0}}) {
+        SCOPED_TRACE(c.extension);
+        manager->BuildFilter(c.extension, &match);
+        EXPECT_EQ(match, c.match);
+    }
+    EXPECT_EQ(manager->DefaultExtension(1), "txt");
+    EXPECT_EQ(manager->DefaultExtension(2), "htm");
+    EXPECT_EQ(manager->DefaultExtension(3), "cgi");
+    EXPECT_EQ(manager->DefaultExtension(4), "");
+}
+
+TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeChosen) {
+    Start();
+    const auto page = dir.file("page.html");
+    WriteFileBytes(page, "<p>x</p>\r\n");
+    std::vector<int> startIndex;
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        startIndex.push_back(dialog.GetFilterIndex());
+        EXPECT_TRUE(dialog.IsOpenMode());
+        EXPECT_EQ(dialog.GetMessage(), wxString::FromUTF8("開く"));
+        dialog.SetFilterIndex(1); // the HTML type
+        dialog.SetPath(path(page));
+        return int(wxID_OK);
+    });
+    Command(wxID_OPEN);
+    EXPECT_EQ(doc()->GetFilename(), path(page));
+    EXPECT_EQ(app().GetDocManager()->GetFilterIndex(), 2);
+    Command(wxID_OPEN);
+    EXPECT_EQ(startIndex, (std::vector<int>{0, 1}));
+}
+
+TEST_F(FileDialogTest, SaveAsPreselectsTheTypeOfTheProposedName) {
+    struct Case {
+        const char* name; // empty: a new document
+        int filterIndex;  // as the dialog counts, from 0
+        const char* defaultExtension;
+    };
+    const std::vector<Case> cases = {
+        {"page.html", 1, "htm"}, {"run.cgi", 2, "cgi"}, {"PAGE.HTM", 3, ""}, {"noextension", 3, ""}, {"", 0, "txt"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = c.name;
+        if (name.empty()) {
+            Command(wxID_NEW);
+            name = doc()->GetUserReadableName().utf8_string() + ".txt";
+        } else {
+            WriteFileBytes(dir.file(name), "x");
+            ASSERT_TRUE(Open(dir.file(name).string()));
+        }
+        FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+            EXPECT_FALSE(dialog.IsOpenMode());
+            EXPECT_EQ(dialog.GetMessage(), wxString::FromUTF8("名前を付けて保存"));
+            EXPECT_EQ(dialog.GetFilterIndex(), c.filterIndex);
+            EXPECT_EQ(dialog.GetDefaultExtension(), c.defaultExtension);
+            EXPECT_EQ(dialog.GetFilename().utf8_string(), name);
+            return int(wxID_CANCEL);
+        });
+        Command(wxID_SAVEAS);
+        EXPECT_EQ(answer.shown, 1);
+    }
+}
+
+TEST_F(FileDialogTest, SaveAsNetworkWritesJisShowsItAndLaterSavesKeepIt) {
+    Start();
+    const auto source = dir.file("memo.txt");
+    WriteFileBytes(source, "\xA4\xA2\na\n"); // EUC-JP
+    ASSERT_TRUE(Open(source.string()));
+    ASSERT_EQ(app().m_nTextFormat, kFormatUnix);
+    const auto target = dir.file("memo-jis.txt");
+    {
+        FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+            EXPECT_EQ(dialog.GetFormat(), kFormatUnix);
+            EXPECT_TRUE(dialog.IsRadioEnabled(kFormatNetwork));
+            dialog.OnRadioNetwork();
+            dialog.SetPath(path(target));
+            return int(wxID_OK);
+        });
+        Command(wxID_SAVEAS);
+    }
+    EXPECT_EQ(ReadFileBytes(target), "\x1B$B$\"\x1B(B\r\na\r\n");
+    EXPECT_EQ(app().m_nTextFormat, kFormatNetwork);
+    EXPECT_EQ(app().m_strCurrentPath, path(target));
+    frame()->UpdatePanes();
+    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(CMainFrame::kPaneFormat), "NET(JIS/CRLF)");
+
+    edit()->SetSel(-1, -1);
+    edit()->ReplaceSel("b", true);
+    Command(wxID_SAVE); // no dialog: the default handler fails the test on one
+    EXPECT_EQ(ReadFileBytes(target), "\x1B$B$\"\x1B(B\r\na\r\nb");
+}
+
+TEST_F(FileDialogTest, FirstSaveOfANewDocumentAsksWithTheDialogAndAddsTheDefaultExtension) {
+    Start();
+    edit()->SetText("a");
+    const auto typed = dir.file("notes");
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        dialog.SetPath(path(typed));
+        return int(wxID_OK);
+    });
+    Command(wxID_SAVE);
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("notes.txt")), "a");
+    EXPECT_EQ(doc()->GetFilename(), path(dir.file("notes.txt")));
+
+    // The toolkit asked about "notes" only: the name with the extension is asked about here.
+    Command(wxID_NEW);
+    edit()->ReplaceSel("b", true);
+    {
+        MessageRecorder keep(wxNO);
+        Command(wxID_SAVE);
+        ASSERT_EQ(keep.texts.size(), 1u);
+        EXPECT_TRUE(keep.texts[0].Contains(path(dir.file("notes.txt"))));
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("notes.txt")), "a");
+    EXPECT_TRUE(doc()->IsModified());
+}
+
+TEST_F(FileDialogTest, MacButtonFollowsTheBoxAndOnlyOneAllowsIt) {
+    struct Case {
+        int useMacSave;
+        bool ticked;
+        int startFormat;
+    };
+    // Only exactly 1 allows Mac: any other stored value starts with the box clear.
+    for (const Case& c : {Case{0, false, kFormatWindows}, Case{1, true, kFormatMac}, Case{2, false, kFormatWindows},
+                          Case{-1, false, kFormatWindows}}) {
+        SCOPED_TRACE(c.useMacSave);
+        EXPECT_EQ(CVeltoFileDlg::InitialFormat(kFormatMac, c.useMacSave), c.startFormat);
+        CVeltoFileDlg dialog(CVeltoFileDlg::InitialFormat(kFormatMac, c.useMacSave), c.useMacSave, nullptr, "t", "*|*",
+                             wxFD_SAVE);
+        EXPECT_EQ(dialog.IsMacBoxTicked(), c.ticked);
+        EXPECT_EQ(dialog.IsRadioEnabled(kFormatMac), c.ticked);
+        EXPECT_TRUE(dialog.IsRadioEnabled(kFormatWindows) && dialog.IsRadioEnabled(kFormatNetwork));
+        dialog.OnCheckMacSave(true);
+        EXPECT_TRUE(dialog.IsRadioEnabled(kFormatMac));
+        dialog.OnRadioMac();
+        dialog.OnCheckMacSave(false);
+        EXPECT_EQ(dialog.GetFormat(), kFormatWindows);
+        EXPECT_FALSE(dialog.IsRadioEnabled(kFormatMac));
+    }
+    for (int unknown : {-1, 4, 7})
+        EXPECT_EQ(CVeltoFileDlg::InitialFormat(unknown, 1), kFormatWindows);
+
+    // An untouched box writes nothing back, whatever value it started from.
+    SetSetting("UseMacSave", 2);
+    Start();
+    ASSERT_EQ(app().m_bUseMacSave, 2);
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        dialog.SetPath(path(dir.file("out.txt")));
+        return int(wxID_OK);
+    });
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(app().m_bUseMacSave, 2);
+    EXPECT_EQ(GetSettingInt("UseMacSave", -1), 2);
+}
+
+TEST_F(FileDialogTest, OpenDialogKeepsTheButtonsFixedAndItsBoxDecidesMacBeforeTheLoad) {
+    Start();
+    const auto mac = dir.file("mac.txt");
+    WriteFileBytes(mac, "a\rb\r");
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        EXPECT_EQ(dialog.GetFormat(), kFormatWindows); // the current document's format
+        EXPECT_FALSE(dialog.IsMacBoxTicked());
+        dialog.OnCheckMacSave(true);
+        for (int format : {kFormatWindows, kFormatUnix, kFormatNetwork, kFormatMac})
+            EXPECT_FALSE(dialog.IsRadioEnabled(format)) << format;
+        dialog.SetPath(path(mac));
+        return int(wxID_OK);
+    });
+    Command(wxID_OPEN);
+    EXPECT_EQ(app().m_nTextFormat, kFormatMac);
+    EXPECT_EQ(app().m_bUseMacSave, 1);
+    EXPECT_EQ(GetSettingInt("UseMacSave", 0), 1);
+}
+
+TEST_F(FileDialogTest, ClearingTheBoxInTheOpenDialogTakesMacAwayBeforeTheSaveQuestion) {
+    SetSetting("UseMacSave", 1);
+    Start();
+    const auto mac = dir.file("mac.txt");
+    const auto unix = dir.file("unix.txt");
+    WriteFileBytes(mac, "a\rb\r");
+    WriteFileBytes(unix, "c\n");
+    ASSERT_TRUE(Open(mac.string()));
+    ASSERT_EQ(app().m_nTextFormat, kFormatMac);
+    edit()->SetSel(-1, -1);
+    edit()->ReplaceSel("d", true);
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        EXPECT_EQ(dialog.GetFormat(), kFormatMac);
+        dialog.OnCheckMacSave(false);
+        dialog.SetPath(path(unix));
+        return int(wxID_OK);
+    });
+    {
+        MessageRecorder save(wxYES);
+        Command(wxID_OPEN);
+        EXPECT_EQ(save.ids, std::vector<int>{0}); // the question about the changes
+    }
+    // The box and the format went back together, before the old document was saved.
+    EXPECT_EQ(ReadFileBytes(mac), "a\r\nb\r\nd");
+    EXPECT_EQ(GetSettingInt("UseMacSave", -1), 0);
+    EXPECT_EQ(doc()->GetFilename(), path(unix));
+}
+
+TEST_F(FileDialogTest, CancelLeavesTypeFormatPermissionAndPathAsTheyWere) {
+    Start();
+    const auto unix = dir.file("unix.txt");
+    WriteFileBytes(unix, "a\n");
+    ASSERT_TRUE(Open(unix.string()));
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        dialog.SetFilterIndex(2);
+        dialog.OnCheckMacSave(true);
+        dialog.OnRadioMac();
+        dialog.SetPath(path(dir.file("other.cgi")));
+        return int(wxID_CANCEL);
+    });
+    Command(wxID_SAVEAS);
+    Command(wxID_OPEN);
+    EXPECT_EQ(answer.shown, 2);
+    EXPECT_EQ(app().GetDocManager()->GetFilterIndex(), 1);
+    EXPECT_EQ(app().m_nTextFormat, kFormatUnix);
+    EXPECT_EQ(app().m_bUseMacSave, 0);
+    EXPECT_EQ(GetSettingInt("UseMacSave", -1), -1);
+    EXPECT_EQ(app().m_strCurrentPath, path(unix));
+    EXPECT_EQ(doc()->GetFilename(), path(unix));
+}
+
+} // namespace
+} // namespace velto::test
