@@ -138,10 +138,9 @@ TEST_F(OpenByPathTest, ExpandedNameLongerThanTheOldPathLimitStillOpens) {
 
 TEST_F(OpenByPathTest, OneDroppedFileOpensAfterTheSaveQuestionAndTwoAreRefused) {
     Start();
-    const auto first = dir.file("first.txt");
-    const auto second = dir.file("second.txt");
-    WriteFileBytes(first, "1");
-    WriteFileBytes(second, "2");
+    const auto sub = Folder({"first.txt", "second.txt"});
+    const auto first = sub / "first.txt";
+    const auto second = sub / "second.txt";
     edit()->ReplaceSel("changed", true);
     {
         MessageRecorder refused;
@@ -154,7 +153,7 @@ TEST_F(OpenByPathTest, OneDroppedFileOpensAfterTheSaveQuestionAndTwoAreRefused) 
         Drop({first});
         EXPECT_EQ(question.ids, std::vector<int>{0}); // asked before anything is opened
     }
-    EXPECT_EQ(Text(), "1");
+    EXPECT_EQ(Text(), "first.txt");
     EXPECT_EQ(doc()->GetFilename(), path(first));
 }
 
@@ -171,10 +170,9 @@ TEST_F(OpenByPathTest, FileNewEmptiesTheCurrentPath) {
 
 TEST_F(OpenByPathTest, RecentFilesOpenByNameAndAMissingOneLeavesListMenuAndSettings) {
     Start();
-    const auto kept = dir.file("kept.txt");
-    const auto gone = dir.file("gone.txt");
-    WriteFileBytes(kept, "k");
-    WriteFileBytes(gone, "g");
+    const auto sub = Folder({"kept.txt", "gone.txt"});
+    const auto kept = sub / "kept.txt";
+    const auto gone = sub / "gone.txt";
     ASSERT_TRUE(OpenByName(gone));
     ASSERT_TRUE(OpenByName(kept)); // the list: kept, gone
     std::filesystem::remove(gone);
@@ -192,9 +190,9 @@ TEST_F(OpenByPathTest, RecentFilesOpenByNameAndAMissingOneLeavesListMenuAndSetti
     EXPECT_EQ(config->Read("/Recent File List/file2"), ""); // an empty entry is no entry
 
     // A recent file takes the road of every name: its short form is looked up.
-    std::filesystem::rename(kept, dir.file("KEPT.TXT"));
+    std::filesystem::rename(kept, sub / "KEPT.TXT");
     Command(wxID_FILE1);
-    EXPECT_EQ(doc()->GetFilename(), path(dir.file("KEPT.TXT")));
+    EXPECT_EQ(doc()->GetFilename(), path(sub / "KEPT.TXT"));
 }
 
 } // namespace
