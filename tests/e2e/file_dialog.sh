@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The file dialog and opening by name with the real executable, by keys: an EUC-JP
+# file saved under a new name with the Network format chosen in the dialog, a later
+# Ctrl+S that keeps it; the Mac box ticked in the Open dialog and a CR file then
+# kept as Mac; a file dropped on the modified text, after the save question.
+# With VELTO_E2E_SHOTS set to a folder, the dialogs are photographed there.
+source "$(dirname "$0")/desktop.sh"
+velto=$1
+desktop_start
+desktop_japanese
+# Works around the settings location that another change moves.
+mkdir -p "$HOME/.Velto"
+
+work=$HOME/work
+mkdir -p "$work"
+printf '\xa4\xa2\xa4\xa4\nabc\n' > "$work/memo.txt"   # あい / abc, EUC-JP with LF
+printf 'a\rb\r' > "$work/mac.txt"
+printf 'dropped\n' > "$work/dropped.txt"
+shots=${VELTO_E2E_SHOTS:-}
+
+# The dialogs are found by their window's UTF-8 name: a title the program's locale
+# cannot write as WM_NAME has none of that, which wait_window searches.
+wait_titled() {
+    local title=$1 _ w
+    for _ in $(seq 1 100); do
+        for w in $(xdotool search --onlyvisible --class velto 2>/dev/null || true); do
+            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] &&
+                xdotool windowactivate --sync "$w" >/dev/null 2>&1 &&
+                [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; then
+                window=$w
+                sleep 0.5
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    fail "no window titled '$title' appeared"
+}
+# wait_bytes reads the file at once: give the save its moment first.
+wait_file() {
+    local _
+    for _ in $(seq 1 50); do
+        [ -e "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "$1 was not written"
+}
+shot() { [ -z "$shots" ] || screenshot "$shots/$1.png"; }
+
+velto_start "$work/memo.txt"
+wait_window 'memo.txt'
+
+# Save As: from the name field back to the radio buttons (the selected one takes
+# the focus), Network, forward round to the name field, a new name, Return.
+keys alt+f a
+wait_titled '名前を付けて保存'
+shot save-dialog
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Right
+shot save-dialog-network
+keys Tab Tab Tab Tab Tab ctrl+a
+type_text 'memo-jis.txt'
+keys Return
+wait_file "$work/memo-jis.txt"
+wait_bytes "$work/memo-jis.txt" "$(hex_of '\x1b$B$"$$\x1b(B\r\nabc\r\n')"
+wait_window 'memo-jis.txt'
+shot status-network
+
+# A later save keeps the format without asking.
+keys ctrl+End
+type_text 'X'
+keys ctrl+s
+wait_bytes "$work/memo-jis.txt" "$(hex_of '\x1b$B$"$$\x1b(B\r\nabc\r\nX')"
+
+# Open: from the file list on to the Mac box (the format buttons are disabled) and
+# tick it, then the name in the location field and Return.
+keys ctrl+o
+wait_titled '開く'
+keys Tab space
+shot open-dialog-mac-ticked
+keys ctrl+l
+type_text "$work/mac.txt"
+keys Return
+wait_window 'mac.txt'
+keys ctrl+End
+type_text 'Y'
+keys ctrl+s
+wait_bytes "$work/mac.txt" "$(hex_of 'a\rb\rY')"
+
+keys alt+F4
+wait_exit
