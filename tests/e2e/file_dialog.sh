@@ -2,10 +2,12 @@
 # The file dialog and opening by name with the real executable, by keys: an EUC-JP
 # file saved under a new name with the Network format chosen in the dialog, a later
 # Ctrl+S that keeps it; the Mac box ticked in the Open dialog and a CR file then
-# kept as Mac; a file dropped on the modified text, after the save question.
+# kept as Mac; a file dropped on the modified text by a real drag from another
+# program, after the save question.
 # With VELTO_E2E_SHOTS set to a folder, the dialogs are photographed there.
 source "$(dirname "$0")/desktop.sh"
 velto=$1
+: "${VELTO_DRAG_SOURCE:?the drag source program (velto_drag_source)}"
 desktop_start
 desktop_japanese
 # Works around the settings location that another change moves.
@@ -52,12 +54,17 @@ wait_window 'memo.txt'
 
 # Save As: from the name field back to the radio buttons (the selected one takes
 # the focus), Network, forward round to the name field, a new name, Return.
+# wait_titled (above) because a title that the program's locale cannot write has
+# no WM_NAME, which is what wait_window searches.
 keys alt+f a
 wait_titled '名前を付けて保存'
 shot save-dialog
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Right
 shot save-dialog-network
-keys Tab Tab Tab Tab Tab ctrl+a
+# The box, ticked (the Mac button comes alive) and cleared again.
+keys Tab space
+shot save-dialog-mac-allowed
+keys space Tab Tab Tab Tab ctrl+a
 type_text 'memo-jis.txt'
 keys Return
 wait_file "$work/memo-jis.txt"
@@ -85,6 +92,31 @@ keys ctrl+End
 type_text 'Y'
 keys ctrl+s
 wait_bytes "$work/mac.txt" "$(hex_of 'a\rb\rY')"
+
+# A file dragged from another program over XDND and dropped on the changed text:
+# the save question comes first (Return: save), then the dropped file opens.
+keys ctrl+End
+type_text 'Z'
+main=$(xdotool search --onlyvisible --class velto | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+target_x=$((X + WIDTH / 2)) target_y=$((Y + HEIGHT / 2))
+"$VELTO_DRAG_SOURCE" "$work/dropped.txt" &
+e2e_pids+=($!)
+wait_window '^drag source$'
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 40)) $((Y + 40))
+xdotool mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((X + 40 + (target_x - X - 40) * step / 8)) $((Y + 40 + (target_y - Y - 40) * step / 8))
+    sleep 0.1
+done
+sleep 0.3
+xdotool mouseup 1
+wait_titled 'Velto'
+shot drop-save-question
+keys Return
+wait_bytes "$work/mac.txt" "$(hex_of 'a\rb\rYZ')"
+wait_window 'dropped.txt'
 
 keys alt+F4
 wait_exit
