@@ -118,5 +118,16 @@ keys Return
 wait_bytes "$work/mac.txt" "$(hex_of 'a\rb\rYZ')"
 wait_window 'dropped.txt'
 
+# The recent files, newest first: dropped, mac, memo-jis, memo. A missing one is
+# left out of the list when chosen, and the menu closes up behind it.
+rm "$work/memo.txt"
+keys alt+f 4
+sleep 0.5
+keys alt+f
+sleep 0.5
+shot recent-files-after-removal
+keys Escape
+wait_window 'dropped.txt'
+
 keys alt+F4
 wait_exit
