@@ -159,6 +159,9 @@ bool CVeltoDocManager::DoPromptFileName(wxString& fileName, int titleId, long fl
         proposed.MakeAbsolute();
         dialog.SetDirectory(proposed.GetPath());
         dialog.SetFilename(proposed.GetFullName());
+    } else {
+        // Opening a file made its folder the current directory: the next dialog starts there.
+        dialog.SetDirectory(wxGetCwd());
     }
     const int filterIndex = InitialFilterIndex(match, fileName.empty());
     dialog.SetFilterIndex(filterIndex - 1);

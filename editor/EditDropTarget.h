@@ -15,6 +15,7 @@ public:
     using FilesHandler = std::function<void(const wxArrayString& files)>;
     EditDropTarget(CVeltoEdit* edit, FilesHandler onFiles);
 
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
     void OnLeave() override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;

@@ -69,13 +69,15 @@ TEST_F(FileDialogTest, TypesComeFromTheTableAndMatchByPrefixWithCase) {
     EXPECT_EQ(manager->DefaultExtension(4), "");
 }
 
-TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeChosen) {
+TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeAndTheFolder) {
     Start();
-    const auto page = dir.file("page.html");
+    const auto page = dir.file("page.htm");
     WriteFileBytes(page, "<p>x</p>\r\n");
     std::vector<int> startIndex;
+    std::vector<wxString> startFolder;
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
         startIndex.push_back(dialog.GetFilterIndex());
+        startFolder.push_back(dialog.GetDirectory());
         EXPECT_TRUE(dialog.IsOpenMode());
         EXPECT_EQ(dialog.GetMessage(), wxString::FromUTF8("開く"));
         dialog.SetFilterIndex(1); // the HTML type
@@ -87,6 +89,9 @@ TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeChosen) {
     EXPECT_EQ(app().GetDocManager()->GetFilterIndex(), 2);
     Command(wxID_OPEN);
     EXPECT_EQ(startIndex, (std::vector<int>{0, 1}));
+    // The file's folder became the current directory, where the next dialog starts.
+    ASSERT_EQ(startFolder.size(), 2u);
+    EXPECT_EQ(startFolder[1], path(dir.path()));
 }
 
 TEST_F(FileDialogTest, SaveAsPreselectsTheTypeOfTheProposedName) {
