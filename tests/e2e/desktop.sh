@@ -123,7 +123,8 @@ type_text() {
 wait_bytes() {
     local file=$1 expected=$2 actual="" _
     for _ in $(seq 1 50); do
-        actual=$(od -An -tx1 "$file" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //;s/ $//')
+        # A file not written yet reads as nothing, not as a failure of the pipeline.
+        actual=$( { od -An -tx1 "$file" 2>/dev/null || true; } | tr -s ' \n' ' ' | sed 's/^ //;s/ $//')
         [ "$actual" = "$expected" ] && return 0
         sleep 0.2
     done
