@@ -182,7 +182,8 @@ public:
     bool InPlace(const unsigned char* data, std::size_t size, ReplaceError& error);
 
 private:
-    int carryOver(int fd);
+    int keepOwner(int fd, mode_t& mode);
+    int keepAttributesAndMode(int fd, mode_t mode);
     void removeTemporary(const TemporaryName& name) {
         ::unlinkat(m_dirFd, name.text, 0);
         DisarmPendingTemporary();
@@ -193,29 +194,33 @@ private:
     bool m_syncable;
 };
 
-// Gives the new file the old one's owner, attributes and mode. Returns 0, an errno,
-// or kUseInPlace.
-int Replacement::carryOver(int fd) {
+// Gives the new file the old one's owner, before any byte is written. Returns 0, an
+// errno, or kUseInPlace; clears the set-ID bits of `mode` where the owner differs.
+int Replacement::keepOwner(int fd, mode_t& mode) {
     const struct stat& old = m_target.info;
-    mode_t mode = old.st_mode & 07777;
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return errno;
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        if (errno != EPERM && errno != EINVAL)
-            return errno;
-        // A file of another owner. In place it keeps its owner; where it cannot be
-        // written, the new file is the process's own and must not carry the
-        // set-ID bits onto that owner.
-        const int probe = ::open(m_target.path().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (probe >= 0) {
-            ::close(probe);
-            return kUseInPlace;
-        }
-        mode &= ~(S_ISUID | S_ISGID);
+    if ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return 0;
+    if (errno != EPERM && errno != EINVAL)
+        return errno;
+    // A file of another owner. In place it keeps its owner; where it cannot be
+    // written, the new file is the process's own and must not carry the set-ID bits
+    // onto that owner.
+    const int probe = ::open(m_target.path().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (probe >= 0) {
+        ::close(probe);
+        return kUseInPlace;
     }
-    // The attributes before the mode: an ACL sets the group bits, which the mode then
-    // sets back to the old file's (its ACL mask).
+    mode &= ~(S_ISUID | S_ISGID);
+    return 0;
+}
+
+// The attributes and the mode, after the bytes: a write by a process without the
+// privilege clears the set-ID bits. The attributes come first, since an ACL sets the
+// group bits that the mode then sets back to the old file's (its ACL mask).
+int Replacement::keepAttributesAndMode(int fd, mode_t mode) {
     if (const int code = CopyFileAttributes(m_target.path(), fd))
         return code;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
@@ -228,9 +233,12 @@ int Replacement::ByRename(const unsigned char* data, std::size_t size) {
     if (fd.get() < 0)
         return errno;
     ArmPendingTemporary(m_dirFd, name);
-    int code = m_target.exists ? carryOver(fd.get()) : 0;
+    mode_t mode = m_target.info.st_mode & 07777;
+    int code = m_target.exists ? keepOwner(fd.get(), mode) : 0;
     if (code == 0)
         code = writeAll(fd.get(), data, size);
+    if (code == 0 && m_target.exists)
+        code = keepAttributesAndMode(fd.get(), mode);
     if (code == 0)
         code = syncedOrErrno(fd.get());
     if (const int closed = fd.Close(); code == 0)
