@@ -1,0 +1,152 @@
+# A desktop for end-to-end runs of the real executable, as a person meets it:
+# a fresh home folder with the default settings location, a window manager on the
+# display that ctest runs under, optionally a Japanese locale, and keys sent through
+# XTEST as a keyboard sends them (xdotool without --window: GTK ignores synthetic
+# events, so the window must really have the focus).
+#
+# Source it from a test script, then:
+#   desktop_start            fresh HOME, window manager running, cleanup on exit
+#   desktop_japanese         LANG=ja_JP.UTF-8 (generated into a cache when missing)
+#   velto_start ARGS...      starts the editor in the background ($velto_pid)
+#   wait_window PATTERN      waits for a visible window whose title matches, gives it
+#                            the focus and sets $window
+#   wait_no_window PATTERN   fails if such a window appears within a moment
+#   keys KEY...              xdotool key, one key sequence after another
+#   type_text TEXT           xdotool type
+#   wait_bytes FILE HEX      waits until od -An -tx1 of FILE equals HEX
+#   wait_exit                waits for the editor to end
+#   screenshot FILE.png      the whole screen
+#   fail MESSAGE             prints and exits 1
+# The caller sets $velto to the executable's path.
+
+set -euo pipefail
+
+e2e_name=$(basename "$0" .sh)
+e2e_pids=()
+
+fail() {
+    echo "$e2e_name: $*" >&2
+    exit 1
+}
+
+e2e_cleanup() {
+    local pid
+    for pid in "${e2e_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    [ -n "${e2e_home:-}" ] && rm -rf "$e2e_home"
+}
+
+desktop_start() {
+    [ -n "${DISPLAY:-}" ] || fail "no display: run under xvfb-run"
+    e2e_home=$(mktemp -d)
+    trap e2e_cleanup EXIT
+    export HOME=$e2e_home
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+    export XDG_RUNTIME_DIR=$e2e_home/run
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export GDK_BACKEND=x11 NO_AT_BRIDGE=1
+    # xdotool types the text in the locale's encoding.
+    export LC_ALL=C.UTF-8
+    if ! wmctrl -m >/dev/null 2>&1; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        e2e_pids+=($!)
+        local _
+        for _ in $(seq 1 50); do
+            wmctrl -m >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+    fi
+}
+
+desktop_japanese() {
+    unset LC_ALL
+    export LANG=ja_JP.UTF-8 LANGUAGE=ja
+    if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+        # Generated once into a cache of our own: no root needed, nothing system-wide.
+        export LOCPATH=${TMPDIR:-/tmp}/velto-locales
+        if [ ! -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ]; then
+            mkdir -p "$LOCPATH"
+            localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" >/dev/null 2>&1 || true
+        fi
+        [ -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ] || fail "cannot generate ja_JP.UTF-8 (Debian's locales package)"
+    fi
+    # xdotool types the text in the locale's encoding, which is now Japanese UTF-8.
+    { export LC_CTYPE=ja_JP.UTF-8; } 2>/dev/null
+}
+
+velto_start() {
+    "$velto" "$@" &
+    velto_pid=$!
+    e2e_pids+=("$velto_pid")
+}
+
+wait_window() {
+    local pattern=$1 _
+    window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1 || true)
+        if [ -n "$window" ] && xdotool windowactivate --sync "$window" >/dev/null 2>&1; then
+            # The focus must really be there before keys are sent through XTEST.
+            [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && { sleep 0.3; return 0; }
+        fi
+        window=""
+        sleep 0.2
+    done
+    fail "no window titled like '$pattern' appeared"
+}
+
+wait_no_window() {
+    local pattern=$1 _
+    for _ in $(seq 1 10); do
+        if xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
+            fail "a window titled like '$pattern' appeared"
+        fi
+        sleep 0.2
+    done
+}
+
+keys() {
+    local k
+    for k in "$@"; do
+        xdotool key --clearmodifiers --delay 60 "$k"
+        sleep 0.15
+    done
+}
+
+type_text() {
+    xdotool type --clearmodifiers --delay 80 "$1"
+}
+
+wait_bytes() {
+    local file=$1 expected=$2 actual="" _
+    for _ in $(seq 1 50); do
+        actual=$(od -An -tx1 "$file" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //;s/ $//')
+        [ "$actual" = "$expected" ] && return 0
+        sleep 0.2
+    done
+    echo "$e2e_name: $file differs" >&2
+    echo "expected: $expected" >&2
+    echo "actual:   $actual" >&2
+    exit 1
+}
+
+# The bytes of a printf format as wait_bytes compares them.
+hex_of() {
+    printf "$1" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //;s/ $//'
+}
+
+wait_exit() {
+    local _
+    for _ in $(seq 1 50); do
+        kill -0 "$velto_pid" 2>/dev/null || { wait "$velto_pid" 2>/dev/null || true; return 0; }
+        sleep 0.2
+    done
+    fail "the editor did not end"
+}
+
+screenshot() {
+    import -window root "$1"
+}
