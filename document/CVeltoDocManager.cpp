@@ -10,6 +10,7 @@
 #include "document/CVeltoDoc.h"
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
+#include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -44,7 +45,7 @@ void CVeltoDocManager::AddFileToHistory(const wxString& file) {
         config->SetPath(kRecentFilesGroup);
         FileHistorySave(*config);
         config->SetPath(oldPath);
-        config->Flush();
+        SaveSettings();
     }
 }
 
