@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -132,5 +133,20 @@ int RunInChild(bool asNobody, const std::function<void()>& body) {
 }
 
 bool IsRoot() { return ::geteuid() == 0; }
+
+ActingAsNobody::ActingAsNobody() {
+    if (!IsRoot())
+        return;
+    m_groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    m_groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(m_groups.size()), m_groups.data()), 0)));
+    // Without root's own groups, so that only nobody's rights count.
+    m_active = ::setgroups(0, nullptr) == 0 && ::setegid(kNogroup) == 0 && ::seteuid(kNobody) == 0;
+    EXPECT_TRUE(m_active) << "could not act as nobody";
+}
+
+ActingAsNobody::~ActingAsNobody() {
+    if (m_active && (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(m_groups.size(), m_groups.data()) != 0))
+        ADD_FAILURE() << "could not become root again";
+}
 
 } // namespace velto::test

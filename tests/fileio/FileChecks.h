@@ -68,4 +68,19 @@ int RunInChild(bool asNobody, const std::function<void()>& body);
 
 bool IsRoot();
 
+// While it lives, the process acts as kNobody:kNogroup for every file access (its
+// effective ids), then becomes root again: for programs that cannot fork, such as
+// a GUI test with its display. Needs root; does nothing otherwise.
+class ActingAsNobody {
+public:
+    ActingAsNobody();
+    ~ActingAsNobody();
+    ActingAsNobody(const ActingAsNobody&) = delete;
+    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
+
+private:
+    bool m_active = false;
+    std::vector<gid_t> m_groups;
+};
+
 } // namespace velto::test
