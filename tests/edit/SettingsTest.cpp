@@ -109,6 +109,8 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     std::filesystem::create_directory(locked);
     WriteBytes(locked / "Velto.conf", "[LastStatus]\nWordWrap=0\n", 0644);
     WriteBytes(dir / "a-file", "", 0644);
+    // A file that cannot be read is not overwritten with defaults either.
+    WriteBytes(dir / "secret.conf", "[LastStatus]\nWordWrap=1\n", 0600);
     struct Case {
         const char* name;
         std::filesystem::path file;
@@ -117,23 +119,24 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     const Case cases[] = {
         {"its folder is a file", dir / "a-file" / "Velto.conf", false},
         {"a read-only folder, as nobody", locked / "Velto.conf", true},
+        {"root's unreadable file, as nobody", dir / "secret.conf", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.asNobody && !IsRoot()) {
-            ::chmod(locked.c_str(), 0555); // this user is already unprivileged
+            GTEST_SKIP() << "the cases as nobody need root: "<< c.name;
         } else if (c.asNobody) {
             ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
             ASSERT_EQ(::chown((locked / "Velto.conf").c_str(), kNobody, kNogroup), 0);
             ::chmod(locked.c_str(), 0555);
         }
-        OpenSettingsStore(wxString::FromUTF8(c.file.string()));
         const FileSnapshot before = FileSnapshot::Of(c.file);
         MessageRecorder messages;
         {
             std::optional<ActingAsNobody> nobody;
             if (c.asNobody)
                 nobody.emplace();
+            OpenSettingsStore(wxString::FromUTF8(c.file.string()));
             EXPECT_FALSE(WriteSettingInt("WordWrap", 1));
             EXPECT_FALSE(WriteSettingString("TimeStyle", "%Y/%m/%d"));
             EXPECT_FALSE(WriteSettingInt("WordWrap", 0));
