@@ -201,6 +201,31 @@ TEST(ConvOutputTest, AFullDiskOrAReadOnlyFolderLeavesTheOldOutput) {
     }
 }
 
+// Starts velto-conv and sends it `signal` once its temporary file (or backup) is
+// there and `midway` holds, with the program stopped so that the file is sure to be
+// there when the signal comes. Returns false when the program was done before it
+// could be caught.
+bool InterruptMidway(const Folders& f, const fs::path& target, int signal, Outcome& outcome,
+                     const std::function<bool()>& midway = [] { return true; }) {
+    const pid_t child = Start({{"-o", target.string(), f.input.string()}}, f.work.path());
+    bool caught = false;
+    int raw = 0;
+    while (!caught && ::waitpid(child, &raw, WNOHANG) == 0) {
+        if (Leftovers(f.out).empty() || !midway())
+            continue;
+        ::kill(child, SIGSTOP);
+        if (Leftovers(f.out).empty()) { // done meanwhile
+            ::kill(child, SIGCONT);
+            break;
+        }
+        caught = true;
+        ::kill(child, signal);
+        ::kill(child, SIGCONT);
+    }
+    outcome = Wait(child, f.work.path());
+    return caught;
+}
+
 // An interrupt in the middle of a large output: the program ends by the signal, its
 // temporary file is gone and the old output is as it was.
 TEST(ConvOutputTest, InterruptsRemoveTheTemporaryFile) {
@@ -209,27 +234,13 @@ TEST(ConvOutputTest, InterruptsRemoveTheTemporaryFile) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         bool caught = false;
-        // The output must still be on its way when the signal comes: try larger
-        // inputs until the temporary file is seen with the program stopped.
+        // Larger inputs until one is caught on its way.
         for (std::size_t size = std::size_t{32} << 20; !caught && size <= (std::size_t{512} << 20); size *= 2) {
             WriteBytes(f.input, std::string(size, 'a'), 0644);
             WriteBytes(target, kOld, 0644);
             const FileSnapshot before = FileSnapshot::Of(target);
-            const pid_t child = Start({{"-o", target.string(), f.input.string()}}, f.work.path());
-            int raw = 0;
-            while (!caught && ::waitpid(child, &raw, WNOHANG) == 0) {
-                if (Leftovers(f.out).empty())
-                    continue;
-                ::kill(child, SIGSTOP);
-                if (Leftovers(f.out).empty()) { // renamed meanwhile: the output is complete
-                    ::kill(child, SIGCONT);
-                    break;
-                }
-                caught = true;
-                ::kill(child, signal);
-                ::kill(child, SIGCONT);
-            }
-            const Outcome r = Wait(child, f.work.path());
+            Outcome r;
+            caught = InterruptMidway(f, target, signal, r);
             if (!caught)
                 continue;
             EXPECT_EQ(r.status, 128 + signal) << r.err;
@@ -242,6 +253,40 @@ TEST(ConvOutputTest, InterruptsRemoveTheTemporaryFile) {
     const Outcome help = RunConv({{"--help"}}, f.work.path());
     EXPECT_NE(ReadBytes(f.work / "stdout").find("SIGKILL cannot be\ncaught"), std::string::npos);
     EXPECT_EQ(help.status, 0);
+}
+
+// A file with a second name is overwritten in place after a backup: an interrupt
+// while its first new bytes are already in it waits for the write to end, so the
+// file is whole and new, with both names, and no backup is left beside it.
+TEST(ConvOutputTest, AnInterruptedWriteInPlaceLeavesAWholeFile) {
+    Folders f;
+    const fs::path target = f.out / "out.txt";
+    bool caught = false;
+    for (std::size_t size = std::size_t{32} << 20; !caught && size <= (std::size_t{512} << 20); size *= 2) {
+        const std::string old(size, 'b'), replacement(size, 'a');
+        WriteBytes(f.input, replacement, 0644);
+        fs::remove(target.string() + ".2");
+        WriteBytes(target, old, 0644);
+        fs::create_hard_link(target, target.string() + ".2");
+        const FileSnapshot before = FileSnapshot::Of(target);
+        Outcome r;
+        caught = InterruptMidway(f, target, SIGTERM, r, [&] {
+            const int fd = ::open(target.c_str(), O_RDONLY);
+            char first = 0;
+            const bool started = ::pread(fd, &first, 1, 0) == 1 && first == 'a';
+            ::close(fd);
+            return started;
+        });
+        if (!caught)
+            continue;
+        EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+        const FileSnapshot after = FileSnapshot::Of(target);
+        EXPECT_TRUE(after.bytes == replacement) << "not the whole new output: " << after.bytes.size() << " bytes";
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(after.links, 2u);
+        EXPECT_EQ(Leftovers(f.out), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(caught) << "the output was never seen half-written";
 }
 
 } // namespace
