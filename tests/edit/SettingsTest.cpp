@@ -1,5 +1,8 @@
 // The settings store over a temporary file, and at its default place.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <optional>
@@ -111,15 +114,18 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     WriteBytes(dir / "a-file", "", 0644);
     // A file that cannot be read is not overwritten with defaults either.
     WriteBytes(dir / "secret.conf", "[LastStatus]\nWordWrap=1\n", 0600);
+    WriteBytes(dir / "full.conf", "[LastStatus]\nWordWrap=0\n", 0640);
     struct Case {
         const char* name;
         std::filesystem::path file;
         bool asNobody;
+        bool fullDisk; // a file-size limit below the new contents
     };
     const Case cases[] = {
-        {"its folder is a file", dir / "a-file" / "Velto.conf", false},
-        {"a read-only folder, as nobody", locked / "Velto.conf", true},
-        {"root's unreadable file, as nobody", dir / "secret.conf", true},
+        {"its folder is a file", dir / "a-file" / "Velto.conf", false, false},
+        {"a full disk", dir / "full.conf", false, true},
+        {"a read-only folder, as nobody", locked / "Velto.conf", true, false},
+        {"root's unreadable file, as nobody", dir / "secret.conf", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,9 +143,18 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
             if (c.asNobody)
                 nobody.emplace();
             OpenSettingsStore(wxString::FromUTF8(c.file.string()));
+            rlimit saved {};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.fullDisk) {
+                const rlimit small{16, saved.rlim_max};
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            }
             EXPECT_FALSE(WriteSettingInt("WordWrap", 1));
             EXPECT_FALSE(WriteSettingString("TimeStyle", "%Y/%m/%d"));
             EXPECT_FALSE(WriteSettingInt("WordWrap", 0));
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
         }
         ASSERT_EQ(messages.ids, std::vector<int>{IDS_SETTINGS_NOT_SAVED});
         EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8(c.file.string())), wxNOT_FOUND) << messages.texts[0];
