@@ -113,7 +113,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     WriteBytes(locked / "Velto.conf", "[LastStatus]\nWordWrap=0\n", 0644);
     WriteBytes(dir / "a-file", "", 0644);
     // A file that cannot be read is not overwritten with defaults either.
-    WriteBytes(dir / "secret.conf", "[LastStatus]\nWordWrap=1\n", 0600);
+    WriteBytes(dir / "secret.conf", "[LastStatus]\nWordWrap=1\n", 0000);
     WriteBytes(dir / "full.conf", "[LastStatus]\nWordWrap=0\n", 0640);
     struct Case {
         const char* name;
@@ -125,17 +125,16 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
         {"its folder is a file", dir / "a-file" / "Velto.conf", false, false},
         {"a full disk", dir / "full.conf", false, true},
         {"a read-only folder, as nobody", locked / "Velto.conf", true, false},
-        {"root's unreadable file, as nobody", dir / "secret.conf", true, false},
+        {"an unreadable file, as nobody", dir / "secret.conf", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.asNobody && !IsRoot()) {
-            GTEST_SKIP() << "the cases as nobody need root: "<< c.name;
-        } else if (c.asNobody) {
+        // Root acts as nobody for these; any other user is unprivileged already.
+        if (c.asNobody && IsRoot()) {
             ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
             ASSERT_EQ(::chown((locked / "Velto.conf").c_str(), kNobody, kNogroup), 0);
-            ::chmod(locked.c_str(), 0555);
         }
+        ::chmod(locked.c_str(), 0555);
         const FileSnapshot before = FileSnapshot::Of(c.file);
         MessageRecorder messages;
         {

@@ -352,19 +352,20 @@ TEST(ReplaceFileTest, AFullDiskLeavesTheOldFile) {
 }
 
 TEST(ReplaceFileTest, AReadOnlyFolderLeavesTheOldFile) {
-    if (!IsRoot())
-        GTEST_SKIP() << "needs root to become nobody; root itself writes into read-only folders";
+    // Root itself writes into read-only folders: it becomes nobody for this.
     ScratchFolder dir;
     const fs::path locked = dir / "locked";
     fs::create_directory(locked);
     WriteBytes(locked / "single.txt", kOld, 0644);
     WriteBytes(locked / "linked.txt", kOld, 0644);
     fs::create_hard_link(locked / "linked.txt", locked / "linked2.txt");
-    for (const char* name : {"single.txt", "linked.txt"})
-        ASSERT_EQ(::chown((locked / name).c_str(), kNobody, kNogroup), 0);
-    ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
+    if (IsRoot()) {
+        for (const char* name : {"single.txt", "linked.txt"})
+            ASSERT_EQ(::chown((locked / name).c_str(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
+    }
     ::chmod(locked.c_str(), 0555);
-    EXPECT_EQ(RunInChild(true, [&] {
+    EXPECT_EQ(RunInChild(IsRoot(), [&] {
                   for (const char* name : {"single.txt", "linked.txt", "new.txt"}) {
                       SCOPED_TRACE(name);
                       const FileSnapshot before = FileSnapshot::Of(locked / name);

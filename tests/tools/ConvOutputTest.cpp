@@ -173,26 +173,24 @@ TEST(ConvOutputTest, AFullDiskOrAReadOnlyFolderLeavesTheOldOutput) {
     const std::vector<Case> cases = {
         {"full disk", {{"-o", target.string(), f.input.string()}, false, 16 * 1024}, false, false, "File too large"},
         {"full disk, hard link", {{"-o", target.string(), f.input.string()}, false, 16 * 1024}, true, false, "File too large"},
-        {"read-only folder, as nobody", {{"-o", target.string(), f.input.string()}, true}, false, true, "Permission denied"},
+        {"read-only folder, as nobody (when root)", {{"-o", target.string(), f.input.string()}, true}, false, true, "Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.launch.asNobody && !IsRoot()) {
-            std::printf("note: '%s' skipped: becoming nobody needs root\n", c.name);
-            continue;
-        }
+        Launch launch = c.launch;
+        launch.asNobody = launch.asNobody && IsRoot(); // any other user is unprivileged already
         fs::remove(target.string() + ".2");
         WriteBytes(target, kOld, 0644);
         if (c.hardLink)
             fs::create_hard_link(target, target.string() + ".2");
-        if (c.launch.asNobody) {
+        if (launch.asNobody) {
             ASSERT_EQ(::chown(target.c_str(), kNobody, kNogroup), 0);
             ASSERT_EQ(::chown(f.out.c_str(), kNobody, kNogroup), 0);
         }
         if (c.lockFolder)
             fs::permissions(f.out, fs::perms(0555));
         const FileSnapshot before = FileSnapshot::Of(target);
-        const Outcome r = RunConv(c.launch, f.work.path());
+        const Outcome r = RunConv(launch, f.work.path());
         fs::permissions(f.out, fs::perms::all);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("cannot write " + target.string() + ": " + c.reason), std::string::npos) << r.err;
