@@ -181,8 +181,8 @@ TEST_F(SaveTest, SaveKeepsLinksOwnerAndAttributes) {
         {"link.txt", "real.txt", [&] { std::filesystem::create_symlink("real.txt", at("link.txt")); }},
         {"acl.txt", "acl.txt",
          [&] {
-             ASSERT_TRUE(Shell("setfattr -n user.tag -v 1 '" + at("acl.txt").string() + "' && setfacl -m u:65533:rw '" +
-                               at("acl.txt").string() + "'"));
+             ASSERT_TRUE(Shell("setfattr -n user.tag -v 1 " + ShellQuoted(at("acl.txt")) + " && setfacl -m u:65533:rw " +
+                               ShellQuoted(at("acl.txt"))));
          }},
         {"nobody.txt", "nobody.txt",
          [&] {

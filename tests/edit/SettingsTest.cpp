@@ -90,7 +90,7 @@ TEST_F(SettingsTest, TheFileKeepsItsLinksModeAndAttributes) {
     ScratchFolder dir;
     const auto real = dir / "real.conf";
     WriteBytes(real, "[LastStatus]\nFontSize=-16\n", 0600);
-    ASSERT_TRUE(Shell("setfattr -n user.backup -v no '" + real.string() + "'"));
+    ASSERT_TRUE(Shell("setfattr -n user.backup -v no " + ShellQuoted(real)));
     std::filesystem::create_hard_link(real, dir / "other-name.conf");
     std::filesystem::create_symlink("real.conf", dir / "Velto.conf");
     OpenSettingsStore(wxString::FromUTF8((dir / "Velto.conf").string()));

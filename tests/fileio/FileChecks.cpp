@@ -108,6 +108,13 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+std::string ShellQuoted(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
+}
+
 int RunInChild(bool asNobody, const std::function<void()>& body) {
     std::fflush(stdout);
     const pid_t child = ::fork();

@@ -58,8 +58,10 @@ private:
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes, mode_t mode = 0644);
 std::string ReadBytes(const std::filesystem::path& path);
 
-// Runs a shell command (setfacl, setfattr, mknod); false when it fails.
+// Runs a shell command (setfacl, setfattr); false when it fails.
 bool Shell(const std::string& command);
+// The path in single quotes for such a command.
+std::string ShellQuoted(const std::filesystem::path& path);
 
 // Runs `body` in a forked child and returns its exit status: 0 when the body added no
 // gtest failure (the child prints its failures itself). With asNobody the child

@@ -39,8 +39,6 @@ bool Replace(const fs::path& path, const std::string& bytes) {
     return ok;
 }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // Both as root and as nobody, unless the case needs root.
 void AsRootAndAsNobody(const std::function<void(bool asNobody)>& body) {
     {
@@ -89,8 +87,8 @@ TEST(ReplaceFileTest, ARegularFileKeepsEverythingButItsBytes) {
                     }
                     ::chmod(made.c_str(), kind.mode); // chown clears the set-ID bits
                     if (kind.attributes) {
-                        ASSERT_TRUE(Shell("setfattr -n user.origin -v scanner " + Quote(made)));
-                        ASSERT_TRUE(Shell("setfacl -m u:65533:rw " + Quote(made)));
+                        ASSERT_TRUE(Shell("setfattr -n user.origin -v scanner " + ShellQuoted(made)));
+                        ASSERT_TRUE(Shell("setfacl -m u:65533:rw " + ShellQuoted(made)));
                     }
                     if (kind.hardLink)
                         fs::create_hard_link(made, made.string() + ".link");
@@ -119,7 +117,7 @@ TEST(ReplaceFileTest, ANewFileGetsTheUmaskAndTheFoldersDefaultAcl) {
 
     const fs::path shared = dir / "shared";
     fs::create_directory(shared);
-    ASSERT_TRUE(Shell("setfacl -d -m u:65533:rw " + Quote(shared)));
+    ASSERT_TRUE(Shell("setfacl -d -m u:65533:rw " + ShellQuoted(shared)));
     ASSERT_TRUE(Replace(shared / "new.txt", kNew));
     const FileSnapshot made = FileSnapshot::Of(shared / "new.txt");
     EXPECT_EQ(made.bytes, kNew);
@@ -127,7 +125,7 @@ TEST(ReplaceFileTest, ANewFileGetsTheUmaskAndTheFoldersDefaultAcl) {
     // An existing file without an ACL stays without one, though its replacement was
     // made in a folder with a default ACL.
     WriteBytes(shared / "old.txt", kOld, 0644);
-    ASSERT_TRUE(Shell("setfacl -b " + Quote(shared / "old.txt")));
+    ASSERT_TRUE(Shell("setfacl -b " + ShellQuoted(shared / "old.txt")));
     const FileSnapshot before = FileSnapshot::Of(shared / "old.txt");
     ASSERT_TRUE(Replace(shared / "old.txt", kNew));
     ExpectSameMetadata(before, FileSnapshot::Of(shared / "old.txt"));

@@ -85,8 +85,6 @@ struct Folders {
     }
 };
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-
 TEST(ConvOutputTest, TheOutputKeepsItsLinksOwnerModeAndAttributes) {
     Folders f;
     std::string kanji85;
@@ -103,7 +101,7 @@ TEST(ConvOutputTest, TheOutputKeepsItsLinksOwnerModeAndAttributes) {
          "link.txt.real"},
         {"acl.txt",
          [](const fs::path& p) {
-             ASSERT_TRUE(Shell("setfattr -n user.tag -v kept " + Quote(p) + " && setfacl -m u:65533:r " + Quote(p)));
+             ASSERT_TRUE(Shell("setfattr -n user.tag -v kept " + ShellQuoted(p) + " && setfacl -m u:65533:r " + ShellQuoted(p)));
          },
          "acl.txt"},
         {"setid.txt",
