@@ -85,6 +85,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     wxTranslations::Set(translations);
 
     OpenSettingsStore(settingsPath);
+    // Start-up writes back what it read (and the defaults of an empty store): one
+    // write of the file at most, and none when nothing changed.
+    SettingsWriteBatch startUpWrites;
 
     m_docManager = new CVeltoDocManager;
     // File New is the application's: bound where the command arrives first, before

@@ -10,6 +10,7 @@
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
+#include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -68,7 +69,7 @@ void CVeltoDocManager::HistoryChanged() {
         config->SetPath(kRecentFilesGroup);
         FileHistorySave(*config);
         config->SetPath(oldPath);
-        config->Flush();
+        SaveSettings();
     }
     if (m_historyChanged)
         m_historyChanged();

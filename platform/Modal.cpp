@@ -42,6 +42,13 @@ int ShowMessage(int stringId, long style) {
     return showRealMessage(text, style);
 }
 
+int ShowMessageWithDetail(int stringId, const wxString& detail, long style) {
+    const wxString text = LoadString(stringId) + "\n\n" + detail;
+    if (messageHandler())
+        return messageHandler()(stringId, text, style);
+    return showRealMessage(text, style);
+}
+
 int ShowMessageText(const wxString& text, long style) {
     if (messageHandler())
         return messageHandler()(0, text, style);

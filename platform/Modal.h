@@ -12,6 +12,10 @@ namespace velto {
 // wxOK | wxCANCEL, ...) and returns wxOK, wxCANCEL, wxYES or wxNO.
 int ShowMessage(int stringId, long style = 0);
 
+// The string resource followed by a line of detail that only the moment knows (a
+// file's name and the system's reason); handlers see the string id and the whole text.
+int ShowMessageWithDetail(int stringId, const wxString& detail, long style = 0);
+
 // The same for a text that has no string id (a file-system error, for example).
 int ShowMessageText(const wxString& text, long style = 0);
 

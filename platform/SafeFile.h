@@ -21,9 +21,9 @@ std::ptrdiff_t GetFileSize(const wxString& path, FileError& error);
 // NUL. Returns false with error set on any failure, also when fewer bytes arrive.
 bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error);
 
-// Writes the bytes to a new file beside `path`, flushes it to disk, gives it the old
-// file's permissions and renames it over `path`. On failure the old file is untouched
-// and error says why.
+// Replaces the file's contents through fileio::ReplaceFile, which keeps its links,
+// owner, mode, ACL and attributes; a FIFO, device or socket is refused. On failure
+// the old file is untouched and error says why, with the file's name.
 bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error);
 
 } // namespace velto

@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "fileio/ReplaceFile.h"
 
 namespace velto::conv {
 namespace {
@@ -96,44 +97,12 @@ bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
 bool WriteAll(const std::string& path, const unsigned char* data, std::ptrdiff_t size, std::string& error) {
     if (path == "-")
         return WriteFd(STDOUT_FILENO, data, size, error);
-
-    // Replace the file a symbolic link points at, not the link.
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (std::filesystem::is_symlink(target, ec))
-        target = std::filesystem::weakly_canonical(target, ec);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-
-    std::string name = target.filename().string();
-    name.insert(0, 1, '.');
-    name.append(".velto-XXXXXX");
-    std::string temp = (dir / name).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = Reason();
-        return false;
-    }
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat st {};
-    mode_t mode;
-    if (stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0 || (error = Reason(), false);
-    ok = ok && WriteFd(fd, data, size, error);
-    ok = ok && (fsync(fd) == 0 || (error = Reason(), false));
-    if (close(fd) != 0 && ok) {
-        error = Reason();
-        ok = false;
-    }
-    ok = ok && (rename(temp.c_str(), target.c_str()) == 0 || (error = Reason(), false));
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    // A FIFO or a device takes the bytes as `> path` would give them.
+    fileio::ReplaceError failure;
+    if (fileio::ReplaceFile(path, data, static_cast<std::size_t>(size), fileio::SpecialTarget::WriteInto, failure))
+        return true;
+    error = failure.Reason();
+    return false;
 }
 
 } // namespace velto::conv

@@ -22,9 +22,9 @@ struct InputBytes {
 // to a readable reason.
 bool ReadAll(const std::string& path, InputBytes& out, std::string& error);
 
-// Writes the bytes to path through a temporary file beside it, then renames it over
-// path, so an existing file is replaced only by a complete one and keeps its
-// permissions. "-" writes to standard output.
+// Replaces path's contents through fileio::ReplaceFile (an existing file is replaced
+// only by a complete one and keeps its links, owner, mode and attributes; a FIFO or
+// a device is written into). "-" writes to standard output.
 bool WriteAll(const std::string& path, const unsigned char* data, std::ptrdiff_t size, std::string& error);
 
 } // namespace velto::conv

@@ -3,7 +3,9 @@
 #include "ConvFiles.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
+#include "fileio/ReplaceFile.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -42,7 +44,12 @@ constexpr const char* kUsage =
     "\n"
     "Warnings about NUL bytes and unexpected line breaks go to standard error; the\n"
     "conversion goes on after them. Exit status: 0 on success, 1 when a file cannot\n"
-    "be read or written, 2 on a usage error.\n";
+    "be read or written, 2 on a usage error.\n"
+    "\n"
+    "OUT is written through a hidden temporary file beside it, which an interrupt\n"
+    "(SIGINT, SIGTERM, SIGHUP) removes before the program ends; SIGKILL cannot be\n"
+    "caught, and may leave a file named .velto-XXXXXX behind. A FIFO or a device\n"
+    "named as OUT is written into, never replaced.\n";
 
 struct Options {
     std::optional<TextFormat> to;
@@ -206,11 +213,34 @@ int Convert(const Options& options) {
     return kExitOk;
 }
 
+// The default action, once the half-written output is gone: the program ends as
+// the signal asked, with the status that says so.
+extern "C" void RemoveOutputAndEnd(int signal) {
+    velto::fileio::RemovePendingTemporaryFile();
+    std::raise(signal); // SA_RESETHAND restored the default; it arrives when the handler returns
+}
+
+void RemoveOutputOnInterrupt() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        // A signal ignored at start (nohup, a background job) stays ignored.
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+            continue;
+        action.sa_handler = RemoveOutputAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+    // A write past the file-size limit fails like a full disk and is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 } // namespace velto::conv
 
 int main(int argc, char** argv) {
     using namespace velto::conv;
+    RemoveOutputOnInterrupt();
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status != kExitOk)
         return status;

@@ -1,7 +1,5 @@
 #include "tests/app/AppFixture.h"
 
-#include <wx/config.h>
-
 #include "platform/Settings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velto::CVeltoApp);
@@ -12,7 +10,6 @@ wxApp* velto::test::CreateTestApplication() { return new velto::CVeltoApp; }
 namespace velto::test {
 
 void AppFixture::Start(const std::string& file) {
-    wxConfigBase::Get()->Flush();
     ASSERT_TRUE(app().InitInstance(wxString::FromUTF8(SettingsFile().string()), wxString::FromUTF8(file)));
     DrainEvents();
 }

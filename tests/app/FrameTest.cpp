@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
+#include "tests/fileio/FileChecks.h"
 
 namespace velto::test {
 namespace {
@@ -188,6 +189,26 @@ TEST_F(FrameTest, FirstStartWritesTheAppearanceButNotTheSwitches) {
     for (const char* untouched : {"HideStatusBar", "TopMost", "UseMacSave", "TimeStyle", "WordWrap"})
         EXPECT_FALSE(config->HasEntry(untouched)) << untouched;
     config->SetPath("/");
+}
+
+// The first start writes its file once; a start that changes nothing writes nothing,
+// and closing writes nothing either. The recent-file list is in the same file.
+TEST_F(FrameTest, OnlyTheFirstStartWritesTheSettingsFile) {
+    Start();
+    const FileSnapshot first = FileSnapshot::Of(SettingsFile());
+    ASSERT_TRUE(first.exists);
+    const auto path = dir.file("memo.txt");
+    WriteFileBytes(path, "abc");
+    ASSERT_TRUE(Open(path.string()));
+    const FileSnapshot withHistory = FileSnapshot::Of(SettingsFile());
+    EXPECT_NE(withHistory.bytes.find("memo.txt"), std::string::npos);
+    app().ExitInstance();
+    for (int run = 0; run < 2; ++run) {
+        Start();
+        EXPECT_EQ(edit()->GetLimitText(), 1048576);
+        app().ExitInstance();
+        ExpectUnchanged(withHistory, FileSnapshot::Of(SettingsFile()));
+    }
 }
 
 TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothing) {

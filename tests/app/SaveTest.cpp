@@ -3,12 +3,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "codec/TextFormat.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
+#include "tests/fileio/FileChecks.h"
 
 namespace velto::test {
 namespace {
@@ -72,9 +77,7 @@ TEST_F(SaveTest, SaveWritesAnUnmodifiedLogFileSoItsStampReachesTheDisk) {
     EXPECT_GT(Text().size(), 8u);
 }
 
-TEST_F(SaveTest, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders"; // the file-size case below still runs as root
+TEST_F(SaveTest, AReadOnlyFolderKeepsTheOldFileAndTheDocumentModified) {
     Start();
     const auto folder = dir.file("locked");
     std::filesystem::create_directory(folder);
@@ -82,12 +85,24 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
     WriteFileBytes(path, "old contents\r\n");
     ASSERT_TRUE(Open(path.string()));
     edit()->ReplaceSel("new text", true);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Root writes into read-only folders: the save is made as nobody.
+    if (IsRoot()) {
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    }
+    ::chmod(folder.c_str(), 0555);
+    const FileSnapshot before = FileSnapshot::Of(path);
     MessageRecorder messages;
-    Command(wxID_SAVE);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    {
+        ActingAsNobody nobody;
+        Command(wxID_SAVE);
+    }
     ASSERT_EQ(messages.ids, std::vector<int>{0});
-    EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+    EXPECT_NE(messages.texts[0].Find("keep.txt"), wxNOT_FOUND);
+    EXPECT_NE(messages.texts[0].Find(wxString(std::strerror(EACCES))), wxNOT_FOUND) << messages.texts[0];
+    ExpectUnchanged(before, FileSnapshot::Of(path));
+    EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
     EXPECT_TRUE(doc()->IsModified());
 }
 
@@ -115,6 +130,7 @@ TEST_F(SaveTest, FullFileSystemLeavesTheOldFileByteForByte) {
     WriteFileBytes(path, old);
     ASSERT_TRUE(Open(path.string()));
     edit()->ReplaceSel(std::string(64 * 1024, 'x'), true);
+    const FileSnapshot before = FileSnapshot::Of(path);
 
     // A file-size limit makes every write past 4 KiB fail as a full disk would.
     rlimit saved {};
@@ -128,7 +144,7 @@ TEST_F(SaveTest, FullFileSystemLeavesTheOldFileByteForByte) {
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(messages.ids, std::vector<int>{0});
-    EXPECT_EQ(ReadFileBytes(path), old);
+    ExpectUnchanged(before, FileSnapshot::Of(path));
     EXPECT_TRUE(doc()->IsModified());
     // No half-written file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
@@ -145,6 +161,72 @@ TEST_F(SaveTest, SaveKeepsTheFilesPermissions) {
     Command(wxID_SAVE);
     EXPECT_EQ(ReadFileBytes(path), "y\r\n");
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0640));
+}
+
+// What a person's file carries besides its text stays after a save: other names,
+// the link that was opened, owner, mode, ACL and attributes; and a name of 255
+// bytes that could be opened can be saved.
+TEST_F(SaveTest, SaveKeepsLinksOwnerAndAttributes) {
+    std::string kanji85;
+    for (int k = 0; k < 85; ++k)
+        kanji85 += "\xE6\x97\xA5";
+    struct Case {
+        std::string opened;                  // the name the editor opens
+        std::string real;                    // the file that holds the text
+        std::function<void()> prepare;
+    };
+    const auto at = [&](const std::string& name) { return dir.file(name); };
+    const std::vector<Case> cases = {
+        {"hard.txt", "hard.txt", [&] { std::filesystem::create_hard_link(at("hard.txt"), at("hard2.txt")); }},
+        {"link.txt", "real.txt", [&] { std::filesystem::create_symlink("real.txt", at("link.txt")); }},
+        {"acl.txt", "acl.txt",
+         [&] {
+             ASSERT_TRUE(Shell("setfattr -n user.tag -v 1 " + ShellQuoted(at("acl.txt")) + " && setfacl -m u:65533:rw " +
+                               ShellQuoted(at("acl.txt"))));
+         }},
+        {"nobody.txt", "nobody.txt",
+         [&] {
+             if (IsRoot()) {
+                 ASSERT_EQ(::chown(at("nobody.txt").c_str(), kNobody, kNogroup), 0);
+             }
+         }},
+        {kanji85, kanji85, [] {}},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened.size() > 40 ? "255-byte name" : c.opened);
+        WriteFileBytes(at(c.real), "old\r\n");
+        ::chmod(at(c.real).c_str(), 0640);
+        c.prepare();
+        ASSERT_TRUE(Open(at(c.opened).string()));
+        const FileSnapshot before = FileSnapshot::Of(at(c.real));
+        edit()->SetSel(0, -1);
+        edit()->ReplaceSel("new\r\n", true);
+        Command(wxID_SAVE);
+        EXPECT_FALSE(doc()->IsModified());
+        const FileSnapshot after = FileSnapshot::Of(at(c.real));
+        EXPECT_EQ(after.bytes, "new\r\n");
+        ExpectSameMetadata(before, after);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(at("link.txt")));
+    EXPECT_EQ(ReadFileBytes(at("hard2.txt")), "new\r\n");
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
+// A FIFO or a device is not a file to save into: the save is refused with a message,
+// and the FIFO stays a FIFO with no reader left waiting.
+TEST_F(SaveTest, SaveRefusesAFifo) {
+    Start();
+    const auto fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    edit()->ReplaceSel("text", true);
+    MessageRecorder messages;
+    EXPECT_FALSE(doc()->OnSaveDocument(wxString::FromUTF8(fifo.string())));
+    ASSERT_EQ(messages.ids, std::vector<int>{0});
+    EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8("通常のファイルではありません")), wxNOT_FOUND);
+    EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8(fifo.string())), wxNOT_FOUND);
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(doc()->IsModified());
 }
 
 TEST_F(SaveTest, ModifiedStateJoinsTheDocumentAndTheControl) {

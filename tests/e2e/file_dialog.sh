@@ -10,8 +10,6 @@ velto=$1
 : "${VELTO_DRAG_SOURCE:?the drag source program (velto_drag_source)}"
 desktop_start
 desktop_japanese
-# Works around the settings location that another change moves.
-mkdir -p "$HOME/.Velto"
 
 work=$HOME/work
 mkdir -p "$work"
