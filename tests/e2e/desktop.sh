@@ -8,9 +8,10 @@
 #   desktop_start            fresh HOME, window manager running, cleanup on exit
 #   desktop_japanese         LANG=ja_JP.UTF-8 (generated into a cache when missing)
 #   velto_start ARGS...      starts the editor in the background ($velto_pid)
-#   wait_window PATTERN      waits for a visible window whose title matches, gives it
-#                            the focus and sets $window
+#   wait_window PATTERN      waits for a window whose title matches the extended regular
+#                            expression, gives it the focus and sets $window
 #   wait_no_window PATTERN   fails if such a window appears within a moment
+#   titled PATTERN           the ids of the windows so titled, newest last
 #   keys KEY...              xdotool key, one key sequence after another
 #   type_text TEXT           xdotool type
 #   wait_bytes FILE HEX      waits until od -An -tx1 of FILE equals HEX
@@ -83,27 +84,36 @@ velto_start() {
     e2e_pids+=("$velto_pid")
 }
 
+# The ids of the managed windows whose UTF-8 title matches the extended regular
+# expression, newest last. wmctrl reads the title the window manager shows; xdotool
+# reads no name at all from a Japanese title when the program's locale cannot write it.
+titled() {
+    wmctrl -l 2>/dev/null | sed -E 's/^(0x[0-9a-f]+) +[-0-9]+ +[^ ]+ (.*)$/\1\t\2/' |
+        awk -F'\t' -v re="$1" '$2 ~ re { print $1 }'
+}
+
 wait_window() {
-    local pattern=$1 _
+    local pattern=$1 id _
     window=""
     for _ in $(seq 1 100); do
-        window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1 || true)
-        if [ -n "$window" ] && xdotool windowactivate --sync "$window" >/dev/null 2>&1; then
+        id=$(titled "$pattern" | tail -n 1)
+        if [ -n "$id" ] && xdotool windowactivate --sync "$((id))" >/dev/null 2>&1; then
             # The focus must really be there before keys are sent through XTEST.
-            [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && { sleep 0.3; return 0; }
+            if [ "$(xdotool getactivewindow 2>/dev/null)" = "$((id))" ]; then
+                window=$((id))
+                sleep 0.3
+                return 0
+            fi
         fi
-        window=""
         sleep 0.2
     done
-    fail "no window titled like '$pattern' appeared"
+    fail "no window titled like '$pattern' appeared: $(wmctrl -l 2>/dev/null)"
 }
 
 wait_no_window() {
     local pattern=$1 _
     for _ in $(seq 1 10); do
-        if xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
-            fail "a window titled like '$pattern' appeared"
-        fi
+        [ -z "$(titled "$pattern")" ] || fail "a window titled like '$pattern' appeared: $(wmctrl -l)"
         sleep 0.2
     done
 }

@@ -18,24 +18,6 @@ printf 'a\rb\r' > "$work/mac.txt"
 printf 'dropped\n' > "$work/dropped.txt"
 shots=${VELTO_E2E_SHOTS:-}
 
-# The dialogs are found by their window's UTF-8 name: a title the program's locale
-# cannot write as WM_NAME has none of that, which wait_window searches.
-wait_titled() {
-    local title=$1 _ w
-    for _ in $(seq 1 100); do
-        for w in $(xdotool search --onlyvisible --class velto 2>/dev/null || true); do
-            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] &&
-                xdotool windowactivate --sync "$w" >/dev/null 2>&1 &&
-                [ "$(xdotool getactivewindow 2>/dev/null)" = "$w" ]; then
-                window=$w
-                sleep 0.5
-                return 0
-            fi
-        done
-        sleep 0.2
-    done
-    fail "no window titled '$title' appeared"
-}
 # wait_bytes reads the file at once: give the save its moment first.
 wait_file() {
     local _
@@ -52,10 +34,8 @@ wait_window 'memo.txt'
 
 # Save As: from the name field back to the radio buttons (the selected one takes
 # the focus), Network, forward round to the name field, a new name, Return.
-# wait_titled (above) because a title that the program's locale cannot write has
-# no WM_NAME, which is what wait_window searches.
 keys alt+f a
-wait_titled '名前を付けて保存'
+wait_window '^名前を付けて保存$'
 shot save-dialog
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Right
 shot save-dialog-network
@@ -79,7 +59,7 @@ wait_bytes "$work/memo-jis.txt" "$(hex_of '\x1b$B$"$$\x1b(B\r\nabc\r\nX')"
 # Open: from the file list on to the Mac box (the format buttons are disabled) and
 # tick it, then the name in the location field and Return.
 keys ctrl+o
-wait_titled '開く'
+wait_window '^開く$'
 keys Tab space
 shot open-dialog-mac-ticked
 keys ctrl+l
@@ -110,7 +90,7 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 sleep 0.3
 xdotool mouseup 1
-wait_titled 'Velto'
+wait_window '^Velto$'
 shot drop-save-question
 keys Return
 wait_bytes "$work/mac.txt" "$(hex_of 'a\rb\rYZ')"

@@ -13,33 +13,6 @@ conf=$HOME/.config/Velto/Velto.conf
 # The program's own boxes are titled "Velto", the toolkit's "Velto エラー".
 box='^Velto( |$)'
 
-# xdotool reads no name at all from a title that holds Japanese (名称未指定1 - Velto,
-# フォント); wmctrl reads the UTF-8 title that the window manager shows.
-titled() {
-    wmctrl -l 2>/dev/null | sed -E 's/^(0x[0-9a-f]+) +[-0-9]+ +[^ ]+ (.*)$/\1\t\2/' |
-        awk -F'\t' -v re="$1" '$2 ~ re { print $1 }' | tail -n 1
-}
-wait_titled() {
-    local id _
-    for _ in $(seq 1 100); do
-        id=$(titled "$1")
-        if [ -n "$id" ] && xdotool windowactivate --sync "$id" >/dev/null 2>&1 &&
-            [ "$(xdotool getactivewindow 2>/dev/null)" = "$((id))" ]; then
-            sleep 0.3
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "no window titled like '$1' appeared"
-}
-no_box() {
-    local _
-    for _ in $(seq 1 10); do
-        [ -z "$(titled "$box")" ] || fail "a message box appeared: $(wmctrl -l)"
-        sleep 0.2
-    done
-}
-
 value() { sed -n "s/^$1=//p" "$conf" 2>/dev/null; }
 wait_value() {
     local key=$1 wanted=$2 _
@@ -51,8 +24,8 @@ wait_value() {
 }
 
 velto_start
-wait_titled ' - Velto$'
-no_box
+wait_window ' - Velto$'
+wait_no_window "$box"
 [ -f "$conf" ] || fail "the first start wrote no settings file at $conf"
 [ "$(stat -c %a "$(dirname "$conf")")" = 700 ] || fail "the settings folder is not the user's alone"
 [ "$(value FontSize)" = -16 ] || fail "the first start stored FontSize '$(value FontSize)'"
@@ -63,13 +36,13 @@ wait_value WordWrap 1
 keys alt+o d 3                    # 書式 > 日時のフォーマット > "年/月/日"
 wait_value TimeStyle '%Y/%m/%d'
 keys alt+o f                      # 書式 > フォント...
-wait_titled '^フォント$'
+wait_window '^フォント$'
 # The labels' mnemonics lead nowhere on GTK: Tab reaches the style list, whose next
 # entry is 斜体 (italic); Return is OK.
 keys Tab Tab Down Return
-wait_titled ' - Velto$'
+wait_window ' - Velto$'
 wait_value FontStyle 1
-no_box
+wait_no_window "$box"
 keys alt+f x                      # ファイル > アプリケーションの終了
 wait_exit
 
@@ -77,8 +50,8 @@ wait_exit
 memo=$HOME/memo.txt
 : > "$memo"
 velto_start "$memo"
-wait_titled 'memo.txt'
-no_box
+wait_window 'memo.txt'
+wait_no_window "$box"
 [ "$(value WordWrap)" = 1 ] || fail "WordWrap did not survive the restart"
 [ "$(value TimeStyle)" = '%Y/%m/%d' ] || fail "TimeStyle did not survive the restart"
 [ "$(value FontStyle)" = 1 ] || fail "FontStyle did not survive the restart"
@@ -92,8 +65,8 @@ wait_exit
 cp -p "$conf" "$HOME/before.conf"
 inode=$(stat -c %i "$conf")
 velto_start "$memo"
-wait_titled 'memo.txt'
-no_box
+wait_window 'memo.txt'
+wait_no_window "$box"
 cmp -s "$conf" "$HOME/before.conf" || fail "a start that changed nothing rewrote the settings"
 keys alt+f x
 wait_exit
