@@ -44,6 +44,7 @@ enum StringId : int {
     IDS_NUL_FOUND = 10009,          // "テキスト中にNULL文字が含まれています！..."
     IDS_SAVE_BEFORE_BROWSER = 10101,// "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102,         // "文字と背景が同じ色です。"
+    IDS_TEXT_LIMIT = 10103,         // an insertion refused because the text would pass its limit
     IDS_FILE_TOO_LARGE = 0xF105,    // the framework's prompt for a file that is too large
     IDS_ASK_TO_SAVE = 0xF103,       // the framework's question before a modified document goes
     IDS_OUT_OF_MEMORY = 0xF10C,     // the framework's report of an allocation that failed

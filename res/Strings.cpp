@@ -89,6 +89,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_NUL_FOUND, "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。"},
     {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},
     {IDS_SAME_COLOR, "文字と背景が同じ色です。"},
+    {IDS_TEXT_LIMIT, "テキストの長さが上限を超えるため、挿入できません。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
