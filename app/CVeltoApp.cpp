@@ -7,12 +7,12 @@
 #include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
-#include <wx/uilocale.h>
 
 #include "app/CMainFrame.h"
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoView.h"
+#include "platform/DesktopLocale.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
@@ -68,11 +68,9 @@ bool CVeltoApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 }
 
 bool CVeltoApp::OnInit() {
-    // The user's locale for the C library and the toolkit: GTK's own dialogs, their
-    // buttons and the system's reasons (strerror) follow the desktop's language. The
-    // program's own texts are Japanese whatever it is, and the time stamp reads its
-    // codes in the C locale.
-    wxUILocale::UseDefault();
+    // GTK's own dialogs and the system's reasons in the desktop's language; the
+    // program's own texts are Japanese whatever it is.
+    UseDesktopLocale();
     // The base parses the command line into m_settingsPath and m_fileToOpen.
     if (!wxApp::OnInit())
         return false;
