@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "editor/FontBounds.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
@@ -114,8 +115,13 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     const auto stored = static_cast<std::uint32_t>(limit);
     LimitText(stored > static_cast<std::uint32_t>(kMaxLimit) ? kMaxLimit : static_cast<std::ptrdiff_t>(stored));
 
-    ApplyFontSettings(GetSettingInt("FontSize", 0), GetSettingInt("FontWeight", 0), GetSettingInt("FontStyle", 0),
-                      GetSettingString("FontName", wxString()));
+    // A stored size or weight outside what can be drawn is drawn at the bound, and
+    // the store keeps what it holds until the user chooses a font.
+    const int size = GetSettingInt("FontSize", 0);
+    const int weight = GetSettingInt("FontWeight", 0);
+    const bool inBounds = BoundFontHeight(size) == size && BoundFontWeight(weight) == weight;
+    ApplyFont(FontDescription(size, weight, GetSettingInt("FontStyle", 0), GetSettingString("FontName", wxString())),
+              inBounds);
 
     const auto backStored = static_cast<unsigned int>(GetSettingInt("BackColor", 0));
     const unsigned int back = backStored == 0 ? systemColour(wxSYS_COLOUR_WINDOW) : DecodeColor(backStored);
@@ -479,7 +485,7 @@ std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& rend
 
 // --- appearance -------------------------------------------------------------
 
-void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName) {
+LogFont CVeltoEdit::FontDescription(int height, int weight, int styleBits, const wxString& faceName) {
     LogFont lf;
     lf.lfHeight = height != 0 ? height : kDefaultFontHeight;
     lf.lfWeight = weight;
@@ -491,13 +497,21 @@ void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const 
     const std::string face = faceNameBytes(faceName);
     std::memcpy(lf.lfFaceName, face.data(), face.size());
     lf.lfFaceName[face.size()] = '\0';
-    ApplyFont(lf);
+    return lf;
 }
 
-void CVeltoEdit::ApplyFont(const LogFont& logFont) {
+void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName) {
+    ApplyFont(FontDescription(height, weight, styleBits, faceName));
+}
+
+void CVeltoEdit::ApplyFont(const LogFont& logFont) { ApplyFont(logFont, true); }
+
+void CVeltoEdit::ApplyFont(const LogFont& logFont, bool store) {
     wxBusyCursor wait;
     m_logFont = logFont;
     m_logFont.lfFaceName[kMaxFaceNameBytes] = '\0';
+    m_logFont.lfHeight = BoundFontHeight(m_logFont.lfHeight);
+    m_logFont.lfWeight = BoundFontWeight(m_logFont.lfWeight);
     m_font = makeFont(m_logFont);
     // The font belongs to the style; the text, its undo history, the selection and
     // the modified flag are untouched, so nothing needs to be taken out and put back.
@@ -505,7 +519,8 @@ void CVeltoEdit::ApplyFont(const LogFont& logFont) {
     ApplyColors();
     ApplyTabWidth();
     m_crText = StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0x00FFFFFF;
-    WriteFontSettings();
+    if (store)
+        WriteFontSettings();
 }
 
 void CVeltoEdit::ApplyTabWidth() {

@@ -129,6 +129,9 @@ private:
     void IndexInserted(int pos, int length);
     void IndexDeleted(int pos, int length);
     void RescanInto(std::int64_t from, std::int64_t oldTo, std::int64_t newLength);
+    static LogFont FontDescription(int height, int weight, int styleBits, const wxString& faceName);
+    // store false leaves the four font settings as they are.
+    void ApplyFont(const LogFont& logFont, bool store);
     void ApplyColors();
     void ApplyTabWidth();
     void WriteFontSettings();
