@@ -84,7 +84,12 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_BAD_LINE_BREAK, "不正な改行コードを自動変換します。"},
     {IDS_SEARCH_END, "最後まで検索しました。"},
     {IDS_DROP_ONE_FILE, "ドロップできるファイルは1つだけです。"},
+#ifdef __WINDOWS__
     {IDS_CALC_FAILED, "電卓(calc.exe)の起動に失敗しました。"},
+#else
+    // The desktops' calculators that the program looks for (platform/Shell.cpp).
+    {IDS_CALC_FAILED, "電卓(gnome-calculator など)の起動に失敗しました。"},
+#endif
     {IDS_EDIT_READ_FAILED, "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"},
     {IDS_NUL_FOUND, "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。"},
     {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},

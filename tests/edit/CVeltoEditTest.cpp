@@ -306,8 +306,8 @@ TEST_F(EditTest, ContextMenuOnTheRightButtonRelease) {
     const struct {
         int id;
         const char* label;
-    } items[] = {{wxID_UNDO, "元に戻す(&U)"}, {wxID_SEPARATOR, ""},       {wxID_CUT, "切り取り(&T)"},
-                 {wxID_COPY, "コピー(&C)"},   {wxID_PASTE, "貼り付け(&P)"}, {wxID_DELETE, "削除(&L)"},
+    } items[] = {{wxID_UNDO, "元に戻す(&U)"}, {wxID_SEPARATOR, ""},       {ID_MENU_CUT, "切り取り(&T)"},
+                 {ID_MENU_COPY, "コピー(&C)"},   {ID_MENU_PASTE, "貼り付け(&P)"}, {wxID_DELETE, "削除(&L)"},
                  {wxID_SEPARATOR, ""},       {wxID_SELECTALL, "すべて選択(&A)"}};
     ASSERT_EQ(menu->GetMenuItemCount(), std::size(items));
     for (size_t i = 0; i < std::size(items); ++i) {
