@@ -101,6 +101,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     });
     SetTopWindow(m_mainFrame);
 
+    // The named file's messages come over the shown window, which names the file:
+    // before it is shown, a box would stand over an empty window and disturb its size.
+    DeferredMessages shownOverTheWindow;
     // The named file is loaded before UseMacSave is read, so it never loads as Mac.
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
