@@ -267,6 +267,8 @@ void CVeltoEdit::OnModified(wxStyledTextEvent& event) {
     } else if (type & wxSTC_MOD_DELETETEXT) {
         IndexDeleted(event.GetPosition(), event.GetLength());
     }
+    if (event.GetLength() > 0)
+        ++m_changes;
     event.Skip();
 }
 
@@ -278,7 +280,7 @@ void CVeltoEdit::NoteSelectionDeletion(int pos, int length) {
         return;
     const wxCharBuffer raw = GetTextRangeRaw(pos, pos + length);
     const bool scheduled = m_replacedSelection.has_value();
-    m_replacedSelection = ReplacedSelection{pos, std::string(raw.data(), raw.length())};
+    m_replacedSelection = ReplacedSelection{pos, std::string(raw.data(), raw.length()), !GetModify()};
     if (!scheduled)
         CallAfter([this] { m_replacedSelection.reset(); });
 }
@@ -291,25 +293,37 @@ void CVeltoEdit::FilterInsertion(wxStyledTextEvent& event) {
         holdable = inserted;
     // Only the inserted text is measured: the index knows the length of the rest.
     if (!FitsWithin(WorkingLength(holdable), 0)) {
-        // Nothing of it goes in; a selection it was to replace stays as it was.
-        if (m_replacedSelection && m_replacedSelection->pos == event.GetPosition()) {
-            const std::string& text = m_replacedSelection->utf8;
-            ChangeInsertion(static_cast<int>(text.size()), wxString::FromUTF8(text.data(), text.size()));
-        } else {
-            ChangeInsertion(0, wxString());
-        }
-        // Not from inside the control's notification: the message waits for it to end.
-        if (!m_limitMessagePending) {
-            m_limitMessagePending = true;
-            CallAfter([this] {
-                m_limitMessagePending = false;
-                TellTextLimit();
-            });
-        }
+        RefuseInsertion(event.GetPosition());
         return;
     }
     if (changed)
         ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
+}
+
+void CVeltoEdit::RefuseInsertion(int pos) {
+    // Nothing of it goes in; a selection it was to replace is given back.
+    bool unmodified = !GetModify();
+    std::uint64_t changesLeft = m_changes;
+    if (m_replacedSelection && m_replacedSelection->pos == pos) {
+        const std::string& text = m_replacedSelection->utf8;
+        ChangeInsertion(static_cast<int>(text.size()), wxString::FromUTF8(text.data(), text.size()));
+        unmodified = m_replacedSelection->unmodified;
+        ++changesLeft; // the selection's text going back in
+    } else {
+        ChangeInsertion(0, wxString());
+    }
+    // After the control's notification, not from inside it: the message, and the
+    // modified flag as it was, since the control counts even an empty insertion as a
+    // change. Only when nothing else has changed the text in between.
+    m_limitMessagePending = true;
+    CallAfter([this, unmodified, changesLeft] {
+        if (unmodified && m_changes == changesLeft && GetModify())
+            SetSavePoint();
+        if (m_limitMessagePending) {
+            m_limitMessagePending = false;
+            TellTextLimit();
+        }
+    });
 }
 
 bool CVeltoEdit::FitsWithin(std::int64_t insertedWork, std::int64_t replacedWork) const {

@@ -123,6 +123,7 @@ private:
     // Typed, pasted and dropped text: made holdable by the working text, and refused
     // whole (with the limit's message) when it would pass the limit.
     void FilterInsertion(wxStyledTextEvent& event);
+    void RefuseInsertion(int pos);
     bool FitsWithin(std::int64_t insertedWork, std::int64_t replacedWork) const;
     void NoteSelectionDeletion(int pos, int length);
     void TellTextLimit();
@@ -148,9 +149,11 @@ private:
     bool m_internalEdit = false;     // our own insertions: working text already, within the limit
     bool m_ownContextMenu = false;
     bool m_limitMessagePending = false; // a refused insertion's message waits for the control
+    std::uint64_t m_changes = 0;        // insertions and deletions of text, counted
     struct ReplacedSelection {
         int pos;
         std::string utf8;
+        bool unmodified; // the text counted as not modified before the deletion
     };
     std::optional<ReplacedSelection> m_replacedSelection; // deleted by the current insertion over it   // the context menu event comes from our right-button release
 };

@@ -226,12 +226,14 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
         {"replacing", [&] { edit->SetSel(0, 1); EXPECT_FALSE(edit->ReplaceSel("xy", true)); }},
         {"the date stamp", [&] { edit->SetSel(0, 0); edit->InsertDateTime(); }},
     };
+    edit->SetModify(false);
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
         messages.ids.clear();
         r.insert();
         DrainEvents();
         EXPECT_EQ(edit->GetText(), full);
+        EXPECT_FALSE(edit->GetModify()) << "nothing changed";
         EXPECT_EQ(messages.ids, std::vector<int>{IDS_TEXT_LIMIT});
     }
 
@@ -246,6 +248,13 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
     EXPECT_EQ(edit->GetText(), Sjis("xyな5678漢"));
     DrainEvents();
     EXPECT_TRUE(messages.ids.empty());
+
+    // A refusal leaves an edited text modified.
+    edit->SetSel(-1, -1);
+    type(*edit, L'a');
+    DrainEvents();
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_TEXT_LIMIT});
+    EXPECT_TRUE(edit->GetModify());
 }
 
 TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGeta) {
