@@ -36,14 +36,14 @@ main=$window
 
 keys ctrl+o
 wait_dialog
-shot file-dialog-ja.png
+shot desktop-file-dialog-ja.png
 keys Escape
 wait_window 'memo.txt'
 
 type_text 'x'
 keys alt+f x
 wait_window '^Velto$'
-shot save-question-ja.png
+shot desktop-save-question-ja.png
 keys alt+n
 wait_exit
 wait_bytes "$file" "$(hex_of 'abc\r\n')"
