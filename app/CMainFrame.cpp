@@ -57,6 +57,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     wxMenuBar* menuBar = BuildMainMenuBar();
     SetMenuBar(menuBar);
     SetAcceleratorTable(BuildAccelerators());
+    for (const MenuAlias& alias : MenuAliases()) {
+        Bind(wxEVT_MENU, [this, alias](wxCommandEvent&) { ProcessStandardCommand(alias.command); }, alias.item);
+        Bind(wxEVT_UPDATE_UI, [this, alias](wxUpdateUIEvent& event) { event.Enable(IsCommandEnabled(alias.command)); },
+             alias.item);
+    }
     m_fileMenu = FileMenu(menuBar);
     RefreshRecentFiles();
     if (auto* veltoManager = dynamic_cast<CVeltoDocManager*>(manager))
@@ -135,6 +140,14 @@ bool CMainFrame::IsCommandEnabled(int id) {
     update.SetEventObject(this);
     ProcessWindowEvent(update);
     return !update.GetSetEnabled() || update.GetEnabled();
+}
+
+void CMainFrame::ProcessStandardCommand(int id) {
+    if (!IsCommandEnabled(id))
+        return;
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {

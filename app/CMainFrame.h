@@ -28,6 +28,8 @@ public:
 
     // Whether the update rule of a command enables it now.
     bool IsCommandEnabled(int id);
+    // A standard command on behalf of a menu item that stands for it, when enabled.
+    void ProcessStandardCommand(int id);
 
 protected:
     // A command whose update rule disables it is dropped, also when it comes from a key.

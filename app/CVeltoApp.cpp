@@ -12,6 +12,7 @@
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoView.h"
+#include "platform/DesktopLocale.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
@@ -68,6 +69,9 @@ bool CVeltoApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 }
 
 bool CVeltoApp::OnInit() {
+    // GTK's own dialogs and the system's reasons in the desktop's language; the
+    // program's own texts are Japanese whatever it is.
+    UseDesktopLocale();
     // The base parses the command line into m_settingsPath and m_fileToOpen.
     if (!wxApp::OnInit())
         return false;
@@ -104,6 +108,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     });
     SetTopWindow(m_mainFrame);
 
+    // The named file's messages come over the shown window, which names the file:
+    // before it is shown, a box would stand over an empty window and disturb its size.
+    DeferredMessages shownOverTheWindow;
     // The named file is loaded before UseMacSave is read, so it never loads as Mac.
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;

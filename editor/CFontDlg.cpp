@@ -1,5 +1,7 @@
 #include "editor/CFontDlg.h"
 
+#include "platform/KanaFaces.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -84,17 +86,31 @@ bool IsFixedPitchFace(const wxString& face) {
     return width > 0;
 }
 
+wxArrayString FacesForJapaneseText(const wxArrayString& fixedFaces, const std::vector<wxString>& kanaFaces) {
+    wxArrayString faces;
+    for (const wxString& face : kanaFaces)
+        if (fixedFaces.Index(face) != wxNOT_FOUND && faces.Index(face) == wxNOT_FOUND)
+            faces.push_back(face);
+    if (faces.empty()) {
+        // Nothing known to draw kana: what there is, rather than nothing.
+        faces = fixedFaces;
+        faces.Sort();
+    }
+    return faces;
+}
+
 CFontDlg::CFontDlg(wxWindow* parent, const LogFont& initial, unsigned int color)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("フォント")) {
     const wxSize ppi = wxGetDisplayPPI();
     if (ppi.y > 0)
         m_dpi = ppi.y;
 
+    wxArrayString fixedFaces;
     for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, /*fixedWidthOnly=*/false)) {
         if (!face.empty() && !face.StartsWith("@") && IsFixedPitchFace(face))
-            m_installedFaces.push_back(face);
+            fixedFaces.push_back(face);
     }
-    m_installedFaces.Sort();
+    m_installedFaces = FacesForJapaneseText(fixedFaces, KanaFacesForJapanese());
 
     CreateControls();
     SetChoice(initial, color);

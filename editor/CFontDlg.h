@@ -27,6 +27,11 @@ void SetFaceName(LogFont& font, std::string_view utf8);
 // Whether every character of the face advances by the same width.
 bool IsFixedPitchFace(const wxString& face);
 
+// The fixed-pitch faces offered for Japanese text: those that can draw kana, in the
+// order of kanaFaces (the system's preference, KanaFacesForJapanese); all of them,
+// sorted, when none is known to.
+wxArrayString FacesForJapaneseText(const wxArrayString& fixedFaces, const std::vector<wxString>& kanaFaces);
+
 class CFontDlg : public wxDialog {
 public:
     CFontDlg(wxWindow* parent, const LogFont& initial, unsigned int color /* 0x00BBGGRR */);
@@ -51,7 +56,7 @@ private:
     LogFont m_base;
     int m_dpi = 96;
 
-    wxArrayString m_installedFaces;    // fixed pitch, no vertical faces, sorted
+    wxArrayString m_installedFaces;    // fixed pitch, no vertical faces, kana first (FacesForJapaneseText)
     std::vector<std::string> m_faces;  // UTF-8 face of each entry of m_faceList
     std::vector<int> m_heights;        // lfHeight of each entry of m_sizeList
 

@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "editor/FontBounds.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
@@ -47,20 +48,6 @@ wxColour colourOf(unsigned int value) {
 }
 
 unsigned int systemColour(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0x00FFFFFF; }
-
-// The longest prefix of utf8 whose working text is at most `room` bytes.
-std::size_t utf8PrefixWithin(std::string_view utf8, std::size_t room) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    std::size_t i = 0, work = 0;
-    while (i < utf8.size()) {
-        const Utf8Unit unit = ReadUtf8Unit(p + i, utf8.size() - i);
-        if (work + unit.work > room)
-            break;
-        work += unit.work;
-        i += unit.utf8;
-    }
-    return i;
-}
 
 // A face name of at most 31 bytes, cut before a character that would not fit.
 std::string faceNameBytes(const wxString& faceName) {
@@ -115,7 +102,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
         SetMarginWidth(margin, 0);
     SetScrollWidth(1);
     SetScrollWidthTracking(true);
-    SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT | wxSTC_MOD_INSERTCHECK);
+    SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT | wxSTC_MOD_INSERTCHECK | wxSTC_MOD_BEFOREDELETE);
     for (const PrivateRepresentation& rep : PrivateRepresentations())
         SetRepresentation(wxString::FromUTF8(rep.utf8), wxString::FromUTF8(rep.shown));
 
@@ -128,8 +115,13 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     const auto stored = static_cast<std::uint32_t>(limit);
     LimitText(stored > static_cast<std::uint32_t>(kMaxLimit) ? kMaxLimit : static_cast<std::ptrdiff_t>(stored));
 
-    ApplyFontSettings(GetSettingInt("FontSize", 0), GetSettingInt("FontWeight", 0), GetSettingInt("FontStyle", 0),
-                      GetSettingString("FontName", wxString()));
+    // A stored size or weight outside what can be drawn is drawn at the bound, and
+    // the store keeps what it holds until the user chooses a font.
+    const int size = GetSettingInt("FontSize", 0);
+    const int weight = GetSettingInt("FontWeight", 0);
+    const bool inBounds = BoundFontHeight(size) == size && BoundFontWeight(weight) == weight;
+    ApplyFont(FontDescription(size, weight, GetSettingInt("FontStyle", 0), GetSettingString("FontName", wxString())),
+              inBounds);
 
     const auto backStored = static_cast<unsigned int>(GetSettingInt("BackColor", 0));
     const unsigned int back = backStored == 0 ? systemColour(wxSYS_COLOUR_WINDOW) : DecodeColor(backStored);
@@ -264,28 +256,81 @@ void CVeltoEdit::OnModified(wxStyledTextEvent& event) {
             FilterInsertion(event);
         return;
     }
-    if (type & wxSTC_MOD_INSERTTEXT)
+    if (type & wxSTC_MOD_BEFOREDELETE) {
+        if (!m_internalEdit)
+            NoteSelectionDeletion(event.GetPosition(), event.GetLength());
+        return;
+    }
+    if (type & wxSTC_MOD_INSERTTEXT) {
+        m_replacedSelection.reset();
         IndexInserted(event.GetPosition(), event.GetLength());
-    else if (type & wxSTC_MOD_DELETETEXT)
+    } else if (type & wxSTC_MOD_DELETETEXT) {
         IndexDeleted(event.GetPosition(), event.GetLength());
+    }
+    if (event.GetLength() > 0)
+        ++m_changes;
     event.Skip();
+}
+
+void CVeltoEdit::NoteSelectionDeletion(int pos, int length) {
+    // Typing, pasting or dropping over a selection deletes it first, in the same
+    // call, before the insertion is checked; kept until the event loop runs again,
+    // so that a refused insertion can give the selection's text back.
+    if (length <= 0 || pos != GetSelectionStart() || pos + length != GetSelectionEnd())
+        return;
+    const wxCharBuffer raw = GetTextRangeRaw(pos, pos + length);
+    const bool scheduled = m_replacedSelection.has_value();
+    m_replacedSelection = ReplacedSelection{pos, std::string(raw.data(), raw.length()), !GetModify()};
+    if (!scheduled)
+        CallAfter([this] { m_replacedSelection.reset(); });
 }
 
 void CVeltoEdit::FilterInsertion(wxStyledTextEvent& event) {
     const std::string inserted = event.GetString().utf8_string();
     std::string holdable;
-    bool changed = MakeHoldable(inserted, holdable);
+    const bool changed = MakeHoldable(inserted, holdable);
     if (!changed)
         holdable = inserted;
-    const std::int64_t room = std::max<std::int64_t>(0, m_limit - m_index->TotalWork());
-    const std::size_t keep = utf8PrefixWithin(holdable, static_cast<std::size_t>(room));
-    if (keep < holdable.size()) {
-        holdable.resize(keep);
-        changed = true;
+    // Only the inserted text is measured: the index knows the length of the rest.
+    if (!FitsWithin(WorkingLength(holdable), 0)) {
+        RefuseInsertion(event.GetPosition());
+        return;
     }
     if (changed)
         ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
 }
+
+void CVeltoEdit::RefuseInsertion(int pos) {
+    // Nothing of it goes in; a selection it was to replace is given back.
+    bool unmodified = !GetModify();
+    std::uint64_t changesLeft = m_changes;
+    if (m_replacedSelection && m_replacedSelection->pos == pos) {
+        const std::string& text = m_replacedSelection->utf8;
+        ChangeInsertion(static_cast<int>(text.size()), wxString::FromUTF8(text.data(), text.size()));
+        unmodified = m_replacedSelection->unmodified;
+        ++changesLeft; // the selection's text going back in
+    } else {
+        ChangeInsertion(0, wxString());
+    }
+    // After the control's notification, not from inside it: the message, and the
+    // modified flag as it was, since the control counts even an empty insertion as a
+    // change. Only when nothing else has changed the text in between.
+    m_limitMessagePending = true;
+    CallAfter([this, unmodified, changesLeft] {
+        if (unmodified && m_changes == changesLeft && GetModify())
+            SetSavePoint();
+        if (m_limitMessagePending) {
+            m_limitMessagePending = false;
+            TellTextLimit();
+        }
+    });
+}
+
+bool CVeltoEdit::FitsWithin(std::int64_t insertedWork, std::int64_t replacedWork) const {
+    return m_index->TotalWork() - replacedWork + insertedWork <= m_limit;
+}
+
+void CVeltoEdit::TellTextLimit() { ShowMessage(IDS_TEXT_LIMIT); }
 
 void CVeltoEdit::RescanInto(std::int64_t from, std::int64_t oldTo, std::int64_t newLength) {
     std::vector<WorkingTextIndex::Piece> pieces;
@@ -355,14 +400,15 @@ std::string CVeltoEdit::GetSelText() const {
     return Utf8ToSjis(std::string_view(utf8, static_cast<std::size_t>(to - from)));
 }
 
-void CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
+bool CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
     const int from = GetSelectionStart();
     const int to = GetSelectionEnd();
     const std::ptrdiff_t selected = WorkingFromControl(to) - WorkingFromControl(from);
-    const std::ptrdiff_t room = std::max<std::ptrdiff_t>(0, m_limit - (GetTextLength() - selected));
-
-    std::string utf8 = SjisToUtf8(text);
-    utf8.resize(utf8PrefixWithin(utf8, static_cast<std::size_t>(room)));
+    if (!FitsWithin(static_cast<std::int64_t>(text.size()), selected)) {
+        TellTextLimit();
+        return false;
+    }
+    const std::string utf8 = SjisToUtf8(text);
 
     m_internalEdit = true;
     if (canUndo) {
@@ -381,6 +427,7 @@ void CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
     }
     m_internalEdit = false;
     GotoPos(from + static_cast<int>(utf8.size()));
+    return true;
 }
 
 std::ptrdiff_t CVeltoEdit::LineFromChar(std::ptrdiff_t pos) const {
@@ -452,7 +499,7 @@ std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& rend
 
 // --- appearance -------------------------------------------------------------
 
-void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName) {
+LogFont CVeltoEdit::FontDescription(int height, int weight, int styleBits, const wxString& faceName) {
     LogFont lf;
     lf.lfHeight = height != 0 ? height : kDefaultFontHeight;
     lf.lfWeight = weight;
@@ -464,13 +511,21 @@ void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const 
     const std::string face = faceNameBytes(faceName);
     std::memcpy(lf.lfFaceName, face.data(), face.size());
     lf.lfFaceName[face.size()] = '\0';
-    ApplyFont(lf);
+    return lf;
 }
 
-void CVeltoEdit::ApplyFont(const LogFont& logFont) {
+void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName) {
+    ApplyFont(FontDescription(height, weight, styleBits, faceName));
+}
+
+void CVeltoEdit::ApplyFont(const LogFont& logFont) { ApplyFont(logFont, true); }
+
+void CVeltoEdit::ApplyFont(const LogFont& logFont, bool store) {
     wxBusyCursor wait;
     m_logFont = logFont;
     m_logFont.lfFaceName[kMaxFaceNameBytes] = '\0';
+    m_logFont.lfHeight = BoundFontHeight(m_logFont.lfHeight);
+    m_logFont.lfWeight = BoundFontWeight(m_logFont.lfWeight);
     m_font = makeFont(m_logFont);
     // The font belongs to the style; the text, its undo history, the selection and
     // the modified flag are untouched, so nothing needs to be taken out and put back.
@@ -478,7 +533,8 @@ void CVeltoEdit::ApplyFont(const LogFont& logFont) {
     ApplyColors();
     ApplyTabWidth();
     m_crText = StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0x00FFFFFF;
-    WriteFontSettings();
+    if (store)
+        WriteFontSettings();
 }
 
 void CVeltoEdit::ApplyTabWidth() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,9 +51,10 @@ public:
     std::string GetSelText() const;
     // Replaces the selection, caret after it, as one undo step. canUndo false leaves
     // no undo step and empties the undo history (an older step could no longer be
-    // undone correctly); the text then counts as modified. The text is cut at the
-    // last whole character that keeps the working text within the limit.
-    void ReplaceSel(std::string_view text, bool canUndo);
+    // undone correctly); the text then counts as modified. A text that would take
+    // the working text past the limit changes nothing: the user is told, and the
+    // result is false.
+    bool ReplaceSel(std::string_view text, bool canUndo);
 
     std::ptrdiff_t LineFromChar(std::ptrdiff_t pos) const;  // -1: line of the selection start
     std::ptrdiff_t LineIndex(std::ptrdiff_t line) const;    // first position, -1 past the end; -1: the caret's line
@@ -118,10 +120,19 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
 
+    // Typed, pasted and dropped text: made holdable by the working text, and refused
+    // whole (with the limit's message) when it would pass the limit.
     void FilterInsertion(wxStyledTextEvent& event);
+    void RefuseInsertion(int pos);
+    bool FitsWithin(std::int64_t insertedWork, std::int64_t replacedWork) const;
+    void NoteSelectionDeletion(int pos, int length);
+    void TellTextLimit();
     void IndexInserted(int pos, int length);
     void IndexDeleted(int pos, int length);
     void RescanInto(std::int64_t from, std::int64_t oldTo, std::int64_t newLength);
+    static LogFont FontDescription(int height, int weight, int styleBits, const wxString& faceName);
+    // store false leaves the four font settings as they are.
+    void ApplyFont(const LogFont& logFont, bool store);
     void ApplyColors();
     void ApplyTabWidth();
     void WriteFontSettings();
@@ -136,7 +147,15 @@ private:
     LogFont m_logFont;               // the description m_font was made from
     bool m_forcedModified = false;   // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false;     // our own insertions: working text already, within the limit
-    bool m_ownContextMenu = false;   // the context menu event comes from our right-button release
+    bool m_ownContextMenu = false;
+    bool m_limitMessagePending = false; // a refused insertion's message waits for the control
+    std::uint64_t m_changes = 0;        // insertions and deletions of text, counted
+    struct ReplacedSelection {
+        int pos;
+        std::string utf8;
+        bool unmodified; // the text counted as not modified before the deletion
+    };
+    std::optional<ReplacedSelection> m_replacedSelection; // deleted by the current insertion over it   // the context menu event comes from our right-button release
 };
 
 } // namespace velto

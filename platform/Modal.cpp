@@ -33,26 +33,44 @@ int showRealMessage(const wxString& text, long style) {
     }
 }
 
+// The messages kept back by the DeferredMessages in force; null when none is.
+std::vector<DeferredMessages::Kept>*& keptMessages() {
+    static std::vector<DeferredMessages::Kept>* kept = nullptr;
+    return kept;
+}
+
+int show(int stringId, const wxString& text, long style) {
+    if (keptMessages() && (style & ~wxOK) == 0) {
+        keptMessages()->push_back({stringId, text, style});
+        return wxOK;
+    }
+    if (messageHandler())
+        return messageHandler()(stringId, text, style);
+    return showRealMessage(text, style);
+}
+
 } // namespace
 
-int ShowMessage(int stringId, long style) {
-    const wxString text = LoadString(stringId);
-    if (messageHandler())
-        return messageHandler()(stringId, text, style);
-    return showRealMessage(text, style);
-}
+int ShowMessage(int stringId, long style) { return show(stringId, LoadString(stringId), style); }
 
 int ShowMessageWithDetail(int stringId, const wxString& detail, long style) {
-    const wxString text = LoadString(stringId) + "\n\n" + detail;
-    if (messageHandler())
-        return messageHandler()(stringId, text, style);
-    return showRealMessage(text, style);
+    return show(stringId, LoadString(stringId) + "\n\n" + detail, style);
 }
 
-int ShowMessageText(const wxString& text, long style) {
-    if (messageHandler())
-        return messageHandler()(0, text, style);
-    return showRealMessage(text, style);
+int ShowMessageText(const wxString& text, long style) { return show(0, text, style); }
+
+DeferredMessages::DeferredMessages() {
+    // An outer one in force keeps them until it goes.
+    if (!keptMessages())
+        keptMessages() = &m_kept;
+}
+
+DeferredMessages::~DeferredMessages() {
+    if (keptMessages() != &m_kept)
+        return;
+    keptMessages() = nullptr;
+    for (const Kept& message : m_kept)
+        show(message.stringId, message.text, message.style);
 }
 
 int ShowModalDialog(wxDialog& dialog) {

@@ -2,6 +2,8 @@
 // The one road by which the program shows anything modal. Tests install handlers
 // that answer instead of a person, so no test ever blocks on a dialog.
 #include <functional>
+#include <vector>
+
 #include <wx/string.h>
 
 class wxDialog;
@@ -26,6 +28,26 @@ int ShowModalDialog(wxDialog& dialog);
 using MessageHandler = std::function<int(int stringId, const wxString& text, long style)>;
 // Fills the dialog's data as a person would and returns the button pressed.
 using DialogHandler = std::function<int(wxDialog& dialog)>;
+
+// While one exists, messages with only an OK button are kept back (answered OK at
+// once) and shown, in their order, when it goes: start-up loads the named file
+// before the main window is shown, and its messages belong over that window.
+class DeferredMessages {
+public:
+    DeferredMessages();
+    ~DeferredMessages(); // shows what was kept back
+    DeferredMessages(const DeferredMessages&) = delete;
+    DeferredMessages& operator=(const DeferredMessages&) = delete;
+
+    struct Kept {
+        int stringId;
+        wxString text;
+        long style;
+    };
+
+private:
+    std::vector<Kept> m_kept;
+};
 
 // Replace the handlers (an empty function restores the real boxes); each returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);

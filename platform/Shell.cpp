@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace velto {
@@ -23,6 +24,9 @@ void OpenInBrowser(const wxString& path) {
         launchHandler()("browser", path);
         return;
     }
+    // A page or browser that is not there is not reported: the toolkit's own
+    // message is kept back along with the outcome.
+    wxLogNull quiet;
     wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(path)));
 }
 
@@ -37,6 +41,8 @@ bool StartCalculator() {
             return launchHandler()("calculator", program);
         // The argument vector form runs the program without a shell.
         const wchar_t* argv[] = {program.wc_str(), nullptr};
+        // A failed start is the caller's message, not the toolkit's.
+        wxLogNull quiet;
         return wxExecute(argv, wxEXEC_ASYNC) != 0;
     }
     return false;

@@ -1,7 +1,10 @@
 #include "platform/TimeStamp.h"
 
+#include <clocale>
 #include <ctime>
 #include <cwchar>
+
+#include <locale.h>
 
 #include "platform/SjisBridge.h"
 
@@ -47,6 +50,27 @@ std::size_t conversionLength(const std::wstring& style, std::size_t i) {
         return 1;
     return j + 1 - i;
 }
+
+// The codes are written as in the C locale whatever the user's locale: a stored
+// style gives the same stamp on every desktop ("%a" is "Sun", "%EY" the plain year),
+// as it did where the program comes from.
+class CLocaleTime {
+public:
+    CLocaleTime() : m_previous(cLocale() ? uselocale(cLocale()) : nullptr) {}
+    ~CLocaleTime() {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CLocaleTime(const CLocaleTime&) = delete;
+    CLocaleTime& operator=(const CLocaleTime&) = delete;
+
+private:
+    static locale_t cLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t m_previous;
+};
 
 } // namespace
 
@@ -103,6 +127,7 @@ std::string FormatTimeStamp(const wxString& timeStyle, const wxDateTime& when) {
         const std::wstring code = style.substr(i, length);
         i += length;
         wchar_t buffer[kMaxPieceChars];
+        const CLocaleTime cTime;
         const std::size_t n = std::wcsftime(buffer, kMaxPieceChars, code.c_str(), &tm);
         if (n == 0)
             continue; // empty, or longer than any stamp may be

@@ -33,17 +33,26 @@ enum CommandId : int {
     ID_NEXT_PANE = 30101,     // bound to F6 and Shift+F6; nothing handles them
     ID_PREV_PANE = 30102,
     ID_RECENT_FILES = 30103,  // the grayed place-holder of the recent-file list in the File menu
+    // Menu items of standard commands that must not carry the toolkit's stock keys
+    // (res/Menus.h): New and Exit in the File menu, Cut, Copy and Paste in the
+    // context menu.
+    ID_MENU_NEW = 30104,
+    ID_MENU_EXIT = 30105,
+    ID_MENU_CUT = 30106,
+    ID_MENU_COPY = 30107,
+    ID_MENU_PASTE = 30108,
     ID_EDIT_CONTROL = 1,
 };
 
 // String ids of messages and status texts.
 enum StringId : int {
     IDS_BAD_LINE_BREAK = 10003,     // "不正な改行コードを自動変換します。"
-    IDS_CALC_FAILED = 10006,        // "電卓(calc.exe)の起動に失敗しました。"
+    IDS_CALC_FAILED = 10006,        // the calculator did not start (the text names the platform's)
     IDS_EDIT_READ_FAILED = 10007,   // "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"
     IDS_NUL_FOUND = 10009,          // "テキスト中にNULL文字が含まれています！..."
     IDS_SAVE_BEFORE_BROWSER = 10101,// "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102,         // "文字と背景が同じ色です。"
+    IDS_TEXT_LIMIT = 10103,         // an insertion refused because the text would pass its limit
     IDS_SETTINGS_NOT_SAVED = 10110, // "設定を保存できませんでした。..."
     IDS_FILE_TOO_LARGE = 0xF105,    // the framework's prompt for a file that is too large
     IDS_ASK_TO_SAVE = 0xF103,       // the framework's question before a modified document goes

@@ -8,8 +8,13 @@
 namespace velto {
 namespace {
 
+constexpr MenuAlias kMenuAliases[] = {
+    {ID_MENU_NEW, wxID_NEW},   {ID_MENU_EXIT, wxID_EXIT},   {ID_MENU_CUT, wxID_CUT},
+    {ID_MENU_COPY, wxID_COPY}, {ID_MENU_PASTE, wxID_PASTE},
+};
+
 void append(wxMenu* menu, int id, const char* label) {
-    menu->Append(id, wxString::FromUTF8(label), LoadPrompt(id));
+    menu->Append(id, wxString::FromUTF8(label), LoadPrompt(CommandOfItem(id)));
 }
 
 void appendCheck(wxMenu* menu, int id, const char* label) {
@@ -18,7 +23,7 @@ void appendCheck(wxMenu* menu, int id, const char* label) {
 
 wxMenu* buildFileMenu() {
     auto* menu = new wxMenu;
-    append(menu, wxID_NEW, "新規作成(&N)");
+    append(menu, ID_MENU_NEW, "新規作成(&N)");
     append(menu, wxID_OPEN, "開く(&O)...\tCtrl+O");
     append(menu, wxID_SAVE, "上書き保存(&S)\tCtrl+S");
     append(menu, wxID_SAVEAS, "名前を付けて保存(&A)...");
@@ -31,7 +36,7 @@ wxMenu* buildFileMenu() {
     append(menu, ID_RECENT_FILES, "最新のファイル");
     menu->Enable(ID_RECENT_FILES, false);
     menu->AppendSeparator();
-    append(menu, wxID_EXIT, "アプリケーションの終了(&X)");
+    append(menu, ID_MENU_EXIT, "アプリケーションの終了(&X)");
     return menu;
 }
 
@@ -44,11 +49,13 @@ void appendEditItems(wxMenu* menu, bool withShortcuts) {
             result << '\t' << keys;
         return result;
     };
+    // Without shortcut texts the standard ids would get the toolkit's keys.
+    const auto id = [withShortcuts](int standard, int alias) { return withShortcuts ? standard : alias; };
     menu->Append(wxID_UNDO, label("元に戻す(&U)", "Ctrl+Z"), LoadPrompt(wxID_UNDO));
     menu->AppendSeparator();
-    menu->Append(wxID_CUT, label("切り取り(&T)", "Ctrl+X"), LoadPrompt(wxID_CUT));
-    menu->Append(wxID_COPY, label("コピー(&C)", "Ctrl+C"), LoadPrompt(wxID_COPY));
-    menu->Append(wxID_PASTE, label("貼り付け(&P)", "Ctrl+V"), LoadPrompt(wxID_PASTE));
+    menu->Append(id(wxID_CUT, ID_MENU_CUT), label("切り取り(&T)", "Ctrl+X"), LoadPrompt(wxID_CUT));
+    menu->Append(id(wxID_COPY, ID_MENU_COPY), label("コピー(&C)", "Ctrl+C"), LoadPrompt(wxID_COPY));
+    menu->Append(id(wxID_PASTE, ID_MENU_PASTE), label("貼り付け(&P)", "Ctrl+V"), LoadPrompt(wxID_PASTE));
     menu->Append(wxID_DELETE, label("削除(&L)", "Del"), LoadPrompt(wxID_DELETE));
     menu->AppendSeparator();
     menu->Append(wxID_SELECTALL, label("すべて選択(&A)", "Ctrl+A"), LoadPrompt(wxID_SELECTALL));
@@ -113,6 +120,15 @@ wxMenu* buildHelpMenu() {
 }
 
 } // namespace
+
+std::span<const MenuAlias> MenuAliases() { return kMenuAliases; }
+
+int CommandOfItem(int itemId) {
+    for (const MenuAlias& alias : kMenuAliases)
+        if (alias.item == itemId)
+            return alias.command;
+    return itemId;
+}
 
 wxMenuBar* BuildMainMenuBar() {
     auto* bar = new wxMenuBar;

@@ -8,10 +8,24 @@
 // once, through the table. The two labels whose keys the table does not hold, "Del"
 // and "Ctrl+A", leave those keys to the focused editor, which deletes and selects
 // by itself.
+#include <span>
+
 #include <wx/accel.h>
 #include <wx/menu.h>
 
 namespace velto {
+
+// On GTK an item with a standard id and no shortcut text gets the toolkit's stock
+// key, shown and obeyed (Ctrl+N for New, Ctrl+Q for Exit, Ctrl+X/C/V in the context
+// menu). Those items carry ids of their own; the main window passes their commands
+// and update rules on to the standard command.
+struct MenuAlias {
+    int item;
+    int command;
+};
+std::span<const MenuAlias> MenuAliases();
+// The command an item stands for: its alias's, else its own id.
+int CommandOfItem(int itemId);
 
 // The menu bar of the main window. Each item's help string is its status-bar prompt.
 wxMenuBar* BuildMainMenuBar();

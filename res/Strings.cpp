@@ -84,11 +84,17 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_BAD_LINE_BREAK, "不正な改行コードを自動変換します。"},
     {IDS_SEARCH_END, "最後まで検索しました。"},
     {IDS_DROP_ONE_FILE, "ドロップできるファイルは1つだけです。"},
+#ifdef __WINDOWS__
     {IDS_CALC_FAILED, "電卓(calc.exe)の起動に失敗しました。"},
+#else
+    // The desktops' calculators that the program looks for (platform/Shell.cpp).
+    {IDS_CALC_FAILED, "電卓(gnome-calculator など)の起動に失敗しました。"},
+#endif
     {IDS_EDIT_READ_FAILED, "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"},
     {IDS_NUL_FOUND, "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。"},
     {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},
     {IDS_SAME_COLOR, "文字と背景が同じ色です。"},
+    {IDS_TEXT_LIMIT, "テキストの長さが上限を超えるため、挿入できません。"},
     {IDS_SETTINGS_NOT_SAVED, "設定ファイルに書き込めないため、設定を保存できませんでした。\nこの実行中に変えた設定は、次に起動したときには元に戻ります。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},

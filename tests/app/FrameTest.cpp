@@ -103,6 +103,22 @@ TEST_F(FrameTest, EditCommandsFollowTheSelectionAndTheText) {
     EXPECT_EQ(Text(), "abc");
 }
 
+TEST_F(FrameTest, ItemsWithoutStockKeysCarryTheStandardCommands) {
+    Start();
+    edit()->SetText("abc");
+    EXPECT_FALSE(UpdateRule(ID_MENU_CUT).first) << "nothing selected";
+    edit()->SetSel(0, 2);
+    EXPECT_TRUE(UpdateRule(ID_MENU_COPY).first);
+    Command(ID_MENU_CUT);
+    EXPECT_EQ(Text(), "c");
+    Command(ID_MENU_PASTE);
+    EXPECT_EQ(Text(), "abc");
+    MessageRecorder no(wxNO);
+    Command(ID_MENU_NEW);
+    EXPECT_EQ(no.ids, std::vector<int>{0}) << "the save question";
+    EXPECT_EQ(Text(), "") << "a new document";
+}
+
 TEST_F(FrameTest, DateFormatCommandsCheckTheStyleInForce) {
     Start();
     Command(ID_TIME_STYLE_2);

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,22 @@ TEST(TimeStamp, TheThreeFormatsAndJapaneseText) {
         SCOPED_TRACE(c.style);
         EXPECT_EQ(FormatTimeStamp(wxString::FromUTF8(c.style), kWhen), Utf8ToSjis(c.stamp));
     }
+}
+
+TEST(TimeStamp, TheUsersLocaleDoesNotChangeTheStamp) {
+    // On a Japanese desktop "%a" would be 月 and "%EY" the era year; the stamp keeps
+    // the C locale's reading, so a stored style gives the same text everywhere.
+    const char* const japanese[] = {"ja_JP.UTF-8", "ja_JP.utf8"};
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    bool set = false;
+    for (const char* name : japanese)
+        if (!set && std::setlocale(LC_ALL, name))
+            set = true;
+    if (!set)
+        GTEST_SKIP() << "no Japanese locale here (the end-to-end run generates one)";
+    const std::string stamp = FormatTimeStamp("%a %b %EY %Oe %p|%x", kWhen);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(stamp, "Mon Jul 2003 21 PM|07/21/03");
 }
 
 TEST(TimeStamp, OddCodesGiveASaneResult) {

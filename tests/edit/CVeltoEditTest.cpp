@@ -85,6 +85,44 @@ TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
     }
 }
 
+TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen) {
+    const struct {
+        const char* size;   // as the store holds it
+        const char* weight;
+        int height, usedWeight;
+    } cases[] = {
+        {"-2147483648", "700", -500, 700},
+        {"-100000", "-5", -500, 0},
+        {"99999999999", "99999", 500, 1000}, // read as its low 32 bits, 1215752191
+        {"-1", "1", -1, 1},
+        {"500", "0", 500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ResetSettings();
+        wxConfigBase::Get()->Write("/LastStatus/FontSize", wxString(c.size));
+        wxConfigBase::Get()->Write("/LastStatus/FontWeight", wxString(c.weight));
+        CVeltoEdit* edit = MakeEdit();
+        LogFont font;
+        edit->GetLogFont(font);
+        EXPECT_EQ(font.lfHeight, c.height);
+        EXPECT_EQ(font.lfWeight, c.usedWeight);
+        const wxSize pixels = edit->GetEditFont().GetPixelSize();
+        EXPECT_GT(pixels.GetHeight(), 0) << "the text is drawn";
+        EXPECT_LE(pixels.GetHeight(), 2 * 500);
+        EXPECT_GT(edit->TextHeight(0), 0);
+        EXPECT_EQ(wxConfigBase::Get()->Read("/LastStatus/FontSize", wxString()), wxString(c.size))
+            << "the store keeps its own number";
+        EXPECT_EQ(wxConfigBase::Get()->Read("/LastStatus/FontWeight", wxString()), wxString(c.weight));
+
+        // A font the user chooses is stored as it is drawn.
+        edit->ApplyFont(font);
+        EXPECT_EQ(GetSettingInt("FontSize", 0), c.height);
+        EXPECT_EQ(GetSettingInt("FontWeight", 0), c.usedWeight);
+        edit->Destroy();
+    }
+}
+
 TEST_F(EditTest, SameStoredColoursWarnOnceAndApply) {
     WriteSettingInt("BackColor", static_cast<int>(EncodeColor(0x336699)));
     WriteSettingInt("FontColor", static_cast<int>(EncodeColor(0x336699)));
@@ -268,8 +306,8 @@ TEST_F(EditTest, ContextMenuOnTheRightButtonRelease) {
     const struct {
         int id;
         const char* label;
-    } items[] = {{wxID_UNDO, "元に戻す(&U)"}, {wxID_SEPARATOR, ""},       {wxID_CUT, "切り取り(&T)"},
-                 {wxID_COPY, "コピー(&C)"},   {wxID_PASTE, "貼り付け(&P)"}, {wxID_DELETE, "削除(&L)"},
+    } items[] = {{wxID_UNDO, "元に戻す(&U)"}, {wxID_SEPARATOR, ""},       {ID_MENU_CUT, "切り取り(&T)"},
+                 {ID_MENU_COPY, "コピー(&C)"},   {ID_MENU_PASTE, "貼り付け(&P)"}, {wxID_DELETE, "削除(&L)"},
                  {wxID_SEPARATOR, ""},       {wxID_SELECTALL, "すべて選択(&A)"}};
     ASSERT_EQ(menu->GetMenuItemCount(), std::size(items));
     for (size_t i = 0; i < std::size(items); ++i) {

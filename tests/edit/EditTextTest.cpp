@@ -1,10 +1,12 @@
 // Text access, byte offsets, the index under edits, the limit and text entry.
+#include <functional>
 #include <random>
 #include <vector>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include "res/CommandIds.h"
 #include "tests/edit/EditFixture.h"
 
 namespace velto::test {
@@ -190,27 +192,69 @@ void type(CVeltoEdit& edit, wxChar c) {
     edit.GetEventHandler()->ProcessEvent(key);
 }
 
-TEST_F(TextTest, TheLimitHoldsForTypingPastingAndReplacing) {
+TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
     CVeltoEdit* edit = MakeEdit();
     edit->LimitText(10);
     edit->SetText("12345678");
     edit->SetSel(-1, -1);
+    MessageRecorder messages;
     type(*edit, L'漢');
-    ASSERT_EQ(edit->GetText(), Sjis("12345678漢")) << "typing reaches the control";
-    type(*edit, L'a');
-    EXPECT_EQ(edit->GetTextLength(), 10);
+    DrainEvents();
+    ASSERT_EQ(edit->GetText(), Sjis("12345678漢")) << "exactly the limit is allowed";
+    EXPECT_TRUE(messages.ids.empty());
 
-    // Paste over a selection: what it frees counts.
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("かなカナ")));
-    wxTheClipboard->Close();
-    edit->SetSel(0, 3);
+    const auto setClipboard = [](const char* utf8) {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(utf8)));
+        wxTheClipboard->Close();
+    };
+    const std::string full = edit->GetText();
+    // Each would pass the limit by a little: nothing of it goes in, and the user is
+    // told once for each.
+    const struct {
+        const char* what;
+        std::function<void()> insert;
+    } refused[] = {
+        {"typing", [&] { type(*edit, L'a'); }},
+        {"typing over a selection", [&] { edit->SetSel(0, 1); type(*edit, L'漢'); }},
+        {"paste over a selection", [&] { setClipboard("かな"); edit->SetSel(0, 3); edit->PastePlain(); }},
+        {"text dropped", [&] {
+             edit->SetSel(0, 0);
+             edit->DoDragOver(1, 1, wxDragCopy);
+             EXPECT_TRUE(edit->DoDropText(1, 1, "xyz"));
+         }},
+        {"replacing", [&] { edit->SetSel(0, 1); EXPECT_FALSE(edit->ReplaceSel("xy", true)); }},
+        {"the date stamp", [&] { edit->SetSel(0, 0); edit->InsertDateTime(); }},
+    };
+    edit->SetModify(false);
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        messages.ids.clear();
+        r.insert();
+        DrainEvents();
+        EXPECT_EQ(edit->GetText(), full);
+        EXPECT_FALSE(edit->GetModify()) << "nothing changed";
+        EXPECT_EQ(messages.ids, std::vector<int>{IDS_TEXT_LIMIT});
+    }
+
+    // What the selection frees counts: a paste that fits goes in whole.
+    messages.ids.clear();
+    setClipboard("かな");
+    edit->SetSel(0, 4);
     edit->PastePlain();
-    EXPECT_EQ(edit->GetText(), Sjis("か45678漢")) << "cut at the last whole character";
+    EXPECT_EQ(edit->GetText(), Sjis("かな5678漢"));
+    edit->SetSel(0, 2);
+    EXPECT_TRUE(edit->ReplaceSel("xy", true));
+    EXPECT_EQ(edit->GetText(), Sjis("xyな5678漢"));
+    DrainEvents();
+    EXPECT_TRUE(messages.ids.empty());
 
-    edit->SetSel(0, 0);
-    edit->ReplaceSel("xyz", true);
-    EXPECT_EQ(edit->GetText(), Sjis("xか45678漢")) << "one byte was free";
+    // A refusal leaves an edited text modified.
+    edit->SetSel(-1, -1);
+    type(*edit, L'a');
+    DrainEvents();
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_TEXT_LIMIT});
+    EXPECT_TRUE(edit->GetModify());
 }
 
 TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGeta) {

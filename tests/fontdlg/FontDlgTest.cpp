@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 
 #include "editor/CFontDlg.h"
+#include "platform/KanaFaces.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace velto {
@@ -65,7 +66,11 @@ wxArrayString FixedFaces() {
     return wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
 }
 
+// A face the dialog offers: one that draws kana when the system knows any.
 std::string AnInstalledFixedFace() {
+    for (const wxString& face : KanaFacesForJapanese())
+        if (IsFixedPitchFace(face))
+            return face.utf8_string();
     for (const wxString& face : FixedFaces())
         if (!face.StartsWith("@"))
             return face.utf8_string();
@@ -114,34 +119,51 @@ TEST(CFontDlgTest, OkWithoutChangesGivesBackTheFontAndColourAsGiven) {
     }
 }
 
-TEST(CFontDlgTest, FaceListHoldsTheFixedPitchFacesSortedAfterTheDefaultEntry) {
+TEST(CFontDlgTest, FaceListOffersTheFixedPitchFacesThatDrawKanaJapaneseFirst) {
     CFontDlg dialog(nullptr, MakeFont(-16, 0, 0, 0, 0, ""), 0);
     const wxArrayString shown = List(dialog, "faceList").GetStrings();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(wxString::FromUTF8("(既定の等幅フォント)"), shown[0]);
-    const std::set<wxString> listed(shown.begin() + 1, shown.end());
+    const std::vector<wxString> listed(shown.begin() + 1, shown.end());
 
-    // Every face the toolkit marks fixed-width is offered, and so is the Japanese
-    // monospace face that it does not mark; proportional faces are not.
-    for (const wxString& face : FixedFaces()) {
-        if (!face.StartsWith("@")) {
-            EXPECT_TRUE(listed.count(face)) << face.utf8_string();
+    // The test machine has Noto CJK: its Japanese monospace face leads, its Chinese
+    // and Korean ones follow; Latin-only and proportional faces are not offered.
+    ASSERT_TRUE(wxFontEnumerator::IsValidFacename("Noto Sans Mono CJK JP")) << "fonts-noto-cjk is not installed";
+    EXPECT_EQ(listed.front(), "Noto Sans Mono CJK JP");
+    for (const char* other : {"Noto Sans Mono CJK KR", "Noto Sans Mono CJK SC"}) {
+        if (wxFontEnumerator::IsValidFacename(other)) {
+            EXPECT_NE(std::find(listed.begin(), listed.end(), other), listed.end()) << other;
         }
     }
-    for (const char* japaneseMono : {"Noto Sans Mono CJK JP"}) {
-        if (wxFontEnumerator::IsValidFacename(japaneseMono)) {
-            EXPECT_TRUE(listed.count(japaneseMono)) << japaneseMono;
-        }
-    }
-    for (const char* proportional : {"DejaVu Sans", "Noto Sans CJK JP", "DejaVu Serif"})
-        EXPECT_FALSE(listed.count(proportional)) << proportional;
+    for (const char* notOffered : {"DejaVu Sans Mono", "DejaVu Sans", "Noto Sans CJK JP", "DejaVu Serif"})
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), notOffered), listed.end()) << notOffered;
+    for (const wxString& face : listed)
+        EXPECT_FALSE(face.StartsWith("@"));
+}
 
-    for (size_t i = 1; i < shown.size(); ++i) {
-        EXPECT_FALSE(shown[i].StartsWith("@"));
-        if (i > 1) {
-            EXPECT_LT(shown[i - 1], shown[i]);
-        }
-    }
+TEST(CFontDlgTest, FacesForJapaneseTextFollowTheKanaFacesOrElseAreAllSorted) {
+    const wxArrayString fixed = wxSplit("Mono Latin|Mono CJK SC|Mono CJK JP|Other Mono", '|');
+    const wxArrayString kana = FacesForJapaneseText(fixed, {"Mono CJK JP", "Sans CJK JP", "Mono CJK SC"});
+    EXPECT_EQ(kana, wxSplit("Mono CJK JP|Mono CJK SC", '|'));
+    EXPECT_EQ(FacesForJapaneseText(fixed, {}), wxSplit("Mono CJK JP|Mono CJK SC|Mono Latin|Other Mono", '|'))
+        << "nothing known to draw kana";
+}
+
+TEST(KanaFaces, FontconfigLinesGiveTheFacesThatCoverJapaneseInTheirOrder) {
+    const wxArrayString lines = wxSplit(wxString::FromUTF8("Noto Sans Mono CJK JP\taa|en|ja|ko\n"
+                                                           "DejaVu Sans Mono\taa|en|ru\n"
+                                                           "IPAGothic,IPAゴシック\tja\n"
+                                                           "Noto Sans Mono CJK JP\tja\n"
+                                                           "Bad line without tab ja\n"
+                                                           "Noto Sans Mono CJK KR\tja|ko"),
+                                        '\n');
+    const std::vector<wxString> expected = {"Noto Sans Mono CJK JP", "IPAGothic", wxString::FromUTF8("IPAゴシック"),
+                                            "Noto Sans Mono CJK KR"};
+    EXPECT_EQ(ParseKanaFaces(lines), expected);
+    // On this machine fontconfig answers, Japanese first.
+    const std::vector<wxString> installed = KanaFacesForJapanese();
+    ASSERT_FALSE(installed.empty());
+    EXPECT_EQ(installed.front(), "Noto Sans Mono CJK JP");
 }
 
 TEST(CFontDlgTest, SetChoicePresetsTheControlsAndChangesComeBackAsTheyWereMade) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/event.h>
@@ -73,7 +75,7 @@ TEST(MainMenu, HasEveryItemInOrderWithItsPrompt) {
     const std::unique_ptr<wxMenuBar> bar(BuildMainMenuBar());
     const std::vector<Row> expected = {
         menu("ファイル(&F)"),
-        item(wxID_NEW, "新規作成(&N)", "新規にファイルを作成"),
+        item(ID_MENU_NEW, "新規作成(&N)", "新規にファイルを作成"),
         item(wxID_OPEN, "開く(&O)...\tCtrl+O", "既存のファイルを開く"),
         item(wxID_SAVE, "上書き保存(&S)\tCtrl+S", "作業中のファイルを保存"),
         item(wxID_SAVEAS, "名前を付けて保存(&A)...", "作業中のファイルに名前を付けて保存"),
@@ -84,7 +86,7 @@ TEST(MainMenu, HasEveryItemInOrderWithItsPrompt) {
         sep,
         item(ID_RECENT_FILES, "最新のファイル", "指定のファイルを開く"),
         sep,
-        item(wxID_EXIT, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示"),
+        item(ID_MENU_EXIT, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示"),
         menu("編集(&E)"),
         item(wxID_UNDO, "元に戻す(&U)\tCtrl+Z", "直前に行った動作を元に戻す"),
         sep,
@@ -145,13 +147,17 @@ TEST(ContextMenu, RepeatsTheEditMenuWithoutShortcutsOrDateStamp) {
     expectRows(rows, {
         item(wxID_UNDO, "元に戻す(&U)", "直前に行った動作を元に戻す"),
         sep,
-        item(wxID_CUT, "切り取り(&T)", "選択範囲を切り取ってクリップボードに保存"),
-        item(wxID_COPY, "コピー(&C)", "選択範囲をコピーしてクリップボードに保存"),
-        item(wxID_PASTE, "貼り付け(&P)", "クリップボードの内容を貼り付け"),
+        item(ID_MENU_CUT, "切り取り(&T)", "選択範囲を切り取ってクリップボードに保存"),
+        item(ID_MENU_COPY, "コピー(&C)", "選択範囲をコピーしてクリップボードに保存"),
+        item(ID_MENU_PASTE, "貼り付け(&P)", "クリップボードの内容を貼り付け"),
         item(wxID_DELETE, "削除(&L)", "選択範囲を消去"),
         sep,
         item(wxID_SELECTALL, "すべて選択(&A)", "ファイル全体を選択"),
     });
+    EXPECT_EQ(CommandOfItem(ID_MENU_CUT), wxID_CUT);
+    EXPECT_EQ(CommandOfItem(ID_MENU_COPY), wxID_COPY);
+    EXPECT_EQ(CommandOfItem(ID_MENU_PASTE), wxID_PASTE);
+    EXPECT_EQ(CommandOfItem(wxID_UNDO), wxID_UNDO);
 }
 
 struct Key {
@@ -229,6 +235,47 @@ TEST(Accelerators, ShortcutTextsAgreeWithTheTable) {
     }
     EXPECT_EQ(labelledButUnbound, (std::set<std::string>{"Ctrl+A", "Del"}));
 }
+
+
+#ifdef __WXGTK__
+// How many keys GTK has put on a menu item: it shows them beside the label and
+// obeys them. Looked up in the toolkit the program already runs on.
+unsigned gtkKeysOn(const wxMenuItem& entry) {
+    using ListClosures = void* (*)(void*);
+    using ListLength = unsigned (*)(void*);
+    using ListFree = void (*)(void*);
+    const auto list = reinterpret_cast<ListClosures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
+    const auto length = reinterpret_cast<ListLength>(dlsym(RTLD_DEFAULT, "g_list_length"));
+    const auto release = reinterpret_cast<ListFree>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    if (!list || !length || !release || !entry.GetMenuItem())
+        return ~0u;
+    void* closures = list(entry.GetMenuItem());
+    const unsigned n = length(closures);
+    release(closures);
+    return n;
+}
+
+TEST(Accelerators, TheToolkitAddsNoKeysOfItsOwn) {
+    const std::unique_ptr<wxMenuBar> bar(BuildMainMenuBar());
+    const std::unique_ptr<wxMenu> popup(BuildContextMenu());
+    std::vector<const wxMenuItem*> items;
+    const auto collect = [&items](const wxMenu& menu, const auto& self) -> void {
+        for (const wxMenuItem* entry : menu.GetMenuItems()) {
+            if (entry->IsSubMenu())
+                self(*entry->GetSubMenu(), self);
+            else if (!entry->IsSeparator())
+                items.push_back(entry);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        collect(*bar->GetMenu(i), collect);
+    collect(*popup, collect);
+    // Exactly the keys the labels name: none for New, Exit and the context menu.
+    for (const wxMenuItem* entry : items)
+        EXPECT_EQ(gtkKeysOn(*entry), entry->GetItemLabel().Contains('\t') ? 1u : 0u)
+            << entry->GetItemLabel().utf8_string();
+}
+#endif
 
 } // namespace
 } // namespace velto

@@ -72,6 +72,9 @@ TEST(Strings, EveryMessageAndPaneTextIsPresent) {
     for (int id : ids)
         EXPECT_FALSE(LoadString(id).empty()) << id;
     EXPECT_TRUE(LoadString(IDS_MAIL_LINK).StartsWith("mailto:"));
+#ifndef __WINDOWS__
+    EXPECT_FALSE(LoadString(IDS_CALC_FAILED).Contains("calc.exe")) << "a program this system does not have";
+#endif
     EXPECT_TRUE(LoadString(IDS_HOME_PAGE).StartsWith("http"));
 }
 
