@@ -48,6 +48,8 @@ desktop_start() {
     export XDG_RUNTIME_DIR=$e2e_home/run
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export GDK_BACKEND=x11 NO_AT_BRIDGE=1
+    # No session bus here: GTK keeps the file dialog's own settings in memory.
+    export GSETTINGS_BACKEND=memory
     # xdotool types the text in the locale's encoding.
     export LC_ALL=C.UTF-8
     if ! wmctrl -m >/dev/null 2>&1; then
@@ -88,7 +90,8 @@ velto_start() {
 # expression, newest last. wmctrl reads the title the window manager shows; xdotool
 # reads no name at all from a Japanese title when the program's locale cannot write it.
 titled() {
-    wmctrl -l 2>/dev/null | sed -E 's/^(0x[0-9a-f]+) +[-0-9]+ +[^ ]+ (.*)$/\1\t\2/' |
+    # A window that goes while the list is read makes wmctrl fail: that is no match yet.
+    { wmctrl -l 2>/dev/null || true; } | sed -E 's/^(0x[0-9a-f]+) +[-0-9]+ +[^ ]+ (.*)$/\1\t\2/' |
         awk -F'\t' -v re="$1" '$2 ~ re { print $1 }'
 }
 

@@ -8,8 +8,6 @@ source "$(dirname "$0")/desktop.sh"
 velto=$(realpath "$1")
 desktop_start
 desktop_japanese
-# No session bus here: the file dialog keeps its own settings in memory.
-export GSETTINGS_BACKEND=memory
 
 shot() { [ -z "${VELTO_SHOTS:-}" ] || screenshot "$VELTO_SHOTS/$1"; }
 
