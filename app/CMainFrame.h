@@ -4,20 +4,24 @@
 #include <wx/docview.h>
 #include <wx/font.h>
 
+#include "editor/CFindDlg.h"
+
 class wxStatusBar;
 
 namespace velto {
 
 class CVeltoView;
 
-class CMainFrame : public wxDocParentFrame {
+class CMainFrame : public wxDocParentFrame, public FindDialogHost {
 public:
     enum Pane { kPaneMessage, kPaneFormat, kPaneLineColumn, kPaneKana, kPaneCaps, kPaneNum, kPaneScroll, kPaneCount };
 
     explicit CMainFrame(wxDocManager* manager);
+    ~CMainFrame() override;
 
     virtual CVeltoView* GetEditorView() const;
     void SetStatusText(const wxString& text); // the message pane, repainted at once
+    CFindDlg* GetFindDlg() const override { return m_pFindDlg; }
 
     bool IsTopMost() const;
     bool IsStatusBarHidden() const { return m_bStatusBarHidden; }
@@ -42,6 +46,9 @@ private:
     void OnToggleStatusBar(wxCommandEvent&);
     void OnUpdateStatusBar(wxUpdateUIEvent& event);
     void OnDateTimeIgnored(wxCommandEvent&) {}
+    void OnFindReplaceMessage(wxFindDialogEvent& event);
+    void OnFindNext(wxCommandEvent&);
+    void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
 
     void SetPaneText(int pane, const wxString& text);
@@ -49,6 +56,7 @@ private:
     wxFont m_fontStatus;
     wxStatusBar* m_wndStatusBar = nullptr;
     bool m_bStatusBarHidden = false;
+    CFindDlg* m_pFindDlg = nullptr; // ours; once its window exists, a child that goes with the frame
     wxMenu* m_fileMenu = nullptr;
     int m_recentFilesPosition = wxNOT_FOUND;
     wxString m_recentFilesLabel;

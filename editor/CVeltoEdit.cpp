@@ -424,8 +424,12 @@ std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::
     const std::string utf8 = SjisToUtf8(what);
     if (utf8.empty() || minPos > maxPos)
         return -1;
+    // No match starts inside a character: a start there means the next character.
+    int from = ControlFromWorking(minPos);
+    if (WorkingFromControl(from) < minPos)
+        from = PositionAfter(from);
     int endUtf8 = 0;
-    const int found = wxStyledTextCtrl::FindText(ControlFromWorking(minPos), ControlFromWorking(maxPos),
+    const int found = wxStyledTextCtrl::FindText(from, ControlFromWorking(maxPos),
                                                  wxString::FromUTF8(utf8.data(), utf8.size()),
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)

@@ -65,11 +65,17 @@ public:
     void DiscardEdits() override { SetModify(false); }
 
     std::ptrdiff_t GetLimitText() const { return m_limit; }
+    // Whether replacing `removed` bytes of the text with `inserted` bytes keeps it
+    // within the limit.
+    bool HasRoomFor(std::ptrdiff_t removed, std::ptrdiff_t inserted) const {
+        return GetTextLength() - removed + inserted <= m_limit;
+    }
     // 0 or less: 65536, as the control's default; above kMaxLimit: kMaxLimit.
     void LimitText(std::ptrdiff_t limit);
 
     // Searches [minPos, maxPos) (maxPos -1: to the end) forward; returns the match
-    // start or -1 and sets *matchEnd.
+    // start or -1 and sets *matchEnd. A minPos inside a double-byte character
+    // starts at the character after it.
     std::ptrdiff_t FindText(bool matchCase, std::ptrdiff_t minPos, std::ptrdiff_t maxPos, std::string_view what,
                             std::ptrdiff_t* matchEnd = nullptr);
 

@@ -1,6 +1,9 @@
 #pragma once
 // The one view of the document: it hosts the edit control in the main frame and
 // carries the Edit and Format commands with their enable and check rules.
+#include <optional>
+#include <string_view>
+
 #include <wx/docview.h>
 
 namespace velto {
@@ -24,6 +27,11 @@ public:
     // The text of the line-and-column pane of the status bar.
     wxString GetLineColumnText() const;
 
+    // Find and replace (working text), the main frame passing the dialog's requests on.
+    void OpenFindDialog(bool findOnly);
+    void SearchAndSelect(bool matchCase, std::string_view find, bool down, std::optional<std::string_view> replace);
+    void ReplaceAllMatches(bool matchCase, std::string_view find, std::string_view replace);
+
 private:
     void OnUndo(wxCommandEvent&);
     void OnCut(wxCommandEvent&);
@@ -37,6 +45,14 @@ private:
     void OnChooseBackColor(wxCommandEvent&);
     void OnResetAppearance(wxCommandEvent&);
     void OnTimeStyle(wxCommandEvent& event);
+    void OnWidenKana(wxCommandEvent&);
+    void OnNarrowAlnum(wxCommandEvent&);
+    void OnWidenAlnum(wxCommandEvent&);
+    void OnTagUpper(wxCommandEvent&);
+    void OnTagLower(wxCommandEvent&);
+    void OnEditFind(wxCommandEvent&);
+    void OnEditReplace(wxCommandEvent&);
+    void OnGotoLine(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);
@@ -44,6 +60,7 @@ private:
     void OnUpdateNeedText(wxUpdateUIEvent& event);
     void OnUpdateWordWrap(wxUpdateUIEvent& event);
     void OnUpdateTimeStyle(wxUpdateUIEvent& event);
+    void OnUpdateGotoLine(wxUpdateUIEvent& event);
     void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
     void ApplyWordWrap(bool on);

@@ -1,0 +1,106 @@
+#include "editor/TextSearch.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <wx/utils.h>
+
+#include "editor/CVeltoEdit.h"
+#include "platform/Modal.h"
+#include "res/CommandIds.h"
+
+namespace velto {
+namespace {
+
+void selectHit(CVeltoEdit& edit, std::ptrdiff_t start, std::ptrdiff_t end) {
+    edit.SetSel(start, end);
+    edit.ScrollCaret();
+    edit.SetFocus();
+}
+
+// The growth of the text if every match from `start` on were replaced.
+std::ptrdiff_t growthOfReplaceAll(CVeltoEdit& edit, bool matchCase, std::string_view find, std::ptrdiff_t replaceLength,
+                                  std::ptrdiff_t start) {
+    std::ptrdiff_t growth = 0;
+    for (;;) {
+        std::ptrdiff_t end = 0;
+        const std::ptrdiff_t found = edit.FindText(matchCase, start, -1, find, &end);
+        if (found < 0)
+            return growth;
+        growth += replaceLength - (end - found);
+        start = end;
+    }
+}
+
+} // namespace
+
+void SearchAndSelect(CVeltoEdit& edit, bool matchCase, std::string_view find, bool down,
+                     std::optional<std::string_view> replace) {
+    wxBusyCursor wait;
+    std::ptrdiff_t s = 0, e = 0;
+    edit.GetSel(s, e);
+    if (replace && edit.GetSelText() == find) {
+        const auto length = static_cast<std::ptrdiff_t>(replace->size());
+        // Cutting the replacement at the limit would lose text in silence.
+        if (!edit.HasRoomFor(e - s, length)) {
+            ShowMessage(IDS_FILE_TOO_LARGE);
+            return;
+        }
+        edit.ReplaceSel(*replace, true);
+        e = s + length;
+    }
+    const std::ptrdiff_t step = std::max<std::ptrdiff_t>(1, e - s);
+
+    std::ptrdiff_t hit = -1, hitEnd = -1;
+    if (down) {
+        hit = edit.FindText(matchCase, s + step, -1, find, &hitEnd);
+    } else {
+        for (std::ptrdiff_t start = 0; start < s; start = hit + step) {
+            std::ptrdiff_t end = 0;
+            const std::ptrdiff_t found = edit.FindText(matchCase, start, s, find, &end);
+            if (found < 0)
+                break;
+            hit = found;
+            hitEnd = end;
+        }
+    }
+    if (hit < 0) {
+        ShowMessage(IDS_SEARCH_END);
+        return;
+    }
+    selectHit(edit, hit, hitEnd);
+}
+
+void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, std::string_view replace) {
+    wxBusyCursor wait;
+    std::ptrdiff_t start = 0, selectionEnd = 0;
+    edit.GetSel(start, selectionEnd);
+    const auto length = static_cast<std::ptrdiff_t>(replace.size());
+    // A replace all that would outgrow the limit is refused before it begins, rather
+    // than cut at the limit or left half done.
+    if (length > static_cast<std::ptrdiff_t>(find.size()) &&
+        !edit.HasRoomFor(0, growthOfReplaceAll(edit, matchCase, find, length, start))) {
+        ShowMessage(IDS_FILE_TOO_LARGE);
+        return;
+    }
+    bool replaced = false;
+    for (;;) {
+        std::ptrdiff_t end = 0;
+        const std::ptrdiff_t found = edit.FindText(matchCase, start, -1, find, &end);
+        if (found < 0)
+            break;
+        edit.SetSel(found, end);
+        edit.ReplaceSel(replace, false);
+        start = found + length;
+        replaced = true;
+    }
+    if (!replaced) {
+        ShowMessage(IDS_SEARCH_END);
+        return;
+    }
+    // Nothing is drawn while the loop runs, so the caret is brought into view once.
+    edit.ScrollCaret();
+    edit.SetFocus();
+}
+
+} // namespace velto
