@@ -357,12 +357,24 @@ std::string CVeltoEdit::GetSelText() const {
 
 void CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
     const int from = GetSelectionStart();
-    const int to = GetSelectionEnd();
-    const std::ptrdiff_t selected = WorkingFromControl(to) - WorkingFromControl(from);
-    const std::ptrdiff_t room = std::max<std::ptrdiff_t>(0, m_limit - (GetTextLength() - selected));
+    GotoPos(ReplaceControlRange(from, GetSelectionEnd(), text, canUndo));
+}
 
+std::ptrdiff_t CVeltoEdit::ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end, std::string_view text, bool canUndo) {
+    const std::ptrdiff_t before = GetTextLength();
+    ReplaceControlRange(ControlFromWorking(start), ControlFromWorking(end), text, canUndo);
+    // The inserted text ends where the range ended, moved by what the text grew.
+    return end + (GetTextLength() - before);
+}
+
+int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, bool canUndo) {
     std::string utf8 = SjisToUtf8(text);
-    utf8.resize(utf8PrefixWithin(utf8, static_cast<std::size_t>(room)));
+    // Positions are converted only when the insertion might not fit.
+    if (static_cast<std::ptrdiff_t>(text.size()) > m_limit - GetTextLength()) {
+        const std::ptrdiff_t selected = WorkingFromControl(to) - WorkingFromControl(from);
+        const std::ptrdiff_t room = std::max<std::ptrdiff_t>(0, m_limit - (GetTextLength() - selected));
+        utf8.resize(utf8PrefixWithin(utf8, static_cast<std::size_t>(room)));
+    }
 
     m_internalEdit = true;
     if (canUndo) {
@@ -380,7 +392,7 @@ void CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
         m_forcedModified = true;
     }
     m_internalEdit = false;
-    GotoPos(from + static_cast<int>(utf8.size()));
+    return from + static_cast<int>(utf8.size());
 }
 
 std::ptrdiff_t CVeltoEdit::LineFromChar(std::ptrdiff_t pos) const {
@@ -434,9 +446,14 @@ std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)
         return -1;
-    if (matchEnd)
-        *matchEnd = WorkingFromControl(endUtf8);
-    return WorkingFromControl(found);
+    const std::ptrdiff_t start = WorkingFromControl(found);
+    if (matchEnd) {
+        // The match's own length, rather than a second walk from its piece's start.
+        const char* utf8 = GetRangePointer(found, endUtf8 - found);
+        *matchEnd = start + static_cast<std::ptrdiff_t>(
+                                WorkingLength(std::string_view(utf8, static_cast<std::size_t>(endUtf8 - found))));
+    }
+    return start;
 }
 
 std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& pageRect, std::ptrdiff_t start,

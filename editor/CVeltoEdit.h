@@ -53,6 +53,10 @@ public:
     // undone correctly); the text then counts as modified. The text is cut at the
     // last whole character that keeps the working text within the limit.
     void ReplaceSel(std::string_view text, bool canUndo);
+    // The same for [start, end), the caret and the view left where they are; returns
+    // the position after the inserted text. Setting no selection on the way spares
+    // the toolkit's primary selection and a scroll per call.
+    std::ptrdiff_t ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end, std::string_view text, bool canUndo);
 
     std::ptrdiff_t LineFromChar(std::ptrdiff_t pos) const;  // -1: line of the selection start
     std::ptrdiff_t LineIndex(std::ptrdiff_t line) const;    // first position, -1 past the end; -1: the caret's line
@@ -124,6 +128,7 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
 
+    int ReplaceControlRange(int from, int to, std::string_view text, bool canUndo); // returns the end of the insertion
     void FilterInsertion(wxStyledTextEvent& event);
     void IndexInserted(int pos, int length);
     void IndexDeleted(int pos, int length);

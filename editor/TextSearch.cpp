@@ -76,31 +76,36 @@ void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, 
     std::ptrdiff_t start = 0, selectionEnd = 0;
     edit.GetSel(start, selectionEnd);
     const auto length = static_cast<std::ptrdiff_t>(replace.size());
+    const auto findLength = static_cast<std::ptrdiff_t>(find.size());
     // A replace all that would outgrow the limit is refused before it begins, rather
-    // than cut at the limit or left half done.
-    if (length > static_cast<std::ptrdiff_t>(find.size()) &&
-        !edit.HasRoomFor(0, growthOfReplaceAll(edit, matchCase, find, length, start))) {
-        ShowMessage(IDS_FILE_TOO_LARGE);
-        return;
+    // than cut at the limit or left half done. Matches do not overlap and are as long
+    // as the find text (the two cases of a letter have one length in the working
+    // text), so the matches are counted only when the most there could be might
+    // outgrow it.
+    if (length > findLength && findLength > 0) {
+        const std::ptrdiff_t most = (edit.GetTextLength() - start) / findLength * (length - findLength);
+        if (!edit.HasRoomFor(0, most) && !edit.HasRoomFor(0, growthOfReplaceAll(edit, matchCase, find, length, start))) {
+            ShowMessage(IDS_FILE_TOO_LARGE);
+            return;
+        }
     }
-    bool replaced = false;
+    // Each match is replaced where it lies; selecting it first, as a person would see
+    // it, would make the toolkit copy it to the primary selection and scroll to it,
+    // and nothing is drawn before the loop ends. The caret ends after the last one.
+    std::ptrdiff_t caret = -1;
     for (;;) {
         std::ptrdiff_t end = 0;
         const std::ptrdiff_t found = edit.FindText(matchCase, start, -1, find, &end);
         if (found < 0)
             break;
-        edit.SetSel(found, end);
-        edit.ReplaceSel(replace, false);
+        caret = edit.ReplaceRange(found, end, replace, false);
         start = found + length;
-        replaced = true;
     }
-    if (!replaced) {
+    if (caret < 0) {
         ShowMessage(IDS_SEARCH_END);
         return;
     }
-    // Nothing is drawn while the loop runs, so the caret is brought into view once.
-    edit.ScrollCaret();
-    edit.SetFocus();
+    selectHit(edit, caret, caret);
 }
 
 } // namespace velto
