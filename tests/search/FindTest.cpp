@@ -230,6 +230,9 @@ TEST_F(FindTest, FindNextRepeatsTheSearchRecordedWhenTheDialogWasClosed) {
     MessageRecorder messages;
     Command(ID_FIND_NEXT);
     EXPECT_TRUE(messages.ids.empty());
+
+    Command(wxID_FIND); // left open: the program ends with the dialog shown
+    EXPECT_TRUE(dialog()->IsShown());
 }
 
 } // namespace
