@@ -440,8 +440,11 @@ std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::
     int from = ControlFromWorking(minPos);
     if (WorkingFromControl(from) < minPos)
         from = PositionAfter(from);
+    const int to = ControlFromWorking(maxPos);
+    if (from > to) // the control would search backwards
+        return -1;
     int endUtf8 = 0;
-    const int found = wxStyledTextCtrl::FindText(from, ControlFromWorking(maxPos),
+    const int found = wxStyledTextCtrl::FindText(from, to,
                                                  wxString::FromUTF8(utf8.data(), utf8.size()),
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)
@@ -449,9 +452,9 @@ std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::
     const std::ptrdiff_t start = WorkingFromControl(found);
     if (matchEnd) {
         // The match's own length, rather than a second walk from its piece's start.
-        const char* utf8 = GetRangePointer(found, endUtf8 - found);
+        const char* match = GetRangePointer(found, endUtf8 - found);
         *matchEnd = start + static_cast<std::ptrdiff_t>(
-                                WorkingLength(std::string_view(utf8, static_cast<std::size_t>(endUtf8 - found))));
+                                WorkingLength(std::string_view(match, static_cast<std::size_t>(endUtf8 - found))));
     }
     return start;
 }

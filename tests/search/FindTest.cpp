@@ -83,6 +83,9 @@ TEST_F(FindTest, OneSearchFollowsTheStepRule) {
         {"case matched", "x ABC", {0, 0}, "abc", wxFR_DOWN | wxFR_MATCHCASE, std::nullopt},
         {"caret at the start, up", "abc abc", {0, 0}, "abc", 0, std::nullopt},
         {"up from a match", "abc abc abc", {8, 11}, "abc", 0, Sel{4, 7}},
+        // A step of one lands inside each double-byte match; the scan goes on from
+        // the character after it.
+        {"up from a caret over double-byte matches", kan + kan + kan, {6, 6}, kan, 0, Sel{4, 6}},
         // The scan moves on by the selection's length: with six bytes selected the
         // match two bytes after the first one is passed over.
         {"up with a short selection", "a.a.....SELECT", {8, 9}, "a", 0, Sel{2, 3}},
