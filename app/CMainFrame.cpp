@@ -47,6 +47,12 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_MENU(ID_DATE_TIME, CMainFrame::OnDateTimeIgnored)
     EVT_MENU(ID_NEXT_PANE, CMainFrame::OnDateTimeIgnored)
     EVT_MENU(ID_PREV_PANE, CMainFrame::OnDateTimeIgnored)
+    EVT_FIND(wxID_ANY, CMainFrame::OnFindReplaceMessage)
+    EVT_FIND_NEXT(wxID_ANY, CMainFrame::OnFindReplaceMessage)
+    EVT_FIND_REPLACE(wxID_ANY, CMainFrame::OnFindReplaceMessage)
+    EVT_FIND_REPLACE_ALL(wxID_ANY, CMainFrame::OnFindReplaceMessage)
+    EVT_MENU(ID_FIND_NEXT, CMainFrame::OnFindNext)
+    EVT_UPDATE_UI(ID_FIND_NEXT, CMainFrame::OnUpdateFindNext)
     EVT_IDLE(CMainFrame::OnIdle)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -84,6 +90,14 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
     m_bStatusBarHidden = GetSettingInt("HideStatusBar", 0) != 0;
     m_wndStatusBar->Show(!m_bStatusBarHidden);
+
+    m_pFindDlg = new CFindDlg;
+}
+
+CMainFrame::~CMainFrame() {
+    // Until its window is made the dialog is no child of the frame's.
+    if (!m_pFindDlg->GetParent())
+        delete m_pFindDlg;
 }
 
 CMainFrame::~CMainFrame() {
@@ -189,6 +203,30 @@ void CMainFrame::RefreshRecentFiles() {
                            LoadPrompt(ID_RECENT_FILES));
     }
 }
+
+void CMainFrame::OnFindReplaceMessage(wxFindDialogEvent& event) {
+    CVeltoView* view = GetEditorView();
+    if (!view)
+        return;
+    const bool matchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
+    const std::string find = CFindDlg::WorkingText(event.GetFindString());
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT)
+        view->SearchAndSelect(matchCase, find, (event.GetFlags() & wxFR_DOWN) != 0, std::nullopt);
+    else if (type == wxEVT_FIND_REPLACE)
+        view->SearchAndSelect(matchCase, find, true, CFindDlg::WorkingText(event.GetReplaceString()));
+    else if (type == wxEVT_FIND_REPLACE_ALL)
+        view->ReplaceAllMatches(matchCase, find, CFindDlg::WorkingText(event.GetReplaceString()));
+}
+
+void CMainFrame::OnFindNext(wxCommandEvent&) {
+    CVeltoView* view = GetEditorView();
+    if (view && !m_pFindDlg->GetLastFind().empty())
+        view->SearchAndSelect(m_pFindDlg->GetLastMatchCase(), m_pFindDlg->GetLastFind(), m_pFindDlg->GetLastDown(),
+                              std::nullopt);
+}
+
+void CMainFrame::OnUpdateFindNext(wxUpdateUIEvent& event) { event.Enable(!m_pFindDlg->GetLastFind().empty()); }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     UpdatePanes();

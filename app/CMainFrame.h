@@ -4,13 +4,15 @@
 #include <wx/docview.h>
 #include <wx/font.h>
 
+#include "editor/CFindDlg.h"
+
 class wxStatusBar;
 
 namespace velto {
 
 class CVeltoView;
 
-class CMainFrame : public wxDocParentFrame {
+class CMainFrame : public wxDocParentFrame, public FindDialogHost {
 public:
     enum Pane { kPaneMessage, kPaneFormat, kPaneLineColumn, kPaneKana, kPaneCaps, kPaneNum, kPaneScroll, kPaneCount };
 
@@ -19,6 +21,7 @@ public:
 
     virtual CVeltoView* GetEditorView() const;
     void SetStatusText(const wxString& text); // the message pane, repainted at once
+    CFindDlg* GetFindDlg() const override { return m_pFindDlg; }
 
     bool IsTopMost() const;
     bool IsStatusBarHidden() const { return m_bStatusBarHidden; }
@@ -46,6 +49,9 @@ private:
     void OnToggleStatusBar(wxCommandEvent&);
     void OnUpdateStatusBar(wxUpdateUIEvent& event);
     void OnDateTimeIgnored(wxCommandEvent&) {}
+    void OnFindReplaceMessage(wxFindDialogEvent& event);
+    void OnFindNext(wxCommandEvent&);
+    void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
 
     void SetPaneText(int pane, const wxString& text);
@@ -53,6 +59,7 @@ private:
     wxFont m_fontStatus;
     wxStatusBar* m_wndStatusBar = nullptr;
     bool m_bStatusBarHidden = false;
+    CFindDlg* m_pFindDlg = nullptr; // ours; once its window exists, a child that goes with the frame
     wxMenu* m_fileMenu = nullptr;
     int m_recentFilesPosition = wxNOT_FOUND;
     wxString m_recentFilesLabel;

@@ -3,12 +3,17 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
 
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
+#include "convert/AlnumWidth.h"
+#include "convert/HalfKana.h"
+#include "convert/TagCase.h"
+#include "convert/TransformCapacity.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
@@ -232,6 +237,39 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     }
     if (!written)
         giveUp(error);
+}
+
+int CVeltoDoc::ConvertSelection(int code) {
+    CVeltoEdit* edit = GetEditCtrl();
+    if (!edit || code < kWidenKana || code > kTagLower)
+        return 1;
+    std::string selected;
+    std::vector<unsigned char> output;
+    try {
+        selected = edit->GetSelText();
+        output.resize(static_cast<std::size_t>(TransformCapacity(static_cast<std::ptrdiff_t>(selected.size()))));
+    } catch (const std::bad_alloc&) {
+        ShowMessage(IDS_OUT_OF_MEMORY);
+        return 1;
+    }
+    const auto n = static_cast<std::ptrdiff_t>(selected.size());
+    const auto* src = reinterpret_cast<const unsigned char*>(selected.c_str());
+    std::ptrdiff_t length = 0;
+    switch (code) {
+    case kWidenKana: length = WidenHalfKana(src, output.data()); break;
+    case kNarrowAlnum: length = NarrowAlnum(src, output.data()); break;
+    case kWidenAlnum: length = WidenAlnum(src, output.data()); break;
+    case kTagUpper: length = NormalizeTagCase(src, output.data(), true); break;
+    case kTagLower: length = NormalizeTagCase(src, output.data(), false); break;
+    }
+    // Cutting the result at the limit would lose text in silence.
+    if (!edit->HasRoomFor(n, length)) {
+        ShowMessage(IDS_FILE_TOO_LARGE);
+        return 1;
+    }
+    edit->ReplaceSel(std::string_view(reinterpret_cast<const char*>(output.data()), static_cast<std::size_t>(length)),
+                     true);
+    return 1;
 }
 
 } // namespace velto

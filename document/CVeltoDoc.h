@@ -39,6 +39,13 @@ public:
     // Shows the warnings of the classification and returns the format.
     int DetectTextFormat(const unsigned char* data, std::ptrdiff_t length);
 
+    // The conversions of the selected text, by code.
+    enum ConversionCode { kWidenKana, kNarrowAlnum, kWidenAlnum, kTagUpper, kTagLower };
+    // Replaces the selection with its conversion as one undoable edit, the caret
+    // after it. A result that would take the text past the control's limit is
+    // refused with the too-large message, the text unchanged. Returns 1.
+    int ConvertSelection(int code);
+
 private:
     wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);
 };

@@ -402,11 +402,26 @@ std::string CVeltoEdit::GetSelText() const {
 
 bool CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
     const int from = GetSelectionStart();
-    const int to = GetSelectionEnd();
+    const int end = ReplaceControlRange(from, GetSelectionEnd(), text, canUndo);
+    if (end < 0)
+        return false;
+    GotoPos(end);
+    return true;
+}
+
+std::ptrdiff_t CVeltoEdit::ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end, std::string_view text, bool canUndo) {
+    const std::ptrdiff_t before = GetTextLength();
+    if (ReplaceControlRange(ControlFromWorking(start), ControlFromWorking(end), text, canUndo) < 0)
+        return -1;
+    // The inserted text ends where the range ended, moved by what the text grew.
+    return end + (GetTextLength() - before);
+}
+
+int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, bool canUndo) {
     const std::ptrdiff_t selected = WorkingFromControl(to) - WorkingFromControl(from);
     if (!FitsWithin(static_cast<std::int64_t>(text.size()), selected)) {
         TellTextLimit();
-        return false;
+        return -1;
     }
     const std::string utf8 = SjisToUtf8(text);
 
@@ -426,8 +441,7 @@ bool CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
         m_forcedModified = true;
     }
     m_internalEdit = false;
-    GotoPos(from + static_cast<int>(utf8.size()));
-    return true;
+    return from + static_cast<int>(utf8.size());
 }
 
 std::ptrdiff_t CVeltoEdit::LineFromChar(std::ptrdiff_t pos) const {
@@ -471,15 +485,27 @@ std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::
     const std::string utf8 = SjisToUtf8(what);
     if (utf8.empty() || minPos > maxPos)
         return -1;
+    // No match starts inside a character: a start there means the next character.
+    int from = ControlFromWorking(minPos);
+    if (WorkingFromControl(from) < minPos)
+        from = PositionAfter(from);
+    const int to = ControlFromWorking(maxPos);
+    if (from > to) // the control would search backwards
+        return -1;
     int endUtf8 = 0;
-    const int found = wxStyledTextCtrl::FindText(ControlFromWorking(minPos), ControlFromWorking(maxPos),
+    const int found = wxStyledTextCtrl::FindText(from, to,
                                                  wxString::FromUTF8(utf8.data(), utf8.size()),
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)
         return -1;
-    if (matchEnd)
-        *matchEnd = WorkingFromControl(endUtf8);
-    return WorkingFromControl(found);
+    const std::ptrdiff_t start = WorkingFromControl(found);
+    if (matchEnd) {
+        // The match's own length, rather than a second walk from its piece's start.
+        const char* match = GetRangePointer(found, endUtf8 - found);
+        *matchEnd = start + static_cast<std::ptrdiff_t>(
+                                WorkingLength(std::string_view(match, static_cast<std::size_t>(endUtf8 - found))));
+    }
+    return start;
 }
 
 std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& pageRect, std::ptrdiff_t start,

@@ -55,6 +55,10 @@ public:
     // the working text past the limit changes nothing: the user is told, and the
     // result is false.
     bool ReplaceSel(std::string_view text, bool canUndo);
+    // The same for [start, end), the caret and the view left where they are; returns
+    // the position after the inserted text, or -1 when it was refused. Setting no
+    // selection on the way spares the toolkit's primary selection and a scroll per call.
+    std::ptrdiff_t ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end, std::string_view text, bool canUndo);
 
     std::ptrdiff_t LineFromChar(std::ptrdiff_t pos) const;  // -1: line of the selection start
     std::ptrdiff_t LineIndex(std::ptrdiff_t line) const;    // first position, -1 past the end; -1: the caret's line
@@ -67,11 +71,15 @@ public:
     void DiscardEdits() override { SetModify(false); }
 
     std::ptrdiff_t GetLimitText() const { return m_limit; }
+    // Whether replacing `removed` bytes of the text with `inserted` bytes keeps it
+    // within the limit.
+    bool HasRoomFor(std::ptrdiff_t removed, std::ptrdiff_t inserted) const { return FitsWithin(inserted, removed); }
     // 0 or less: 65536, as the control's default; above kMaxLimit: kMaxLimit.
     void LimitText(std::ptrdiff_t limit);
 
     // Searches [minPos, maxPos) (maxPos -1: to the end) forward; returns the match
-    // start or -1 and sets *matchEnd.
+    // start or -1 and sets *matchEnd. A minPos inside a double-byte character
+    // starts at the character after it.
     std::ptrdiff_t FindText(bool matchCase, std::ptrdiff_t minPos, std::ptrdiff_t maxPos, std::string_view what,
                             std::ptrdiff_t* matchEnd = nullptr);
 
@@ -120,6 +128,8 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
 
+    // Returns the end of the insertion in the control, or -1 when it was refused.
+    int ReplaceControlRange(int from, int to, std::string_view text, bool canUndo);
     // Typed, pasted and dropped text: made holdable by the working text, and refused
     // whole (with the limit's message) when it would pass the limit.
     void FilterInsertion(wxStyledTextEvent& event);
@@ -147,7 +157,7 @@ private:
     LogFont m_logFont;               // the description m_font was made from
     bool m_forcedModified = false;   // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false;     // our own insertions: working text already, within the limit
-    bool m_ownContextMenu = false;
+    bool m_ownContextMenu = false;   // the context menu event comes from our right-button release
     bool m_limitMessagePending = false; // a refused insertion's message waits for the control
     std::uint64_t m_changes = 0;        // insertions and deletions of text, counted
     struct ReplacedSelection {
@@ -155,7 +165,7 @@ private:
         std::string utf8;
         bool unmodified; // the text counted as not modified before the deletion
     };
-    std::optional<ReplacedSelection> m_replacedSelection; // deleted by the current insertion over it   // the context menu event comes from our right-button release
+    std::optional<ReplacedSelection> m_replacedSelection; // deleted by the current insertion over it
 };
 
 } // namespace velto

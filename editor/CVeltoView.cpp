@@ -8,9 +8,12 @@
 #include <wx/utils.h>
 
 #include "document/CVeltoDoc.h"
+#include "editor/CFindDlg.h"
 #include "editor/CFontDlg.h"
+#include "editor/CGotoLineDlg.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/EditDropTarget.h"
+#include "editor/TextSearch.h"
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
@@ -69,6 +72,14 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(ID_BACK_COLOR, CVeltoView::OnChooseBackColor)
     EVT_MENU(ID_RESET_APPEARANCE, CVeltoView::OnResetAppearance)
     EVT_MENU_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnTimeStyle)
+    EVT_MENU(ID_CONVERT_KANA, CVeltoView::OnWidenKana)
+    EVT_MENU(ID_CONVERT_NARROW_ALNUM, CVeltoView::OnNarrowAlnum)
+    EVT_MENU(ID_CONVERT_WIDEN_ALNUM, CVeltoView::OnWidenAlnum)
+    EVT_MENU(ID_CONVERT_TAG_UPPER, CVeltoView::OnTagUpper)
+    EVT_MENU(ID_CONVERT_TAG_LOWER, CVeltoView::OnTagLower)
+    EVT_MENU(wxID_FIND, CVeltoView::OnEditFind)
+    EVT_MENU(wxID_REPLACE, CVeltoView::OnEditReplace)
+    EVT_MENU(ID_GOTO_LINE, CVeltoView::OnGotoLine)
     EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
     EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
@@ -77,13 +88,11 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_UPDATE_UI(wxID_SELECTALL, CVeltoView::OnUpdateNeedText)
     EVT_UPDATE_UI(ID_WORD_WRAP, CVeltoView::OnUpdateWordWrap)
     EVT_UPDATE_UI_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnUpdateTimeStyle)
-    // Find, replace, go to line, the conversions and printing arrive with their
-    // own commands; until then their items stay disabled.
-    EVT_UPDATE_UI(wxID_FIND, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(wxID_REPLACE, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(ID_FIND_NEXT, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(ID_GOTO_LINE, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI_RANGE(ID_CONVERT_KANA, ID_CONVERT_TAG_LOWER, CVeltoView::OnUpdateNotYetAvailable)
+    EVT_UPDATE_UI_RANGE(ID_CONVERT_KANA, ID_CONVERT_TAG_LOWER, CVeltoView::OnUpdateNeedSelection)
+    EVT_UPDATE_UI(wxID_FIND, CVeltoView::OnUpdateNeedText)
+    EVT_UPDATE_UI(wxID_REPLACE, CVeltoView::OnUpdateNeedText)
+    EVT_UPDATE_UI(ID_GOTO_LINE, CVeltoView::OnUpdateGotoLine)
+    // Printing arrives with its own commands; until then its items stay disabled.
     EVT_UPDATE_UI(wxID_PRINT, CVeltoView::OnUpdateNotYetAvailable)
     EVT_UPDATE_UI(wxID_PREVIEW, CVeltoView::OnUpdateNotYetAvailable)
     EVT_UPDATE_UI(wxID_PRINT_SETUP, CVeltoView::OnUpdateNotYetAvailable)
@@ -196,6 +205,47 @@ void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
     if (const char* style = timeStyleOf(event.GetId()))
         m_edit->SetTimeStyle(style);
 }
+
+void CVeltoView::OnWidenKana(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenKana); }
+void CVeltoView::OnNarrowAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kNarrowAlnum); }
+void CVeltoView::OnWidenAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenAlnum); }
+void CVeltoView::OnTagUpper(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagUpper); }
+void CVeltoView::OnTagLower(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagLower); }
+
+void CVeltoView::OnEditFind(wxCommandEvent&) { OpenFindDialog(true); }
+void CVeltoView::OnEditReplace(wxCommandEvent&) { OpenFindDialog(false); }
+
+void CVeltoView::OpenFindDialog(bool findOnly) {
+    auto* host = dynamic_cast<FindDialogHost*>(GetFrame());
+    if (!host || !host->GetFindDlg())
+        return;
+    host->GetFindDlg()->CreateOnce(findOnly, m_edit->GetSelText(), std::string_view(), wxFR_DOWN, nullptr);
+}
+
+void CVeltoView::SearchAndSelect(bool matchCase, std::string_view find, bool down,
+                                 std::optional<std::string_view> replace) {
+    velto::SearchAndSelect(*m_edit, matchCase, find, down, replace);
+}
+
+void CVeltoView::ReplaceAllMatches(bool matchCase, std::string_view find, std::string_view replace) {
+    velto::ReplaceAllMatches(*m_edit, matchCase, find, replace);
+}
+
+void CVeltoView::OnGotoLine(wxCommandEvent&) {
+    CGotoLineDlg dialog(GetFrame());
+    std::ptrdiff_t column = 1, line = 1;
+    m_edit->GetLineColumn(column, line);
+    dialog.m_nLine = static_cast<unsigned int>(line);
+    if (ShowModalDialog(dialog) != wxID_OK)
+        return;
+    // A line past the last one gives -1, which puts the caret at the end of the text.
+    const std::ptrdiff_t index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
+    m_edit->SetSel(index, index);
+    m_edit->ScrollCaret();
+    m_edit->SetFocus();
+}
+
+void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) { event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1); }
 
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }
 void CVeltoView::OnUpdateNeedSelection(wxUpdateUIEvent& event) { event.Enable(HasSelection()); }

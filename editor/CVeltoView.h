@@ -1,6 +1,9 @@
 #pragma once
 // The one view of the document: it hosts the edit control in the main frame and
 // carries the Edit and Format commands with their enable and check rules.
+#include <optional>
+#include <string_view>
+
 #include <wx/docview.h>
 
 namespace velto {
@@ -28,6 +31,11 @@ public:
     // about a modified document; any other number is refused with a message.
     void OnDropFiles(const wxArrayString& files);
 
+    // Find and replace (working text), the main frame passing the dialog's requests on.
+    void OpenFindDialog(bool findOnly);
+    void SearchAndSelect(bool matchCase, std::string_view find, bool down, std::optional<std::string_view> replace);
+    void ReplaceAllMatches(bool matchCase, std::string_view find, std::string_view replace);
+
 private:
     void OnUndo(wxCommandEvent&);
     void OnCut(wxCommandEvent&);
@@ -41,6 +49,14 @@ private:
     void OnChooseBackColor(wxCommandEvent&);
     void OnResetAppearance(wxCommandEvent&);
     void OnTimeStyle(wxCommandEvent& event);
+    void OnWidenKana(wxCommandEvent&);
+    void OnNarrowAlnum(wxCommandEvent&);
+    void OnWidenAlnum(wxCommandEvent&);
+    void OnTagUpper(wxCommandEvent&);
+    void OnTagLower(wxCommandEvent&);
+    void OnEditFind(wxCommandEvent&);
+    void OnEditReplace(wxCommandEvent&);
+    void OnGotoLine(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);
@@ -48,6 +64,7 @@ private:
     void OnUpdateNeedText(wxUpdateUIEvent& event);
     void OnUpdateWordWrap(wxUpdateUIEvent& event);
     void OnUpdateTimeStyle(wxUpdateUIEvent& event);
+    void OnUpdateGotoLine(wxUpdateUIEvent& event);
     void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
     void ApplyWordWrap(bool on);

@@ -57,6 +57,8 @@ enum StringId : int {
     IDS_FILE_TOO_LARGE = 0xF105,    // the framework's prompt for a file that is too large
     IDS_ASK_TO_SAVE = 0xF103,       // the framework's question before a modified document goes
     IDS_OUT_OF_MEMORY = 0xF10C,     // the framework's report of an allocation that failed
+    IDS_PARSE_INT_RANGE = 0xF112,   // the framework's range message of a number field
+    IDS_PARSE_UINT = 0xF117,        // the framework's message for a field that holds no number
     IDS_APP_TITLE = 57344,          // "Velto"
     IDS_READY = 57345,              // "レディ"
     IDS_LINE_COLUMN = 59144,        // "%05d行、%05d列　　　"

@@ -99,6 +99,8 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
+    {IDS_PARSE_INT_RANGE, "%u から %u までの整数を入力してください。"},
+    {IDS_PARSE_UINT, "正の整数を入力してください。"},
 
     // Application, document and file types
     {IDS_APP_TITLE, "Velto"},

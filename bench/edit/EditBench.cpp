@@ -1,6 +1,7 @@
 // CVeltoEdit beside the raw wxStyledTextCtrl doing the same work on the same text,
 // in the same process: whole-text set and get on the largest file, then caret
-// line and column, selection and search on each file.
+// line and column, selection and search on each file; last, replace all over a
+// 10 MiB text with 10,000 matches beside one plain search through the same text.
 //   velto_edit_bench FILE.sjis-crlf.txt...
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <wx/init.h>
 
 #include "editor/CVeltoEdit.h"
+#include "editor/TextSearch.h"
 #include "platform/Settings.h"
 #include "platform/SjisBridge.h"
 
@@ -197,6 +199,62 @@ void positions(wxFrame* frame, const std::string& sjis, const std::string& utf8)
     raw->Destroy();
 }
 
+// 10 MiB of Japanese lines, every 1/10,000 of the way one line starting with `word`.
+std::string textWithMatches(const std::string& word, int matches) {
+    constexpr std::size_t kTotal = 10u << 20;
+    const std::string line = velto::Utf8ToSjis("吾輩は猫である。名前はまだ無い。どこで生れたか見当がつかぬ。Velto 0.1\r\n");
+    std::string text;
+    text.reserve(kTotal + line.size() + word.size());
+    const std::size_t every = kTotal / static_cast<std::size_t>(matches);
+    std::size_t next = 0;
+    int placed = 0;
+    while (text.size() < kTotal) {
+        if (text.size() >= next && placed < matches) {
+            text += word;
+            ++placed;
+            next += every;
+        }
+        text += line;
+    }
+    return text;
+}
+
+void replaceAll(wxFrame* frame) {
+    constexpr int kMatches = 10000;
+    const std::string word = "NEEDLE";
+    const std::string text = textWithMatches(word, kMatches);
+    std::printf("\nreplace all, %.1f MiB working text, %d matches, median of 3\n", text.size() / 1048576.0, kMatches);
+    auto* edit = new velto::CVeltoEdit;
+    edit->Create(frame, 1);
+    edit->LimitText(velto::CVeltoEdit::kMaxLimit);
+    const auto run = [&](const char* what, const std::string& replacement) {
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            edit->SetText(text);
+            const auto start = Clock::now();
+            velto::ReplaceAllMatches(*edit, true, word, replacement);
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        const std::string result = edit->GetText();
+        std::size_t count = 0;
+        for (std::size_t at = result.find(replacement); at != std::string::npos; at = result.find(replacement, at + 1))
+            ++count;
+        std::printf("  %-44s %12.2f ms%s\n", what, times[1] * 1e3, count == kMatches ? "" : "   !! wrong count");
+    };
+    run("ReplaceAllMatches, same length", "THREAD");
+    run("ReplaceAllMatches, longer (limit checked first)", "LONGER-THREAD");
+    run("ReplaceAllMatches, shorter", "PIN");
+
+    edit->SetText(text);
+    long sink = 0;
+    const double findOnce = median(3, [&] { sink += edit->FindText(true, 0, -1, "ABSENT"); });
+    std::printf("  %-44s %12.2f ms\n", "one FindText through the whole text", findOnce * 1e3);
+    if (sink == 42)
+        std::printf(" ");
+    edit->Destroy();
+}
+
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -226,6 +284,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& sjis : files)
         positions(frame, sjis, velto::SjisToUtf8(sjis));
+    replaceAll(frame);
 
     frame->Destroy();
     std::remove(settings.c_str());

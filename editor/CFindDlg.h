@@ -1,0 +1,54 @@
+#pragma once
+// The modeless find and replace dialog. The main frame makes one object and keeps
+// it; its window is made at the first find or replace command, hidden when the
+// user closes it and shown again by the next command, in find or in replace mode.
+// When the window goes it records the search, which find next (F3) repeats.
+#include <string>
+#include <string_view>
+
+#include <wx/fdrepdlg.h>
+
+namespace velto {
+
+class CFindDlg : public wxFindReplaceDialog {
+public:
+    CFindDlg(); // the object only: no window yet
+
+    // Shows the window with the given texts (working text) and flags (wxFR_DOWN,
+    // wxFR_MATCHCASE), in find mode or replace mode, owned by `parent` (none: the
+    // application's main window). While the window is shown it does nothing.
+    // Returns whether the window is shown.
+    bool CreateOnce(bool findOnly, std::string_view findText, std::string_view replaceText, int flags,
+                    wxWindow* parent);
+    bool IsCreated() const { return m_bCreated; }
+
+    // The search at the moment the window last went (working text).
+    const std::string& GetLastFind() const { return m_strLastFind; }
+    bool GetLastDown() const { return m_bLastDown; }
+    bool GetLastMatchCase() const { return m_bLastMatchCase; }
+
+    // The working text of what a field of the dialog holds: a character the working
+    // text cannot hold becomes the geta mark, as it does when typed into the text.
+    static std::string WorkingText(const wxString& shown);
+
+private:
+    void OnWindowGone(wxFindDialogEvent& event);
+    void ShowMode(bool findOnly);
+
+    wxFindReplaceData m_data;
+    bool m_bCreated = false;
+    std::string m_strLastFind;
+    bool m_bLastDown = false;
+    bool m_bLastMatchCase = false;
+};
+
+// The window that keeps the find dialog (the main frame), as the view reaches it.
+class FindDialogHost {
+public:
+    virtual CFindDlg* GetFindDlg() const = 0;
+
+protected:
+    ~FindDialogHost() = default;
+};
+
+} // namespace velto

@@ -1,0 +1,242 @@
+// Find, replace and find next: through the real dialog where a person would use
+// it, and through the dialog's notifications where a case needs a given state.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/fdrepdlg.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "editor/CFindDlg.h"
+#include "platform/SjisBridge.h"
+#include "res/CommandIds.h"
+#include "tests/app/AppFixture.h"
+
+namespace velto::test {
+namespace {
+
+class FindTest : public AppFixture {
+protected:
+    CFindDlg* dialog() { return frame()->GetFindDlg(); }
+
+    template <typename Control>
+    std::vector<Control*> controls() {
+        std::vector<Control*> found;
+        for (wxWindow* child : dialog()->GetChildren())
+            if (auto* control = dynamic_cast<Control*>(child))
+                found.push_back(control);
+        return found;
+    }
+    wxTextCtrl* findField() { return controls<wxTextCtrl>().at(0); }
+    wxTextCtrl* replaceField() { return controls<wxTextCtrl>().at(1); }
+
+    // A button of the dialog pressed as a click would.
+    void Press(int id) {
+        wxWindow* button = dialog()->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        DrainEvents();
+    }
+
+    // What the dialog tells the frame for a button, with the given fields.
+    void Notify(wxEventType type, const std::string& find, int flags, const std::string& replace = std::string()) {
+        wxFindDialogEvent event(type, dialog()->GetId());
+        event.SetFlags(flags);
+        event.SetFindString(wxString::FromUTF8(SjisToUtf8(find)));
+        event.SetReplaceString(wxString::FromUTF8(SjisToUtf8(replace)));
+        frame()->ProcessWindowEvent(event);
+        DrainEvents();
+    }
+
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> Selection() {
+        std::ptrdiff_t s = 0, e = 0;
+        edit()->GetSel(s, e);
+        return {s, e};
+    }
+};
+
+using Sel = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
+
+struct SearchCase {
+    const char* name;
+    std::string text;
+    Sel selection;
+    std::string find;
+    int flags;
+    std::optional<Sel> hit; // none: message 10004 and the selection unchanged
+};
+
+TEST_F(FindTest, OneSearchFollowsTheStepRule) {
+    const std::string kan = Utf8ToSjis("漢");
+    const SearchCase cases[] = {
+        {"caret in front of the text, down", "abc abc", {0, 0}, "abc", wxFR_DOWN, Sel{4, 7}},
+        {"selected match, down", "abc abc abc", {4, 7}, "abc", wxFR_DOWN, Sel{8, 11}},
+        {"last match, down", "abc abc", {4, 7}, "abc", wxFR_DOWN, std::nullopt},
+        {"caret before a double-byte match, down", kan + kan, {0, 0}, kan, wxFR_DOWN, Sel{2, 4}},
+        {"case ignored", "x ABC", {0, 0}, "abc", wxFR_DOWN, Sel{2, 5}},
+        {"case matched", "x ABC", {0, 0}, "abc", wxFR_DOWN | wxFR_MATCHCASE, std::nullopt},
+        {"caret at the start, up", "abc abc", {0, 0}, "abc", 0, std::nullopt},
+        {"up from a match", "abc abc abc", {8, 11}, "abc", 0, Sel{4, 7}},
+        // A step of one lands inside each double-byte match; the scan goes on from
+        // the character after it.
+        {"up from a caret over double-byte matches", kan + kan + kan, {6, 6}, kan, 0, Sel{4, 6}},
+        // The scan moves on by the selection's length: with six bytes selected the
+        // match two bytes after the first one is passed over.
+        {"up with a short selection", "a.a.....SELECT", {8, 9}, "a", 0, Sel{2, 3}},
+        {"up with a long selection", "a.a.....SELECT", {8, 14}, "a", 0, Sel{0, 1}},
+    };
+    Start();
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit()->SetText(c.text);
+        edit()->SetSel(c.selection.first, c.selection.second);
+        MessageRecorder messages;
+        Notify(wxEVT_FIND_NEXT, c.find, c.flags);
+        EXPECT_EQ(Selection(), c.hit.value_or(c.selection));
+        EXPECT_EQ(messages.ids, c.hit ? std::vector<int>{} : std::vector<int>{IDS_SEARCH_END});
+    }
+}
+
+TEST_F(FindTest, ReplaceTakesOnlyAByteEqualSelectionThenSelectsTheNextMatch) {
+    Start();
+    edit()->SetText("ABC abc");
+    edit()->SetSel(0, 3);
+    Notify(wxEVT_FIND_REPLACE, "abc", wxFR_DOWN, "x");
+    EXPECT_EQ(Text(), "ABC abc");
+    EXPECT_EQ(Selection(), Sel(4, 7));
+
+    MessageRecorder messages;
+    Notify(wxEVT_FIND_REPLACE, "abc", wxFR_DOWN, "x");
+    EXPECT_EQ(Text(), "ABC x");
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_SEARCH_END}); // no match after it
+    EXPECT_EQ(Selection(), Sel(5, 5));
+    Command(wxID_UNDO);
+    EXPECT_EQ(Text(), "ABC abc");
+}
+
+TEST_F(FindTest, ReplaceWithNothingSearchesOnePositionAfterTheDeletion) {
+    Start();
+    edit()->SetText("aaXa");
+    edit()->SetSel(0, 1);
+    Notify(wxEVT_FIND_REPLACE, "a", wxFR_DOWN, "");
+    EXPECT_EQ(Text(), "aXa");
+    EXPECT_EQ(Selection(), Sel(2, 3)); // the "a" now at the point of deletion is passed over
+}
+
+TEST_F(FindTest, ReplaceAllStartsAtTheSelectionAndCannotBeUndone) {
+    Start();
+    edit()->SetText("a1 a2 a3 aa");
+    edit()->SetSel(3, 3);
+    Notify(wxEVT_FIND_REPLACE_ALL, "a", wxFR_DOWN, "aa"); // the replacement holds the find text
+    EXPECT_EQ(Text(), "a1 aa2 aa3 aaaa");
+    EXPECT_FALSE(edit()->CanUndo());
+    EXPECT_TRUE(doc()->IsModified());
+
+    MessageRecorder messages;
+    Notify(wxEVT_FIND_REPLACE_ALL, "zz", wxFR_DOWN, "y");
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_SEARCH_END});
+    EXPECT_EQ(Text(), "a1 aa2 aa3 aaaa");
+}
+
+TEST_F(FindTest, ReplacementsBeyondTheLimitAreRefusedWhole) {
+    SetSetting("LimitText", 12);
+    Start();
+    edit()->SetText("ab ab ab"); // 8 bytes; each replacement adds 2
+    edit()->SetSel(0, 0);
+    {
+        MessageRecorder messages;
+        Notify(wxEVT_FIND_REPLACE_ALL, "ab", wxFR_DOWN, "abcd");
+        EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
+        EXPECT_EQ(Text(), "ab ab ab");
+    }
+    edit()->SetSel(3, 3); // two matches from here: 12 bytes, exactly the limit
+    Notify(wxEVT_FIND_REPLACE_ALL, "ab", wxFR_DOWN, "abcd");
+    EXPECT_EQ(Text(), "ab abcd abcd");
+
+    edit()->SetSel(0, 2);
+    MessageRecorder messages;
+    Notify(wxEVT_FIND_REPLACE, "ab", wxFR_DOWN, "abc");
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
+    EXPECT_EQ(Text(), "ab abcd abcd");
+}
+
+TEST_F(FindTest, DialogOpensWithTheSelectionInJapaneseAndFindsThroughItsButtons) {
+    Start();
+    const std::string kana = Utf8ToSjis("かな");
+    edit()->SetText(kana + " x " + kana);
+    edit()->SetSel(0, 4);
+    Command(wxID_FIND);
+    ASSERT_TRUE(dialog()->IsCreated());
+    EXPECT_TRUE(dialog()->IsShown());
+    EXPECT_EQ(dialog()->GetTitle(), wxString::FromUTF8("検索"));
+    EXPECT_EQ(findField()->GetValue(), wxString::FromUTF8("かな"));
+    EXPECT_FALSE(replaceField()->IsShown());
+    std::vector<wxString> labels;
+    for (wxStaticText* label : controls<wxStaticText>())
+        labels.push_back(label->GetLabel());
+    EXPECT_EQ(labels.at(0), wxString::FromUTF8("検索内容:"));
+    EXPECT_EQ(controls<wxRadioBox>().at(0)->GetString(0), wxString::FromUTF8("上へ"));
+
+    Press(wxID_FIND);
+    EXPECT_EQ(Selection(), Sel(7, 11));
+
+    // A replace command while the dialog is open changes nothing.
+    Command(wxID_REPLACE);
+    EXPECT_EQ(dialog()->GetTitle(), wxString::FromUTF8("検索"));
+
+    Press(wxID_CANCEL);
+    EXPECT_FALSE(dialog()->IsShown());
+    Command(wxID_REPLACE);
+    EXPECT_EQ(dialog()->GetTitle(), wxString::FromUTF8("置換"));
+    EXPECT_TRUE(replaceField()->IsShown());
+    EXPECT_EQ(findField()->GetValue(), wxString::FromUTF8("かな"));
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog()->FindWindow(wxID_REPLACE_ALL))->GetLabel(),
+              wxString::FromUTF8("すべて置換(&A)"));
+    replaceField()->SetValue(wxString::FromUTF8("カナ"));
+    edit()->SetSel(0, 0);
+    Press(wxID_REPLACE_ALL);
+    EXPECT_EQ(Text(), Utf8ToSjis("カナ x カナ"));
+    dialog()->Close(); // by the title bar
+    EXPECT_FALSE(dialog()->IsShown());
+}
+
+TEST_F(FindTest, FindNextRepeatsTheSearchRecordedWhenTheDialogWasClosed) {
+    Start();
+    edit()->SetText("ab AB ab AB");
+    EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first);
+    edit()->SetSel(0, 2);
+    Command(wxID_FIND);
+    EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first); // open, never closed
+    controls<wxCheckBox>().at(1)->SetValue(true); // match case; the first box is the hidden whole word
+    controls<wxRadioBox>().at(0)->SetSelection(1);
+    Press(wxID_CANCEL);
+    ASSERT_TRUE(UpdateRule(ID_FIND_NEXT).first);
+
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Selection(), Sel(6, 8)); // "AB" passed over: the case is matched
+    // Opened again, the dialog does not change what find next repeats.
+    edit()->SetSel(0, 0);
+    Command(wxID_FIND);
+    findField()->SetValue("AB");
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Selection(), Sel(6, 8));
+
+    findField()->SetValue("");
+    Press(wxID_CANCEL);
+    EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first);
+    MessageRecorder messages;
+    Command(ID_FIND_NEXT);
+    EXPECT_TRUE(messages.ids.empty());
+
+    Command(wxID_FIND); // left open: the program ends with the dialog shown
+    EXPECT_TRUE(dialog()->IsShown());
+}
+
+} // namespace
+} // namespace velto::test
