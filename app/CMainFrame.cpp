@@ -98,9 +98,6 @@ CMainFrame::~CMainFrame() {
     // Until its window is made the dialog is no child of the frame's.
     if (!m_pFindDlg->GetParent())
         delete m_pFindDlg;
-}
-
-CMainFrame::~CMainFrame() {
     if (auto* veltoManager = dynamic_cast<CVeltoDocManager*>(m_docManager))
         veltoManager->SetHistoryChangedHandler(nullptr);
 }
