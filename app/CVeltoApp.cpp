@@ -8,11 +8,13 @@
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoView.h"
 #include "platform/Modal.h"
+#include "platform/PrintJob.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/UserCancel.h"
@@ -27,8 +29,8 @@ wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
     EVT_MENU(ID_START_CALCULATOR, CVeltoApp::OnStartCalculator)
     EVT_MENU(ID_VIEW_IN_BROWSER, CVeltoApp::OnViewInBrowser)
     EVT_UPDATE_UI(ID_VIEW_IN_BROWSER, CVeltoApp::OnUpdateViewInBrowser)
-    // The about box arrives with its own command; until then its item stays disabled.
-    EVT_UPDATE_UI(wxID_ABOUT, CVeltoApp::OnUpdateNotYetAvailable)
+    EVT_MENU(wxID_ABOUT, CVeltoApp::OnAppAbout)
+    EVT_MENU(wxID_PRINT_SETUP, CVeltoApp::OnFilePrintSetup)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -170,7 +172,15 @@ void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
     OpenInBrowser(m_strCurrentPath);
 }
 
-void CVeltoApp::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
+void CVeltoApp::OnAppAbout(wxCommandEvent&) {
+    CAboutDlg dialog(m_mainFrame, m_mainFrame);
+    ShowModalDialog(dialog);
+}
+
+void CVeltoApp::OnFilePrintSetup(wxCommandEvent&) {
+    // The document manager keeps the printer and paper that print and preview use.
+    RunPageSetupDialog(m_mainFrame, m_docManager->GetPageSetupDialogData());
+}
 
 void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }
 

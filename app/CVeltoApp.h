@@ -47,7 +47,8 @@ private:
     void OnStartCalculator(wxCommandEvent&);
     void OnViewInBrowser(wxCommandEvent&);
     void OnUpdateViewInBrowser(wxUpdateUIEvent& event);
-    void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
+    void OnAppAbout(wxCommandEvent&);
+    void OnFilePrintSetup(wxCommandEvent&);
 
     CVeltoDocManager* m_docManager = nullptr;
     CMainFrame* m_mainFrame = nullptr;

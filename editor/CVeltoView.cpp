@@ -1,16 +1,22 @@
 #include "editor/CVeltoView.h"
 
+#include <memory>
+
 #include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/colordlg.h>
 #include <wx/frame.h>
+#include <wx/print.h>
 #include <wx/utils.h>
 
 #include "document/CVeltoDoc.h"
 #include "editor/CFontDlg.h"
 #include "editor/CVeltoEdit.h"
+#include "editor/CVeltoPrintPreview.h"
+#include "editor/CVeltoPrintout.h"
 #include "platform/Modal.h"
+#include "platform/PrintJob.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -67,6 +73,9 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(ID_BACK_COLOR, CVeltoView::OnChooseBackColor)
     EVT_MENU(ID_RESET_APPEARANCE, CVeltoView::OnResetAppearance)
     EVT_MENU_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnTimeStyle)
+    EVT_MENU(wxID_PRINT, CVeltoView::OnFilePrint)
+    EVT_MENU(ID_PRINT_DIRECT, CVeltoView::OnFilePrint)
+    EVT_MENU(wxID_PREVIEW, CVeltoView::OnFilePrintPreview)
     EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
     EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
@@ -75,16 +84,13 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_UPDATE_UI(wxID_SELECTALL, CVeltoView::OnUpdateNeedText)
     EVT_UPDATE_UI(ID_WORD_WRAP, CVeltoView::OnUpdateWordWrap)
     EVT_UPDATE_UI_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnUpdateTimeStyle)
-    // Find, replace, go to line, the conversions and printing arrive with their
-    // own commands; until then their items stay disabled.
+    // Find, replace, go to line and the conversions arrive with their own
+    // commands; until then their items stay disabled.
     EVT_UPDATE_UI(wxID_FIND, CVeltoView::OnUpdateNotYetAvailable)
     EVT_UPDATE_UI(wxID_REPLACE, CVeltoView::OnUpdateNotYetAvailable)
     EVT_UPDATE_UI(ID_FIND_NEXT, CVeltoView::OnUpdateNotYetAvailable)
     EVT_UPDATE_UI(ID_GOTO_LINE, CVeltoView::OnUpdateNotYetAvailable)
     EVT_UPDATE_UI_RANGE(ID_CONVERT_KANA, ID_CONVERT_TAG_LOWER, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(wxID_PRINT, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(wxID_PREVIEW, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(wxID_PRINT_SETUP, CVeltoView::OnUpdateNotYetAvailable)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -184,6 +190,37 @@ void CVeltoView::OnResetAppearance(wxCommandEvent&) { m_edit->ResetAppearance();
 void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
     if (const char* style = timeStyleOf(event.GetId()))
         m_edit->SetTimeStyle(style);
+}
+
+// Print and preview lay the text out alike: the view's word wrap decides whether
+// lines wrap at the paper's width.
+CVeltoPrintout* CVeltoView::CreatePrintout() const {
+    auto* printout = new CVeltoPrintout(*m_edit, m_bWordWrap, GetDocument()->GetUserReadableName());
+    printout->SetCountPagesFirst(PrinterCountsPagesFirst());
+    return printout;
+}
+
+void CVeltoView::OnFilePrint(wxCommandEvent& event) {
+    // The document manager keeps the printer and paper for the whole run.
+    wxPageSetupDialogData& setup = GetDocumentManager()->GetPageSetupDialogData();
+    wxPrintDialogData data(setup.GetPrintData());
+    std::unique_ptr<CVeltoPrintout> printout(CreatePrintout());
+    if (RunPrintJob(GetFrame(), *printout, data, event.GetId() == wxID_PRINT))
+        setup.SetPrintData(data.GetPrintData());
+}
+
+void CVeltoView::OnFilePrintPreview(wxCommandEvent&) {
+    wxBusyCursor wait;
+    wxPrintDialogData data(GetDocumentManager()->GetPageSetupDialogData().GetPrintData());
+    auto* preview = new CVeltoPrintPreview(CreatePrintout(), CreatePrintout(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return;
+    }
+    const wxString title = LoadString(wxID_PREVIEW).AfterFirst('\n');
+    auto* frame = new wxPreviewFrame(preview, GetFrame(), title, wxDefaultPosition, GetFrame()->GetSize());
+    frame->Initialize();
+    frame->Show();
 }
 
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }

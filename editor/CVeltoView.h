@@ -7,6 +7,7 @@ namespace velto {
 
 class CVeltoDoc;
 class CVeltoEdit;
+class CVeltoPrintout;
 
 class CVeltoView : public wxView {
 public:
@@ -37,6 +38,8 @@ private:
     void OnChooseBackColor(wxCommandEvent&);
     void OnResetAppearance(wxCommandEvent&);
     void OnTimeStyle(wxCommandEvent& event);
+    void OnFilePrint(wxCommandEvent& event);
+    void OnFilePrintPreview(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);
@@ -47,6 +50,7 @@ private:
     void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
     void ApplyWordWrap(bool on);
+    CVeltoPrintout* CreatePrintout() const;
     bool HasSelection() const;
 
     bool m_bWordWrap = false;
