@@ -14,7 +14,6 @@
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoView.h"
 #include "platform/Modal.h"
-#include "platform/PrintJob.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/UserCancel.h"
@@ -30,7 +29,6 @@ wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
     EVT_MENU(ID_VIEW_IN_BROWSER, CVeltoApp::OnViewInBrowser)
     EVT_UPDATE_UI(ID_VIEW_IN_BROWSER, CVeltoApp::OnUpdateViewInBrowser)
     EVT_MENU(wxID_ABOUT, CVeltoApp::OnAppAbout)
-    EVT_MENU(wxID_PRINT_SETUP, CVeltoApp::OnFilePrintSetup)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -175,11 +173,6 @@ void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
 void CVeltoApp::OnAppAbout(wxCommandEvent&) {
     CAboutDlg dialog(m_mainFrame, m_mainFrame);
     ShowModalDialog(dialog);
-}
-
-void CVeltoApp::OnFilePrintSetup(wxCommandEvent&) {
-    // The document manager keeps the printer and paper that print and preview use.
-    RunPageSetupDialog(m_mainFrame, m_docManager->GetPageSetupDialogData());
 }
 
 void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }

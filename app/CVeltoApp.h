@@ -48,7 +48,6 @@ private:
     void OnViewInBrowser(wxCommandEvent&);
     void OnUpdateViewInBrowser(wxUpdateUIEvent& event);
     void OnAppAbout(wxCommandEvent&);
-    void OnFilePrintSetup(wxCommandEvent&);
 
     CVeltoDocManager* m_docManager = nullptr;
     CMainFrame* m_mainFrame = nullptr;

@@ -76,6 +76,9 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(wxID_PRINT, CVeltoView::OnFilePrint)
     EVT_MENU(ID_PRINT_DIRECT, CVeltoView::OnFilePrint)
     EVT_MENU(wxID_PREVIEW, CVeltoView::OnFilePrintPreview)
+    // Printer setup is here, not with the application: the document manager,
+    // which keeps the print data, would take the command on its way there.
+    EVT_MENU(wxID_PRINT_SETUP, CVeltoView::OnFilePrintSetup)
     EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
     EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
@@ -221,6 +224,10 @@ void CVeltoView::OnFilePrintPreview(wxCommandEvent&) {
     auto* frame = new wxPreviewFrame(preview, GetFrame(), title, wxDefaultPosition, GetFrame()->GetSize());
     frame->Initialize();
     frame->Show();
+}
+
+void CVeltoView::OnFilePrintSetup(wxCommandEvent&) {
+    RunPageSetupDialog(GetFrame(), GetDocumentManager()->GetPageSetupDialogData());
 }
 
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }

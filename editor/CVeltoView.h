@@ -40,6 +40,7 @@ private:
     void OnTimeStyle(wxCommandEvent& event);
     void OnFilePrint(wxCommandEvent& event);
     void OnFilePrintPreview(wxCommandEvent&);
+    void OnFilePrintSetup(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);

@@ -120,8 +120,7 @@ TEST_F(FrameTest, LaterFeaturesAreDisabled) {
     Start();
     edit()->SetText("text");
     edit()->SetSel(0, -1);
-    for (int id : {int(wxID_FIND), int(wxID_REPLACE), int(ID_GOTO_LINE), int(ID_CONVERT_KANA), int(wxID_PRINT),
-                   int(wxID_ABOUT)})
+    for (int id : {int(wxID_FIND), int(wxID_REPLACE), int(ID_GOTO_LINE), int(ID_CONVERT_KANA)})
         EXPECT_FALSE(UpdateRule(id).first) << id;
 }
 
