@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/gdicmn.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -21,12 +22,18 @@ namespace {
 // The box and its controls are laid out in dialog units, as its resource was.
 constexpr int kWidth = 203, kHeight = 105;
 
+// Characters `pixels` high; the toolkit takes the height in points.
+wxFontInfo pixelHigh(int pixels) {
+    const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
+    return wxFontInfo(pixels * 72.0 / dpi);
+}
+
 } // namespace
 
 CAboutDlg::CAboutDlg(wxWindow* parent, CMainFrame* frame)
     : wxDialog(parent, wxID_ANY, LoadString(IDS_ABOUT_TITLE)),
-      m_fontTitle(wxFontInfo(wxSize(0, 16))),
-      m_fontLink(wxFontInfo(wxSize(0, 12)).Underlined()),
+      m_fontTitle(pixelHigh(16)),
+      m_fontLink(pixelHigh(12).Underlined()),
       m_frame(frame) {
     SetStatus(LoadString(IDS_HELP_TITLE));
     SetClientSize(ConvertDialogToPixels(wxSize(kWidth, kHeight)));

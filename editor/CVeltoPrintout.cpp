@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "editor/CVeltoEdit.h"
@@ -96,6 +98,7 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
     if (m_aPageFirstChar.empty() || (m_nLastPage != 0 && page > m_nLastPage))
         return false;
     wxBusyCursor wait;
+    wxStopWatch sinceRepaint;
     int current = static_cast<int>(m_aPageFirstChar.size());
     while (current < page) {
         const std::size_t known = m_aPageFirstChar.size();
@@ -103,6 +106,13 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
         if (m_aPageFirstChar.size() == known)
             break; // the text ended on this page
         ++current;
+        // A long text takes seconds: let the windows repaint now and then, but take
+        // no input, which would reach the editor in the middle of the job.
+        if (sinceRepaint.Time() > 100) {
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->YieldFor(wxEVT_CATEGORY_UI);
+            sinceRepaint.Start();
+        }
     }
     return current >= page;
 }

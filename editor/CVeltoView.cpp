@@ -221,7 +221,8 @@ void CVeltoView::OnFilePrintPreview(wxCommandEvent&) {
         return;
     }
     const wxString title = LoadString(wxID_PREVIEW).AfterFirst('\n');
-    auto* frame = new wxPreviewFrame(preview, GetFrame(), title, wxDefaultPosition, GetFrame()->GetSize());
+    // Over the editor's window, in its place while it is open.
+    auto* frame = new wxPreviewFrame(preview, GetFrame(), title, GetFrame()->GetPosition(), GetFrame()->GetSize());
     frame->Initialize();
     frame->Show();
 }
