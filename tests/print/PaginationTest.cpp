@@ -126,8 +126,8 @@ TEST_F(PaginationTest, WithWordWrapOffALongLineStaysOneLine) {
         RecordingPrintout printout(*m_edit, wrap, "t");
         RunJob(printout, 1, CVeltoPrintout::kUnknownPageCount);
         EXPECT_EQ(printout.GetLastPage(), wrap ? 2 : 1);
-        if (wrap)
-            EXPECT_LT(printout.layouts.at(0).next, static_cast<std::ptrdiff_t>(text.size()));
+        const bool firstPageHoldsAll = printout.layouts.at(0).next == static_cast<std::ptrdiff_t>(text.size());
+        EXPECT_EQ(firstPageHoldsAll, !wrap);
     }
 }
 
