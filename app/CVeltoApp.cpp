@@ -8,6 +8,7 @@
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
@@ -29,8 +30,7 @@ wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
     EVT_MENU(ID_START_CALCULATOR, CVeltoApp::OnStartCalculator)
     EVT_MENU(ID_VIEW_IN_BROWSER, CVeltoApp::OnViewInBrowser)
     EVT_UPDATE_UI(ID_VIEW_IN_BROWSER, CVeltoApp::OnUpdateViewInBrowser)
-    // The about box arrives with its own command; until then its item stays disabled.
-    EVT_UPDATE_UI(wxID_ABOUT, CVeltoApp::OnUpdateNotYetAvailable)
+    EVT_MENU(wxID_ABOUT, CVeltoApp::OnAppAbout)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -205,7 +205,10 @@ void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
     OpenInBrowser(m_strCurrentPath);
 }
 
-void CVeltoApp::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
+void CVeltoApp::OnAppAbout(wxCommandEvent&) {
+    CAboutDlg dialog(m_mainFrame, m_mainFrame);
+    ShowModalDialog(dialog);
+}
 
 void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }
 

@@ -50,7 +50,7 @@ private:
     void OnStartCalculator(wxCommandEvent&);
     void OnViewInBrowser(wxCommandEvent&);
     void OnUpdateViewInBrowser(wxUpdateUIEvent& event);
-    void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
+    void OnAppAbout(wxCommandEvent&);
 
     CVeltoDocManager* m_docManager = nullptr;
     CMainFrame* m_mainFrame = nullptr;

@@ -515,11 +515,16 @@ std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& page
 
 std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
                                        std::ptrdiff_t start, std::ptrdiff_t end) {
+    return FormatRange(render, dc, dc, renderRect, pageRect, start, end);
+}
+
+std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect,
+                                       const wxRect& pageRect, std::ptrdiff_t start, std::ptrdiff_t end) {
     const std::ptrdiff_t total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
-    const int next = wxStyledTextCtrl::FormatRange(render, ControlFromWorking(start), ControlFromWorking(end), &dc, &dc,
-                                                   renderRect, pageRect);
+    const int next = wxStyledTextCtrl::FormatRange(render, ControlFromWorking(start), ControlFromWorking(end), &dc,
+                                                   &target, renderRect, pageRect);
     return WorkingFromControl(next);
 }
 

@@ -89,6 +89,10 @@ public:
     // The same with the printable area (renderRect) inside the whole page (pageRect).
     std::ptrdiff_t FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
                                std::ptrdiff_t start, std::ptrdiff_t end);
+    // The same, measuring the text on `target` and drawing it on `dc`, both in the
+    // same logical units.
+    std::ptrdiff_t FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect, const wxRect& pageRect,
+                               std::ptrdiff_t start, std::ptrdiff_t end);
 
     // Position conversion between working-text offsets and the control's own.
     std::ptrdiff_t WorkingFromControl(int pos) const;

@@ -1,10 +1,13 @@
 #include "editor/CVeltoView.h"
 
+#include <memory>
+
 #include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/colordlg.h>
 #include <wx/frame.h>
+#include <wx/print.h>
 #include <wx/utils.h>
 
 #include "document/CVeltoDoc.h"
@@ -15,7 +18,10 @@
 #include "editor/EditDropTarget.h"
 #include "editor/TextSearch.h"
 #include "platform/ApplicationState.h"
+#include "editor/CVeltoPrintPreview.h"
+#include "editor/CVeltoPrintout.h"
 #include "platform/Modal.h"
+#include "platform/PrintJob.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -80,6 +86,12 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(wxID_FIND, CVeltoView::OnEditFind)
     EVT_MENU(wxID_REPLACE, CVeltoView::OnEditReplace)
     EVT_MENU(ID_GOTO_LINE, CVeltoView::OnGotoLine)
+    EVT_MENU(wxID_PRINT, CVeltoView::OnFilePrint)
+    EVT_MENU(ID_PRINT_DIRECT, CVeltoView::OnFilePrint)
+    EVT_MENU(wxID_PREVIEW, CVeltoView::OnFilePrintPreview)
+    // Printer setup is here, not with the application: the document manager,
+    // which keeps the print data, would take the command on its way there.
+    EVT_MENU(wxID_PRINT_SETUP, CVeltoView::OnFilePrintSetup)
     EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
     EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
@@ -92,10 +104,6 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_UPDATE_UI(wxID_FIND, CVeltoView::OnUpdateNeedText)
     EVT_UPDATE_UI(wxID_REPLACE, CVeltoView::OnUpdateNeedText)
     EVT_UPDATE_UI(ID_GOTO_LINE, CVeltoView::OnUpdateGotoLine)
-    // Printing arrives with its own commands; until then its items stay disabled.
-    EVT_UPDATE_UI(wxID_PRINT, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(wxID_PREVIEW, CVeltoView::OnUpdateNotYetAvailable)
-    EVT_UPDATE_UI(wxID_PRINT_SETUP, CVeltoView::OnUpdateNotYetAvailable)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -206,52 +214,10 @@ void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
         m_edit->SetTimeStyle(style);
 }
 
-void CVeltoView::OnWidenKana(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenKana); }
-void CVeltoView::OnNarrowAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kNarrowAlnum); }
-void CVeltoView::OnWidenAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenAlnum); }
-void CVeltoView::OnTagUpper(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagUpper); }
-void CVeltoView::OnTagLower(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagLower); }
-
-void CVeltoView::OnEditFind(wxCommandEvent&) { OpenFindDialog(true); }
-void CVeltoView::OnEditReplace(wxCommandEvent&) { OpenFindDialog(false); }
-
-void CVeltoView::OpenFindDialog(bool findOnly) {
-    auto* host = dynamic_cast<FindDialogHost*>(GetFrame());
-    if (!host || !host->GetFindDlg())
-        return;
-    host->GetFindDlg()->CreateOnce(findOnly, m_edit->GetSelText(), std::string_view(), wxFR_DOWN, nullptr);
-}
-
-void CVeltoView::SearchAndSelect(bool matchCase, std::string_view find, bool down,
-                                 std::optional<std::string_view> replace) {
-    velto::SearchAndSelect(*m_edit, matchCase, find, down, replace);
-}
-
-void CVeltoView::ReplaceAllMatches(bool matchCase, std::string_view find, std::string_view replace) {
-    velto::ReplaceAllMatches(*m_edit, matchCase, find, replace);
-}
-
-void CVeltoView::OnGotoLine(wxCommandEvent&) {
-    CGotoLineDlg dialog(GetFrame());
-    std::ptrdiff_t column = 1, line = 1;
-    m_edit->GetLineColumn(column, line);
-    dialog.m_nLine = static_cast<unsigned int>(line);
-    if (ShowModalDialog(dialog) != wxID_OK)
-        return;
-    // A line past the last one gives -1, which puts the caret at the end of the text.
-    const std::ptrdiff_t index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
-    m_edit->SetSel(index, index);
-    m_edit->ScrollCaret();
-    m_edit->SetFocus();
-}
-
-void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) { event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1); }
-
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }
 void CVeltoView::OnUpdateNeedSelection(wxUpdateUIEvent& event) { event.Enable(HasSelection()); }
 void CVeltoView::OnUpdateNeedText(wxUpdateUIEvent& event) { event.Enable(m_edit->GetTextLength() > 0); }
 void CVeltoView::OnUpdateWordWrap(wxUpdateUIEvent& event) { event.Check(m_bWordWrap); }
-void CVeltoView::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void CVeltoView::OnUpdatePaste(wxUpdateUIEvent& event) {
     bool hasText = false;

@@ -10,6 +10,7 @@ namespace velto {
 
 class CVeltoDoc;
 class CVeltoEdit;
+class CVeltoPrintout;
 
 class CVeltoView : public wxView {
 public:
@@ -57,6 +58,9 @@ private:
     void OnEditFind(wxCommandEvent&);
     void OnEditReplace(wxCommandEvent&);
     void OnGotoLine(wxCommandEvent&);
+    void OnFilePrint(wxCommandEvent& event);
+    void OnFilePrintPreview(wxCommandEvent&);
+    void OnFilePrintSetup(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);
@@ -65,9 +69,9 @@ private:
     void OnUpdateWordWrap(wxUpdateUIEvent& event);
     void OnUpdateTimeStyle(wxUpdateUIEvent& event);
     void OnUpdateGotoLine(wxUpdateUIEvent& event);
-    void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
     void ApplyWordWrap(bool on);
+    CVeltoPrintout* CreatePrintout() const;
     bool HasSelection() const;
 
     bool m_bWordWrap = false;

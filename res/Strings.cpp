@@ -11,6 +11,19 @@
 namespace velto {
 namespace {
 
+// PLACEHOLDERS: the project has no public home page or address yet. These two
+// reserved example domains stand in for them until it has; the about box shows and
+// opens whatever is written here.
+constexpr const char kHomePageUrl[] = "https://velto.example.org/";
+constexpr const char kMailUrl[] = "mailto:velto@example.org";
+
+// The about box names the system whose memory it reports.
+#ifdef __WINDOWS__
+constexpr const char kMemoryLabel[] = "Windowsが使用できる物理メモリ:";
+#else
+constexpr const char kMemoryLabel[] = "システムが使用できる物理メモリ:";
+#endif
+
 // A command's string is its status-bar prompt, then "\n" and a short name. The
 // standard commands are keyed by the wx ids the menus use, so that LoadPrompt takes
 // the same id as the menu item.
@@ -129,15 +142,15 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_MEMORY_FORMAT, "%.3f MB"},
     {IDS_RESOURCES_FORMAT, "%2d%% 使用可能"},
     {IDS_EDIT_SIZE_FORMAT, "%6d KB）"},
-    {IDS_HOME_PAGE, "https://velto.example.org/"},
-    {IDS_MAIL_LINK, "mailto:velto@example.org"},
+    {IDS_HOME_PAGE, kHomePageUrl},
+    {IDS_MAIL_LINK, kMailUrl},
     {IDS_ABOUT_TITLE, "Veltoのバージョン情報"},
     {IDS_ABOUT_NAME, "Velto (Velto)"},
     {IDS_ABOUT_VERSION, "Version 0.1.0"},
     {IDS_ABOUT_COPYRIGHT, "Copyright (C)"},
     {IDS_ABOUT_AUTHOR, "Orvik"},
     {IDS_ABOUT_URL, "URL"},
-    {IDS_ABOUT_MEMORY_LABEL, "Windowsが使用できる物理メモリ:"},
+    {IDS_ABOUT_MEMORY_LABEL, kMemoryLabel},
     {IDS_ABOUT_MEMORY, "XX.XXX MB"},
     {IDS_ABOUT_EDIT_SIZE_LABEL, "（編集可能なサイズ"},
     {IDS_ABOUT_EDIT_SIZE, "XXXXXX KB）"},

@@ -133,14 +133,6 @@ TEST_F(FrameTest, DateFormatCommandsCheckTheStyleInForce) {
     EXPECT_EQ(Text(), wxDateTime::Now().Format("%d.%m.").utf8_string());
 }
 
-TEST_F(FrameTest, LaterFeaturesAreDisabled) {
-    Start();
-    edit()->SetText("text");
-    edit()->SetSel(0, -1);
-    for (int id : {int(wxID_PRINT), int(wxID_ABOUT)})
-        EXPECT_FALSE(UpdateRule(id).first) << id;
-}
-
 TEST_F(FrameTest, ViewInBrowserFollowsTheExtensionAndSavesFirst) {
     const std::pair<const char*, bool> paths[] = {
         {"/x/page.html", true}, {"/x/PAGE.HTM", true}, {"/x/a.shtml", true},
