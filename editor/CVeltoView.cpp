@@ -214,6 +214,83 @@ void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
         m_edit->SetTimeStyle(style);
 }
 
+void CVeltoView::OnWidenKana(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenKana); }
+void CVeltoView::OnNarrowAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kNarrowAlnum); }
+void CVeltoView::OnWidenAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenAlnum); }
+void CVeltoView::OnTagUpper(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagUpper); }
+void CVeltoView::OnTagLower(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagLower); }
+
+void CVeltoView::OnEditFind(wxCommandEvent&) { OpenFindDialog(true); }
+void CVeltoView::OnEditReplace(wxCommandEvent&) { OpenFindDialog(false); }
+
+void CVeltoView::OpenFindDialog(bool findOnly) {
+    auto* host = dynamic_cast<FindDialogHost*>(GetFrame());
+    if (!host || !host->GetFindDlg())
+        return;
+    host->GetFindDlg()->CreateOnce(findOnly, m_edit->GetSelText(), std::string_view(), wxFR_DOWN, nullptr);
+}
+
+void CVeltoView::SearchAndSelect(bool matchCase, std::string_view find, bool down,
+                                 std::optional<std::string_view> replace) {
+    velto::SearchAndSelect(*m_edit, matchCase, find, down, replace);
+}
+
+void CVeltoView::ReplaceAllMatches(bool matchCase, std::string_view find, std::string_view replace) {
+    velto::ReplaceAllMatches(*m_edit, matchCase, find, replace);
+}
+
+void CVeltoView::OnGotoLine(wxCommandEvent&) {
+    CGotoLineDlg dialog(GetFrame());
+    std::ptrdiff_t column = 1, line = 1;
+    m_edit->GetLineColumn(column, line);
+    dialog.m_nLine = static_cast<unsigned int>(line);
+    if (ShowModalDialog(dialog) != wxID_OK)
+        return;
+    // A line past the last one gives -1, which puts the caret at the end of the text.
+    const std::ptrdiff_t index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
+    m_edit->SetSel(index, index);
+    m_edit->ScrollCaret();
+    m_edit->SetFocus();
+}
+
+void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) { event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1); }
+
+// Print and preview lay the text out alike: the view's word wrap decides whether
+// lines wrap at the paper's width.
+CVeltoPrintout* CVeltoView::CreatePrintout() const {
+    auto* printout = new CVeltoPrintout(*m_edit, m_bWordWrap, GetDocument()->GetUserReadableName());
+    printout->SetCountPagesFirst(PrinterCountsPagesFirst());
+    return printout;
+}
+
+void CVeltoView::OnFilePrint(wxCommandEvent& event) {
+    // The document manager keeps the printer and paper for the whole run.
+    wxPageSetupDialogData& setup = GetDocumentManager()->GetPageSetupDialogData();
+    wxPrintDialogData data(setup.GetPrintData());
+    std::unique_ptr<CVeltoPrintout> printout(CreatePrintout());
+    if (RunPrintJob(GetFrame(), *printout, data, event.GetId() == wxID_PRINT))
+        setup.SetPrintData(data.GetPrintData());
+}
+
+void CVeltoView::OnFilePrintPreview(wxCommandEvent&) {
+    wxBusyCursor wait;
+    wxPrintDialogData data(GetDocumentManager()->GetPageSetupDialogData().GetPrintData());
+    auto* preview = new CVeltoPrintPreview(CreatePrintout(), CreatePrintout(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return;
+    }
+    const wxString title = LoadString(wxID_PREVIEW).AfterFirst('\n');
+    // Over the editor's window, in its place while it is open.
+    auto* frame = new wxPreviewFrame(preview, GetFrame(), title, GetFrame()->GetPosition(), GetFrame()->GetSize());
+    frame->Initialize();
+    frame->Show();
+}
+
+void CVeltoView::OnFilePrintSetup(wxCommandEvent&) {
+    RunPageSetupDialog(GetFrame(), GetDocumentManager()->GetPageSetupDialogData());
+}
+
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }
 void CVeltoView::OnUpdateNeedSelection(wxUpdateUIEvent& event) { event.Enable(HasSelection()); }
 void CVeltoView::OnUpdateNeedText(wxUpdateUIEvent& event) { event.Enable(m_edit->GetTextLength() > 0); }

@@ -13,7 +13,10 @@ shot() { [ -z "$shots" ] || screenshot "$shots/$1"; }
 
 
 # 100 numbered lines and one line three times wider than the paper, in Shift_JIS:
-# three pages in the Japanese desktop's monospace font.
+# three pages in the editor's font, which is set here so that the pages do not
+# depend on the desktop's default face.
+mkdir -p "$HOME/.config/Velto"
+printf '[LastStatus]\nFontName=Noto Sans Mono CJK JP\nFontSize=-16\n' > "$HOME/.config/Velto/Velto.conf"
 text=$HOME/neko.txt
 for i in $(seq 1 100); do
     if [ "$i" -eq 5 ]; then
@@ -25,19 +28,23 @@ for i in $(seq 1 100); do
     fi
 done | iconv -f UTF-8 -t CP932 > "$text"
 
-# The printer writes output.pdf into the current folder.
+# The printer writes its file into the current folder.
 cd "$HOME"
 velto_start "$text"
 wait_window 'neko.txt'
 keys alt+o w                 # 書式 → 右端で折り返す
 keys ctrl+p
 wait_window '^(Print|印刷)$'
-keys Down                    # the printer list: "Print to File", writing ~/output.pdf
+keys Down                    # the printer list: "Print to File", writing a PDF into ~
 sleep 0.5
 keys alt+p                   # Print
-pdf=$HOME/output.pdf
+# GTK names the file in the desktop's language (output.pdf, 出力.pdf, ...).
+pdf=""
 for _ in $(seq 1 50); do
-    pdfinfo "$pdf" >/dev/null 2>&1 && break
+    for candidate in "$HOME"/*.pdf; do
+        pdfinfo "$candidate" >/dev/null 2>&1 && pdf=$candidate
+    done
+    [ -n "$pdf" ] && break
     sleep 0.2
 done
 pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}' || true)
