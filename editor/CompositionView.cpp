@@ -96,9 +96,17 @@ void CompositionView::Place() {
     const wxPoint at = m_edit.PointFromPosition(pos);
     const int height = m_edit.TextHeight(m_edit.LineFromPosition(pos));
     if (m_composition.text.empty()) {
-        m_overlay->Hide();
+        if (m_overlay->IsShown()) {
+            m_overlay->Hide();
+            m_edit.SetCaretStyle(m_caretStyle);
+        }
         m_caretRect = wxRect(at.x, at.y, 1, height);
     } else {
+        // One caret only: the input method's, inside the composition.
+        if (!m_overlay->IsShown()) {
+            m_caretStyle = m_edit.GetCaretStyle();
+            m_edit.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+        }
         const int width = WidthOf(m_composition.text.size()) + kCaretWidth;
         // Past the right edge the composition moves left so that its caret stays in view.
         const int x = std::max(0, std::min(at.x, m_edit.GetClientSize().x - width));

@@ -49,6 +49,7 @@ private:
     wxWindow* m_overlay; // a child of the control, destroyed with this object
     Composition m_composition;
     wxRect m_caretRect;
+    int m_caretStyle = 0; // the control's caret style, hidden while composing
     InputMethod m_method; // last: it calls back into the members above
 };
 

@@ -98,6 +98,7 @@ TEST_F(CompositionTest, CompositionIsShownAtTheCaretAndOnlyTheCommitReachesTheTe
     // The input method's caret, for its candidates: behind the composition, on the line.
     EXPECT_GE(View().GetCaretRect().x, caret.x + m_edit->TextWidth(wxSTC_STYLE_DEFAULT, "u3042") - 2);
     EXPECT_EQ(View().GetCaretRect().y, caret.y);
+    EXPECT_EQ(m_edit->GetCaretStyle(), wxSTC_CARETSTYLE_INVISIBLE);
 
     // The document sees nothing of it.
     EXPECT_EQ(m_edit->GetText(), Sjis("ab"));
@@ -112,6 +113,7 @@ TEST_F(CompositionTest, CompositionIsShownAtTheCaretAndOnlyTheCommitReachesTheTe
     Tap(GDK_KEY_space);
     EXPECT_TRUE(View().GetComposition().text.empty());
     EXPECT_FALSE(overlay.IsShown());
+    EXPECT_EQ(m_edit->GetCaretStyle(), wxSTC_CARETSTYLE_LINE);
     EXPECT_EQ(m_edit->GetText(), Sjis("abあ"));
     EXPECT_EQ(m_edit->GetTextLength(), 4);
     EXPECT_TRUE(m_edit->GetModify());
