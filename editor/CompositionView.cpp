@@ -79,6 +79,23 @@ void CompositionView::TextCommitted(const std::string& utf8) {
     }
 }
 
+void CompositionView::GetSurrounding(std::string& utf8, std::size_t& cursor) {
+    const int pos = m_edit.GetCurrentPos();
+    const int line = m_edit.LineFromPosition(pos);
+    const int start = m_edit.PositionFromLine(line);
+    const int end = m_edit.GetLineEndPosition(line);
+    utf8.assign(m_edit.GetRangePointer(start, end - start), static_cast<std::size_t>(end - start));
+    cursor = static_cast<std::size_t>(pos - start);
+}
+
+// An edit like any other: undoable, within the control's checks.
+void CompositionView::DeleteSurrounding(int offset, int count) {
+    const int from = m_edit.PositionRelative(m_edit.GetCurrentPos(), offset);
+    const int to = m_edit.PositionRelative(from, count);
+    if (to > from)
+        m_edit.DeleteRange(from, to - from);
+}
+
 int CompositionView::WidthOf(std::size_t bytes) const {
     if (bytes == 0)
         return 0;

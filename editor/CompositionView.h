@@ -30,6 +30,8 @@ public:
 
     void CompositionChanged(const Composition& composition) override;
     void TextCommitted(const std::string& utf8) override;
+    void GetSurrounding(std::string& utf8, std::size_t& cursor) override;
+    void DeleteSurrounding(int offset, int count) override;
 
     const Composition& GetComposition() const { return m_composition; }
     // The window that shows the composition (hidden while there is none).

@@ -1,7 +1,8 @@
 #pragma once
 // The connection between an editing window and the desktop's input method. What
 // the editor hears from it is plain data: the composition changed (its text, how
-// its parts are marked, where its caret is) and text was committed. On GTK it is
+// its parts are marked, where its caret is) and text was committed; it may also
+// ask for the text around the caret and delete some of it. On GTK it is
 // the window's GtkIMContext; on other toolkits the control composes by itself and
 // the connection stays silent.
 #include <cstddef>
@@ -37,6 +38,12 @@ public:
     virtual ~InputMethodClient() = default;
     virtual void CompositionChanged(const Composition& composition) = 0;
     virtual void TextCommitted(const std::string& utf8) = 0;
+    // The caret's line, for input methods that look at the text around the caret:
+    // its UTF-8 and the caret's byte offset in it.
+    virtual void GetSurrounding(std::string& utf8, std::size_t& cursor) = 0;
+    // Deletes `count` characters from `offset` characters after the caret (negative:
+    // before it), as a correction by the input method.
+    virtual void DeleteSurrounding(int offset, int count) = 0;
 };
 
 class InputMethod {

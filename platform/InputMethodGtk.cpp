@@ -11,6 +11,7 @@
 #include "platform/InputMethod.h"
 
 #include <algorithm>
+#include <string>
 
 #include <gtk/gtk.h>
 #include <wx/window.h>
@@ -100,6 +101,19 @@ void onCommit(GtkIMContext*, const gchar* text, gpointer data) {
         static_cast<InputMethod::Impl*>(data)->client.TextCommitted(text);
 }
 
+gboolean onRetrieveSurrounding(GtkIMContext* context, gpointer data) {
+    std::string text;
+    std::size_t cursor = 0;
+    static_cast<InputMethod::Impl*>(data)->client.GetSurrounding(text, cursor);
+    gtk_im_context_set_surrounding(context, text.data(), static_cast<gint>(text.size()), static_cast<gint>(cursor));
+    return TRUE;
+}
+
+gboolean onDeleteSurrounding(GtkIMContext*, gint offset, gint count, gpointer data) {
+    static_cast<InputMethod::Impl*>(data)->client.DeleteSurrounding(offset, count);
+    return TRUE;
+}
+
 // Every key goes to the input method first, as in GTK's own text widgets; what it
 // does not take goes on to wx (which asks the context once more and is told no).
 gboolean onEvent(GtkWidget*, GdkEvent* event, gpointer data) {
@@ -134,6 +148,8 @@ void InputMethod::Impl::Connect() {
     g_signal_connect(context, "preedit-end", G_CALLBACK(onPreedit), this);
     if (wxCommitsBlocked > 0)
         g_signal_connect(context, "commit", G_CALLBACK(onCommit), this);
+    g_signal_connect(context, "retrieve-surrounding", G_CALLBACK(onRetrieveSurrounding), this);
+    g_signal_connect(context, "delete-surrounding", G_CALLBACK(onDeleteSurrounding), this);
 }
 
 void InputMethod::Impl::Disconnect() {

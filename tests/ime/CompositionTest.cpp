@@ -170,6 +170,25 @@ TEST_F(CompositionTest, TypingAroundTheInputMethodStillTypes) {
     EXPECT_EQ(m_edit->GetText(), Sjis("a\r\nbいc"));
 }
 
+TEST_F(CompositionTest, InputMethodReadsAndDeletesAroundTheCaret) {
+    m_edit->SetText(Sjis("first\r\nあいう"));
+    m_edit->SetSel(11, 11); // behind い
+    GtkIMContext* context = m_edit->m_imContext;
+    ASSERT_NE(context, nullptr);
+    gchar* text = nullptr;
+    gint cursor = 0;
+    ASSERT_TRUE(gtk_im_context_get_surrounding(context, &text, &cursor));
+    EXPECT_STREQ(text, "あいう");
+    EXPECT_EQ(cursor, 6);
+    g_free(text);
+
+    EXPECT_TRUE(gtk_im_context_delete_surrounding(context, -1, 1));
+    EXPECT_EQ(m_edit->GetText(), Sjis("first\r\nあう"));
+    EXPECT_TRUE(m_edit->GetModify());
+    m_edit->Undo();
+    EXPECT_EQ(m_edit->GetText(), Sjis("first\r\nあいう"));
+}
+
 TEST_F(CompositionTest, CompositionFollowsTheCaretWhenTheTextScrolls) {
     std::string text;
     for (int i = 0; i < 100; ++i)
