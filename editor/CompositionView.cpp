@@ -106,17 +106,19 @@ int CompositionView::WidthOf(std::size_t bytes) const {
     return width;
 }
 
-// The overlay sits on the caret's line from the caret on; the input method's
-// caret rectangle, beside which it puts its candidates, follows it.
+// The overlay covers the caret's row from the caret on; the input method's caret
+// rectangle, beside which it puts its candidates, follows it.
 void CompositionView::Place() {
     const int pos = m_edit.GetCurrentPos();
     const wxPoint at = m_edit.PointFromPosition(pos);
-    const int height = m_edit.TextHeight(m_edit.LineFromPosition(pos));
+    const int line = m_edit.LineFromPosition(pos);
+    const int height = m_edit.TextHeight(line);
     if (m_composition.text.empty()) {
         if (m_overlay->IsShown()) {
             m_overlay->Hide();
             m_edit.SetCaretStyle(m_caretStyle);
         }
+        m_pushed.clear();
         m_caretRect = wxRect(at.x, at.y, 1, height);
     } else {
         // One caret only: the input method's, inside the composition.
@@ -124,15 +126,44 @@ void CompositionView::Place() {
             m_caretStyle = m_edit.GetCaretStyle();
             m_edit.SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
         }
+        const int clientWidth = m_edit.GetClientSize().x;
         const int width = WidthOf(m_composition.text.size()) + kCaretWidth;
         // Past the right edge the composition moves left so that its caret stays in view.
-        const int x = std::max(0, std::min(at.x, m_edit.GetClientSize().x - width));
-        m_overlay->SetSize(x, at.y, width, height);
+        const int x = std::max(0, std::min(at.x, clientWidth - width));
+        // The rest of the row (of a wrapped line, only the row), without the line end.
+        const int rowEnd = m_edit.PositionFromPoint(wxPoint(clientWidth, at.y + height / 2));
+        const int pushedEnd = std::clamp(rowEnd, pos, m_edit.GetLineEndPosition(line));
+        m_pushed = wxString::FromUTF8(m_edit.GetRangePointer(pos, pushedEnd - pos), pushedEnd - pos);
+        m_caretFromLineStart = at.x - m_edit.PointFromPosition(m_edit.PositionFromLine(line)).x;
+        m_overlay->SetSize(x, at.y, std::max(width, clientWidth - x), height);
         m_overlay->Show();
         m_overlay->Refresh();
         m_caretRect = wxRect(x + WidthOf(m_composition.cursor), at.y, kCaretWidth, height);
     }
     m_method.SetCaretRect(m_caretRect.x, m_caretRect.y, m_caretRect.width, m_caretRect.height);
+}
+
+// The pushed text from x on, its tabs at the control's tab stops.
+void CompositionView::DrawPushedText(wxDC& dc, int x) const {
+    const int tab = std::max(1, m_edit.TextWidth(wxSTC_STYLE_DEFAULT, " ") * m_edit.GetTabWidth());
+    wxString piece;
+    const auto flush = [&] {
+        if (piece.empty())
+            return;
+        dc.DrawText(piece, x, 0);
+        x += dc.GetTextExtent(piece).x;
+        piece.clear();
+    };
+    for (const wxUniChar c : m_pushed) {
+        if (c != '\t') {
+            piece += c;
+            continue;
+        }
+        flush();
+        const int fromLineStart = m_caretFromLineStart + x;
+        x += (fromLineStart / tab + 1) * tab - fromLineStart;
+    }
+    flush();
 }
 
 void CompositionView::OnPaintOverlay(wxPaintEvent&) {
@@ -158,6 +189,8 @@ void CompositionView::OnPaintOverlay(wxPaintEvent&) {
         dc.SetBrush(wxBrush(run.underline == CompositionSpan::Underline::Error ? *wxRED : ink));
         dc.DrawRectangle(left, height - 1 - thickness, width, thickness);
     }
+    dc.SetTextForeground(fore);
+    DrawPushedText(dc, WidthOf(m_composition.text.size()));
     dc.SetBrush(wxBrush(fore));
     dc.DrawRectangle(WidthOf(m_composition.cursor), 0, kCaretWidth, height);
 }

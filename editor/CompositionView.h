@@ -1,8 +1,9 @@
 #pragma once
 // The input method's composition shown where it is typed: a borderless window
-// laid over the control at the caret, in the text's own font and colours, the
-// whole composition underlined, the clause being converted marked as the input
-// method asks, and the input method's own caret. The composition never enters
+// laid over the control from the caret to the end of its row, in the text's own
+// font and colours, the whole composition underlined, the clause being converted
+// marked as the input method asks, the input method's own caret, and the rest of
+// the row pushed aside behind the composition. The composition never enters
 // the control, so the text, its length, the modified flag, the undo history and
 // the text limit see only what is committed; committed text is then typed into
 // the control as keys are.
@@ -10,9 +11,11 @@
 #include <string>
 
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 #include "platform/InputMethod.h"
 
+class wxDC;
 class wxPaintEvent;
 class wxMouseEvent;
 class wxStyledTextCtrl;
@@ -39,10 +42,13 @@ public:
     // Where the input method was last told the caret is, in the control's client
     // coordinates.
     wxRect GetCaretRect() const { return m_caretRect; }
+    // The text of the caret's row that the composition pushes aside.
+    const wxString& GetPushedText() const { return m_pushed; }
 
 private:
     void Place();
     int WidthOf(std::size_t bytes) const;
+    void DrawPushedText(wxDC& dc, int x) const;
     void OnPaintOverlay(wxPaintEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -51,6 +57,8 @@ private:
     wxWindow* m_overlay; // a child of the control, destroyed with this object
     Composition m_composition;
     wxRect m_caretRect;
+    wxString m_pushed;
+    int m_caretFromLineStart = 0; // for the tab stops of the pushed text
     int m_caretStyle = 0; // the control's caret style, hidden while composing
     InputMethod m_method; // last: it calls back into the members above
 };

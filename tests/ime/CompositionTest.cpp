@@ -170,6 +170,20 @@ TEST_F(CompositionTest, TypingAroundTheInputMethodStillTypes) {
     EXPECT_EQ(m_edit->GetText(), Sjis("a\r\nbいc"));
 }
 
+// Composing inside a line: the rest of the caret's row is drawn behind the
+// composition, the line end and the next line are not.
+TEST_F(CompositionTest, RestOfTheRowMovesAsideBehindTheComposition) {
+    m_edit->SetText(Sjis("ab\tcd\r\nef"));
+    m_edit->SetSel(1, 1);
+    StartHex("30");
+    EXPECT_EQ(View().GetPushedText(), wxString::FromUTF8("b\tcd"));
+    const wxWindow& overlay = View().GetOverlay();
+    EXPECT_EQ(overlay.GetRect().GetRight() + 1, m_edit->GetClientSize().x);
+    EXPECT_EQ(m_edit->GetText(), Sjis("ab\tcd\r\nef"));
+    Tap(GDK_KEY_Escape);
+    EXPECT_TRUE(View().GetPushedText().empty());
+}
+
 TEST_F(CompositionTest, InputMethodReadsAndDeletesAroundTheCaret) {
     m_edit->SetText(Sjis("first\r\nあいう"));
     m_edit->SetSel(11, 11); // behind い
