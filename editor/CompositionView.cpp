@@ -50,11 +50,13 @@ CompositionView::CompositionView(wxStyledTextCtrl& edit)
     m_overlay->Bind(wxEVT_PAINT, &CompositionView::OnPaintOverlay, this);
     m_overlay->Bind(wxEVT_LEFT_DOWN, &CompositionView::OnLeftDown, this);
     m_edit.Bind(wxEVT_STC_UPDATEUI, &CompositionView::OnUpdateUI, this);
+    m_edit.Bind(wxEVT_SIZE, &CompositionView::OnSize, this);
     m_edit.Bind(wxEVT_LEFT_DOWN, &CompositionView::OnLeftDown, this);
 }
 
 CompositionView::~CompositionView() {
     m_edit.Unbind(wxEVT_STC_UPDATEUI, &CompositionView::OnUpdateUI, this);
+    m_edit.Unbind(wxEVT_SIZE, &CompositionView::OnSize, this);
     m_edit.Unbind(wxEVT_LEFT_DOWN, &CompositionView::OnLeftDown, this);
     m_overlay->Destroy();
 }
@@ -197,6 +199,13 @@ void CompositionView::OnPaintOverlay(wxPaintEvent&) {
 
 void CompositionView::OnUpdateUI(wxStyledTextEvent& event) {
     Place();
+    event.Skip();
+}
+
+// The row the overlay covers ends at the control's edge.
+void CompositionView::OnSize(wxSizeEvent& event) {
+    if (!m_composition.text.empty())
+        Place();
     event.Skip();
 }
 

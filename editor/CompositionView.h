@@ -17,6 +17,7 @@
 
 class wxDC;
 class wxPaintEvent;
+class wxSizeEvent;
 class wxMouseEvent;
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
@@ -51,6 +52,7 @@ private:
     void DrawPushedText(wxDC& dc, int x) const;
     void OnPaintOverlay(wxPaintEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
 
     wxStyledTextCtrl& m_edit;
