@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "editor/CompositionView.h"
 #include "editor/FontBounds.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
@@ -133,6 +134,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     SetFontColor(text);
 
     m_strTimeStyle = GetSettingString("TimeStyle", wxString::FromUTF8(kDefaultTimeStyle));
+    m_composition = std::make_unique<CompositionView>(*this);
     return true;
 }
 

@@ -19,6 +19,7 @@ class wxMenu;
 
 namespace velto {
 
+class CompositionView;
 class WorkingTextIndex;
 
 class CVeltoEdit : public wxStyledTextCtrl {
@@ -122,6 +123,9 @@ public:
     // Select All.
     static std::unique_ptr<wxMenu> CreateContextMenu();
 
+    // The input method's composition over the control (after Create).
+    CompositionView* GetCompositionView() const { return m_composition.get(); }
+
 protected:
     // Shows the menu at a screen point, owned by `owner` (the main window), so its
     // commands and update rules go where those of the Edit menu go. Tests replace it.
@@ -157,6 +161,7 @@ private:
     wxString m_strTimeStyle;
 
     std::unique_ptr<WorkingTextIndex> m_index;
+    std::unique_ptr<CompositionView> m_composition;
     std::ptrdiff_t m_limit = kDefaultLimit;
     LogFont m_logFont;               // the description m_font was made from
     bool m_forcedModified = false;   // set by SetModify(true); the control has no such flag

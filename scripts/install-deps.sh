@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales
-          acl attr fonts-noto-cjk fontconfig nkf poppler-utils clang libclang-rt-14-dev hyperfine)
+          acl attr fonts-noto-cjk fontconfig nkf poppler-utils clang libclang-rt-14-dev hyperfine libgtk-3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
