@@ -67,17 +67,17 @@ constexpr std::ptrdiff_t kStepReserve = 4;
         // Every byte in 0xA1-0xFE is in a pair; the rest must be ASCII other than NUL
         // and no trail byte may lie outside 0xA1-0xFE.
         const unsigned notAscii = Mask(_mm_or_si128(v, Eq(v, 0x00)));
-        const BlockLeads pairs = PairLeadsAfter(high, carry);
-        const unsigned trails = ((pairs.leads << 1) | carry) & 0xFFFFu;
+        const unsigned leads = PairLeads(high, carry);
+        const unsigned trails = ((leads << 1) | carry) & 0xFFFFu;
         const BlockBreaks breaks = GrowingBreaks(v, p, trails, pending);
         if ((((trails | notAscii) & ~high) | (breaks.grow & (breaks.grow - 1))) != 0)
             break;
         // The byte before the block matters only when the first byte is a trail byte.
         const __m128i prev = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(p[-static_cast<int>(carry)]));
-        StoreWithCrLfAt(c.dst + c.w, EucToSjis(v, prev, pairs.leadBytes, pairs.trailBytes), LowestBit(breaks.grow | 0x10000u));
+        StoreWithCrLfAt(c.dst + c.w, EucToSjis(v, prev, ByteMask(leads), ByteMask(trails)), LowestBit(breaks.grow | 0x10000u));
         c.i += kBlock;
         c.w += kBlock + AnyBit(breaks.grow);
-        carry = pairs.carry;
+        carry = leads >> 15;
         pending = breaks.pending;
     }
     // A pair or CR LF begun in the last block taken is left to the step that follows.

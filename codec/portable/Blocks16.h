@@ -219,19 +219,6 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
 // its content, so the next load never waits for this block's masks. A pair may run
 // over the end of a block: the next block starts on its second byte (the carry).
 
-// Which of 16 bytes begin pairs when taken step by step, given the candidate mask and
-// whether the first byte is the second byte of a pair begun before.
-struct BlockLeads {
-    unsigned leads;
-    unsigned carry;     // the last byte begins a pair that ends in the next block
-    __m128i leadBytes;  // 0xFF at each lead byte
-    __m128i trailBytes; // 0xFF at each trail byte
-};
-[[gnu::always_inline]] inline BlockLeads PairLeadsAfter(unsigned mask, unsigned carry) {
-    const unsigned leads = PairLeads(mask & 0xFFFFu, carry);
-    return {leads, leads >> 15, ByteMask(leads), ByteMask(((leads << 1) | carry) & 0xFFFFu)};
-}
-
 // Line breaks among the 16 bytes at p that change the length when made CR LF: a lone
 // CR or LF (one byte in, two out). A CR LF is copied as it is, also when it runs over
 // into the next block: crBefore says that the byte before the block is a CR that took

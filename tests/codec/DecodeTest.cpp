@@ -1,4 +1,5 @@
-// The three decoders: the worked examples, the NUL repair, the capacity rule.
+// The three decoders: line breaks, NULs dropped, the characters and escape sequences of
+// each encoding, and the stop short of the capacity.
 #include "CodecRun.h"
 #include "codec/Decode.h"
 
@@ -84,7 +85,7 @@ TEST_P(Decode, JisExamples) {
         {"esc $ ( then end", &DecodeJis, B({0x1B, 0x24, 0x28}), B({0x1B, 0x24, 0x28})},
         {"esc K kanji, esc A ascii", &DecodeJis, B({0x1B, 0x4B, 0x24, 0x22, 0x1B, 0x41, 0x61}),
          B({0x82, 0xA0, 0x61})},
-        {"esc K @ is rule 5: mode unchanged", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}), B({0x24, 0x22})},
+        {"esc, any byte, @ is a sequence that keeps the mode", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}), B({0x24, 0x22})},
         {"esc ( J ascii", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x28, 0x4A, 0x24}), B({0x24})},
         {"unknown esc in kanji mode pairs", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x5A}), B({0x7E, 0x79})},
         {"half-width mode ors esc", &DecodeJis, B({0x1B, 0x28, 0x49, 0x1B, 0x5A}), B({0x9B, 0xDA})},

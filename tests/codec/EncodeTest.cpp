@@ -1,5 +1,5 @@
-// The three encoders: the worked examples, the capacity rules, and the Network
-// format's buffer size on its worst cases.
+// The three encoders: each kind of character and line break, the stop short of the
+// capacity, and the Network format's buffer size on its worst cases.
 #include "codec/reference/Reference.h"
 #include "CodecRun.h"
 #include "codec/Conversion.h"
@@ -116,7 +116,7 @@ TEST_P(WholeEncode, WorstCasesAbove64KiBAreNeverCutShort) {
     for (const WorstCase& c : cases)
         for (std::size_t n : {65535u, 65536u, 200001u, 1u << 20}) {
             const Bytes text = Repeat(c.unit, n);
-            // The whole text as the rules convert it with room to spare.
+            // The whole text as the reference converter gives it with room to spare.
             const Bytes expected = Convert(c.reference, text, 5 * static_cast<std::ptrdiff_t>(n) + 64);
             EXPECT_GE(static_cast<double>(expected.size()), c.bytesPerInputByte * static_cast<double>(n) - 8) << c.name;
             Bytes terminated = text;
