@@ -102,7 +102,7 @@ take "$(lines_for $((10 * mib)) "$work/ascii" 1)" "$work/ascii" >"$out/ascii-10m
 
 # The dictionary's readings without okurigana (hiragana only), as half-width katakana,
 # ten to a line like a list of names.
-grep -oP '^[\x{3041}-\x{3096}ー]+(?= /)' "$work/dict" | nkf -W -w --katakana -Z4 |
+grep -oP '^[\x{3041}-\x{3096}ー]+(?= /)' "$work/dict" | nkf -W -w --katakana | nkf -W -w -Z4 |
   awk '{ line = (NR % 10 == 1 ? "" : line "､") $0 } NR % 10 == 0 { print line "｡" }' >"$work/kana"
 iconv -f UTF-8 -t CP932 "$work/kana" >"$work/kana.sjis"
 take "$(lines_for $((10 * mib)) "$work/kana.sjis" 2)" "$work/kana" >"$work/kana-cut"
@@ -130,7 +130,8 @@ iconv -f UTF-8 -t EUC-JP "$work/kana-cut" >"$out/hwkana-10m.euc-lf.txt"
   echo "The text is repeated from its start where a size needs more of it:"
   sed 's/^/  /' "$work/sizes"
   echo "ascii-10m.lf.txt: the ASCII-only lines of the same text."
-  echo "hwkana-10m: skkdic's readings without okurigana, as half-width katakana (nkf -Z4), ten to a line."
+  echo "hwkana-10m: skkdic's readings without okurigana, as half-width katakana (nkf -Z4), ten to a line;"
+  echo "  $(LC_ALL=C tr -cd '\241-\337' <"$out/hwkana-10m.sjis-crlf.txt" | wc -c) of $(wc -c <"$out/hwkana-10m.sjis-crlf.txt") bytes of its Shift_JIS form are half-width katakana."
   echo
   echo "Check: nkf -e -Lu turns every ja-* form into its euc-lf twin byte for byte."
 } >"$out/PROVENANCE.txt"
