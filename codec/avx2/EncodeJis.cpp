@@ -68,12 +68,12 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         for (int k = 0; k < 3; ++k) {
             const int at = LowestOf32(changes);
             changes &= changes - 1;
-            WriteChange(dst, out, at, at < kBlock32 ? 3 : 0, kanjiBytes, converted);
+            WriteChange(dst, out, at, at < kBlock32 ? kEscapeLength : 0, kanjiBytes, converted);
         }
         while (changes != 0) {
             const int at = __builtin_ctz(changes);
             changes &= changes - 1;
-            WriteChange(dst, out, at, 3, kanjiBytes, converted);
+            WriteChange(dst, out, at, kEscapeLength, kanjiBytes, converted);
         }
         mode = ((kanjiBytes >> (n - 1)) & 1u) ? JisMode::kKanji : JisMode::kAscii;
         w = out + n;

@@ -71,12 +71,12 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         for (int k = 0; k < 4; ++k) {
             const int at = Lowest(changes);
             changes &= changes - 1;
-            WriteChange(dst, out, at, at < 64 ? 3 : 0, kanjiBytes, converted);
+            WriteChange(dst, out, at, at < 64 ? kEscapeLength : 0, kanjiBytes, converted);
         }
         while (changes != 0) {
             const int at = __builtin_ctzll(changes);
             changes &= changes - 1;
-            WriteChange(dst, out, at, 3, kanjiBytes, converted);
+            WriteChange(dst, out, at, kEscapeLength, kanjiBytes, converted);
         }
         w = out + cut;
         i += cut;
