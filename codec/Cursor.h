@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "codec/Avx2Blocks.h"
-#include "codec/ByteVectors.h"
+#include "codec/Kernels.h"
+#include "codec/portable/Blocks16.h"
 
 namespace velto::detail {
 
@@ -60,9 +60,35 @@ struct Cursor {
     }
 };
 
-// The 32-byte blocks first where the CPU has them, once after each step (live says
-// whether this step may still try); the 16-byte loops take what they leave.
-[[gnu::always_inline]] inline void Avx2Blocks(Cursor& c, Avx2Gate& gate, bool& live, BlockLoop loop) {
+// When a converter tries its wide loop: once after each of its steps, but where the
+// loop takes little before it stops (text full of bytes it leaves to the steps and the
+// 16-byte blocks, such as half-width katakana), not for the next few steps, so such
+// text keeps the speed of the 16-byte blocks. Closed for good without a wide loop.
+class BlockGate {
+public:
+    explicit BlockGate(bool on) : on_(on) {}
+    bool Open() {
+        if (rest_ > 0) {
+            --rest_;
+            return false;
+        }
+        return on_;
+    }
+    void Took(std::ptrdiff_t bytes) {
+        if (bytes < 2 * kTaken)
+            rest_ = kRest;
+    }
+
+private:
+    static constexpr std::ptrdiff_t kTaken = 32;
+    static constexpr int kRest = 16;
+    bool on_;
+    int rest_ = 0;
+};
+
+// The wide loop first where the table has one, once after each step (live says
+// whether this step may still try); the 16-byte loops take what it leaves.
+[[gnu::always_inline]] inline void WideBlocks(Cursor& c, BlockGate& gate, bool& live, BlockLoop loop) {
     if (!live)
         return;
     live = false;
@@ -72,11 +98,8 @@ struct Cursor {
     c.w = done.w;
 }
 
-// The same for the JIS converters, whose blocks carry the mode along.
-using ModeBlockLoop = BlockProgress (*)(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                        std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& mode);
-
-[[gnu::always_inline]] inline void Avx2Blocks(Cursor& c, Avx2Gate& gate, int& mode, ModeBlockLoop loop) {
+// The same for the Network format's loops, which carry the mode along.
+[[gnu::always_inline]] inline void WideBlocks(Cursor& c, BlockGate& gate, JisMode& mode, ModeBlockLoop loop) {
     if (!gate.Open())
         return;
     const BlockProgress done = loop(c.src, c.dst, c.length, c.stop, c.i, c.w, mode);

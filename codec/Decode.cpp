@@ -1,9 +1,8 @@
 #include "codec/Decode.h"
 
-#include "codec/Avx2Blocks.h"
-#include "codec/Avx512Blocks.h"
-#include "codec/ByteVectors.h"
 #include "codec/Cursor.h"
+#include "codec/Jis.h"
+#include "codec/Kernels.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
 
@@ -12,7 +11,6 @@ namespace {
 
 using namespace detail;
 
-constexpr unsigned char kEsc = 0x1B;
 // Each step writes at most 2 bytes, so steps run while 4 bytes are left: the
 // terminator always fits.
 constexpr std::ptrdiff_t kStepReserve = 4;
@@ -33,7 +31,7 @@ constexpr std::ptrdiff_t kStepReserve = 4;
     return lineBreak || nul;
 }
 
-#if defined(__SSE2__)
+#if defined(VELTO_CODEC_SSE2)
 
 // The steady state of DecodeSjis: whole blocks without a NUL and with at most one
 // line break that grows (a lone CR or LF), which is nearly every block of a file
@@ -69,17 +67,17 @@ constexpr std::ptrdiff_t kStepReserve = 4;
         // Every byte in 0xA1-0xFE is in a pair; the rest must be ASCII other than NUL
         // and no trail byte may lie outside 0xA1-0xFE.
         const unsigned notAscii = Mask(_mm_or_si128(v, Eq(v, 0x00)));
-        const BlockLeads pairs = PairLeadsAfter(high, carry);
-        const unsigned trails = ((pairs.leads << 1) | carry) & 0xFFFFu;
+        const unsigned leads = PairLeads(high, carry);
+        const unsigned trails = ((leads << 1) | carry) & 0xFFFFu;
         const BlockBreaks breaks = GrowingBreaks(v, p, trails, pending);
         if ((((trails | notAscii) & ~high) | (breaks.grow & (breaks.grow - 1))) != 0)
             break;
         // The byte before the block matters only when the first byte is a trail byte.
         const __m128i prev = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(p[-static_cast<int>(carry)]));
-        StoreWithCrLfAt(c.dst + c.w, EucConvert(v, prev, pairs.leadBytes, pairs.trailBytes), LowestBit(breaks.grow | 0x10000u));
+        StoreWithCrLfAt(c.dst + c.w, EucToSjis(v, prev, ByteMask(leads), ByteMask(trails)), LowestBit(breaks.grow | 0x10000u));
         c.i += kBlock;
         c.w += kBlock + AnyBit(breaks.grow);
-        carry = pairs.carry;
+        carry = leads >> 15;
         pending = breaks.pending;
     }
     // A pair or CR LF begun in the last block taken is left to the step that follows.
@@ -100,12 +98,13 @@ std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptr
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
-    Avx2Gate gate(Avx2Paths());
+    const BlockLoop blocks = Kernels().decodeSjis;
+    BlockGate gate(blocks != nullptr);
     while (c.Running()) {
         bool live = gate.Open();
         // CR LF is already a working-text line break: runs take it as it is.
         for (;;) {
-            Avx2Blocks(c, gate, live, SjisDecodeBlocksAvx2);
+            WideBlocks(c, gate, live, blocks);
             SjisBlocks(c);
             if (!c.BlockFits())
                 break;
@@ -133,14 +132,14 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
-    Avx2Gate gate(Avx2Paths());
-    const BlockLoop blocks = Avx512Paths() ? EucDecodeBlocksAvx512 : EucDecodeBlocksAvx2;
+    const BlockLoop blocks = Kernels().decodeEuc;
+    BlockGate gate(blocks != nullptr);
     while (c.Running()) {
         bool live = gate.Open();
         // ASCII and pairs whose trail byte is in 0xA1-0xFE too (no NUL can come out of
         // them), then a line break or NUL; anything else takes a step below.
         for (;;) {
-            Avx2Blocks(c, gate, live, blocks);
+            WideBlocks(c, gate, live, blocks);
             EucBlocks(c);
             if (!c.BlockFits())
                 break;
@@ -210,40 +209,38 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
 
 namespace {
 
-enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2, kJisSupplementary = 3 };
-
 // Matches the escape sequence at src[i] (an ESC); returns the bytes it takes, 0 for
 // none, and sets mode. Bytes past the terminating NUL at src[length] are never read:
 // a sequence that would need one does not match.
-[[gnu::always_inline]] inline int MatchEscape(const unsigned char* src, std::ptrdiff_t i, std::ptrdiff_t length, int& mode) {
+[[gnu::always_inline]] inline int MatchEscape(const unsigned char* src, std::ptrdiff_t i, std::ptrdiff_t length, JisMode& mode) {
     const std::ptrdiff_t left = length - i; // src[i + left] is the terminator
     const unsigned char b1 = src[i + 1];    // i < length, so this is at most the terminator
     const unsigned char b2 = left >= 2 ? src[i + 2] : 0;
     const unsigned char b3 = left >= 3 ? src[i + 3] : 0;
-    if (b1 == '$' && (b2 == '@' || b2 == 'B')) {
-        mode = kJisKanji;
-        return 3;
+    if (IsToKanji(b1, b2)) {
+        mode = JisMode::kKanji;
+        return kEscapeLength;
     }
     if (b1 == '$' && b2 == '(' && (b3 == 'D' || b3 == 'P')) {
-        mode = kJisSupplementary;
+        mode = JisMode::kSupplementary;
         return 4;
     }
-    if (b1 == '(' && (b2 == 'B' || b2 == 'J')) {
-        mode = kJisAscii;
-        return 3;
+    if (IsToAscii(b1, b2)) {
+        mode = JisMode::kAscii;
+        return kEscapeLength;
     }
     if (b1 == '(' && b2 == 'I') {
-        mode = kJisKana;
+        mode = JisMode::kKana;
         return 3;
     }
     if (left >= 2 && (b2 == '&' || b2 == '@'))
         return 3;
     if (b1 == 'K') {
-        mode = kJisKanji;
+        mode = JisMode::kKanji;
         return 2;
     }
     if (b1 == 'A') {
-        mode = kJisAscii;
+        mode = JisMode::kAscii;
         return 2;
     }
     return 0;
@@ -255,12 +252,12 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
-    int mode = kJisAscii;
-    Avx2Gate gate(Avx2Paths());
-    const ModeBlockLoop blocks = Avx512Paths() ? JisDecodeBlocksAvx512 : JisDecodeBlocksAvx2;
+    JisMode mode = JisMode::kAscii;
+    const ModeBlockLoop blocks = Kernels().decodeJis;
+    BlockGate gate(blocks != nullptr);
     while (c.Running()) {
-        Avx2Blocks(c, gate, mode, blocks);
-        if (mode == kJisKanji) {
+        WideBlocks(c, gate, mode, blocks);
+        if (mode == JisMode::kKanji) {
             // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; line
             // breaks keep the mode.
             while (c.BlockFits()) {
@@ -273,7 +270,7 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
                 if (!BreakOrNulStep(c) && pairs == 0)
                     break;
             }
-        } else if (mode == kJisAscii) {
+        } else if (mode == JisMode::kAscii) {
             // CR LF is copied as it is.
             while (c.BlockFits()) {
                 const unsigned stops = MaskEq(src + c.i, 0x00, kEsc, kEsc) | CrLfStopMask(src + c.i);
@@ -286,7 +283,7 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
                 if (!BreakOrNulStep(c) && n == 0)
                     break;
             }
-        } else if (mode == kJisKana) {
+        } else if (mode == JisMode::kKana) {
             // The OR would change a line break, so every one ends the run.
             while (c.BlockFits()) {
                 const int n = LowestBit(MaskEq(src + c.i, 0x00, kCr, kLf, kEsc) | 0x10000u);
@@ -315,15 +312,15 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
             continue;
         }
         switch (mode) {
-        case kJisKanji:
+        case JisMode::kKanji:
             c.PutPair(EucPairToSjis(b | 0x80u, src[c.i + 1] | 0x80u));
             c.i += 2;
             break;
-        case kJisKana:
+        case JisMode::kKana:
             c.Put(static_cast<unsigned char>(b | 0x80));
             ++c.i;
             break;
-        case kJisSupplementary:
+        case JisMode::kSupplementary:
             c.Put(kSjisGeta[0]);
             c.Put(kSjisGeta[1]);
             c.i += 2;

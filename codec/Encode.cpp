@@ -1,9 +1,8 @@
 #include "codec/Encode.h"
 
-#include "codec/Avx2Blocks.h"
-#include "codec/Avx512Blocks.h"
-#include "codec/ByteVectors.h"
 #include "codec/Cursor.h"
+#include "codec/Jis.h"
+#include "codec/Kernels.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
 
@@ -63,11 +62,11 @@ std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdi
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
-    Avx2Gate gate(Avx2Paths());
-    const BlockLoop blocks = Avx512Paths() ? CrEncodeBlocksAvx512 : CrEncodeBlocksAvx2;
+    const BlockLoop blocks = Kernels().encodeCr;
+    BlockGate gate(blocks != nullptr);
     while (c.Running()) {
         bool live = gate.Open();
-        Avx2Blocks(c, gate, live, blocks);
+        WideBlocks(c, gate, live, blocks);
         while (c.BlockFits()) {
             const int n = LowestBit(MaskEq(src + c.i, kCr, kLf, kCr) | 0x10000u);
             Copy16(c.dst + c.w, src + c.i);
@@ -93,14 +92,14 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
-    Avx2Gate gate(Avx2Paths());
-    const BlockLoop blocks = Avx512Paths() ? EucEncodeBlocksAvx512 : EucEncodeBlocksAvx2;
+    const BlockLoop blocks = Kernels().encodeEuc;
+    BlockGate gate(blocks != nullptr);
     while (c.Running()) {
         bool live = gate.Open();
         // ASCII and double-byte characters, then a line break; anything else takes a step below.
         while (c.BlockFits()) {
             if (live) {
-                Avx2Blocks(c, gate, live, blocks);
+                WideBlocks(c, gate, live, blocks);
                 if (!c.BlockFits())
                     break;
             }
@@ -155,17 +154,12 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
 
 namespace {
 
-enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2 };
-
-[[gnu::always_inline]] inline void EnterMode(Cursor& c, int& mode, int wanted) {
+[[gnu::always_inline]] inline void EnterMode(Cursor& c, JisMode& mode, JisMode wanted) {
     if (mode == wanted)
         return;
     mode = wanted;
-    switch (wanted) {
-    case kJisKanji: c.Put3(0x1B, '$', 'B'); break;
-    case kJisKana: c.Put3(0x1B, '(', 'I'); break;
-    default: c.Put3(0x1B, '(', 'B'); break;
-    }
+    const unsigned char* escape = wanted == JisMode::kKanji ? kToKanji : wanted == JisMode::kKana ? kToKana : kToAscii;
+    c.Put3(escape[0], escape[1], escape[2]);
 }
 
 } // namespace
@@ -174,12 +168,12 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kJisStepReserve};
-    int mode = kJisAscii;
-    Avx2Gate gate(Avx2Paths());
-    const ModeBlockLoop blocks = Avx512Paths() ? JisEncodeBlocksAvx512 : JisEncodeBlocksAvx2;
+    JisMode mode = JisMode::kAscii;
+    const ModeBlockLoop blocks = Kernels().encodeJis;
+    BlockGate gate(blocks != nullptr);
     while (c.Running()) {
-        Avx2Blocks(c, gate, mode, blocks);
-        if (mode == kJisAscii) {
+        WideBlocks(c, gate, mode, blocks);
+        if (mode == JisMode::kAscii) {
             // CR LF stays CR LF, so runs take it as it is; lone breaks become CR LF.
             while (c.BlockFits()) {
                 const int n = LowestBit(MaskHigh(src + c.i) | CrLfStopMask(src + c.i) | 0x10000u);
@@ -191,7 +185,7 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
                 if (!CrLfStep(c) && n == 0)
                     break;
             }
-        } else if (mode == kJisKanji) {
+        } else if (mode == JisMode::kKanji) {
             while (c.BlockFits() && SjisPairRun(c, kJisMask)) {
             }
         } else {
@@ -208,24 +202,24 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
             break;
         const unsigned char b = src[c.i];
         if (IsSjisLead(b)) {
-            EnterMode(c, mode, kJisKanji);
+            EnterMode(c, mode, JisMode::kKanji);
             c.PutPair(SjisPairToEuc(b, src[c.i + 1]) & kJisMask);
             c.i += 2;
         } else if (c.TakeLineBreak(b)) {
-            EnterMode(c, mode, kJisAscii);
+            EnterMode(c, mode, JisMode::kAscii);
             c.Put(kCr);
             c.Put(kLf);
         } else if (b >= 0xA1 && b <= 0xDF) {
-            EnterMode(c, mode, kJisKana);
+            EnterMode(c, mode, JisMode::kKana);
             c.Put(b & 0x7F);
             ++c.i;
         } else {
-            EnterMode(c, mode, kJisAscii);
+            EnterMode(c, mode, JisMode::kAscii);
             c.Put(b);
             ++c.i;
         }
     }
-    EnterMode(c, mode, kJisAscii); // the output always ends in ASCII mode
+    EnterMode(c, mode, JisMode::kAscii); // the output always ends in ASCII mode
     return c.Finish();
 }
 

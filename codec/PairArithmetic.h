@@ -1,7 +1,10 @@
 #pragma once
-// The kanji pair arithmetic shared by the EUC and JIS converters, one pair at a time.
-// The vector forms in ByteVectors.h must give the same 16-bit values.
+// The kanji pair arithmetic shared by the EUC and JIS converters, one pair at a time,
+// and where pairs begin in a block. Each vector width has its own form of the
+// arithmetic (portable/Blocks16.h, avx2/PairArithmetic.h, avx512/PairArithmetic.h),
+// which must give the same bytes.
 #include <cstdint>
+#include <type_traits>
 
 namespace velto::detail {
 
@@ -27,5 +30,23 @@ inline std::uint16_t SjisPairToEuc(unsigned b, unsigned t) {
 }
 
 inline bool IsSjisLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Which bytes of a block begin a pair when it is taken step by step, given the bytes
+// that may begin or end one (bit k for byte k of `pairable`) and whether byte 0 ends a
+// pair begun before (carry, 0 or 1): in each run of pairable bytes the pairs begin at
+// the run's first byte and every second one after. The top bit set means a pair runs
+// over into the next block. Mask is the block's bit mask (16, 32 or 64 bits in an
+// unsigned type at least that wide).
+template <class Mask> [[gnu::always_inline]] inline Mask PairLeads(Mask pairable, Mask carry) {
+    static_assert(std::is_unsigned_v<Mask>);
+    constexpr Mask kEven = static_cast<Mask>(0x5555555555555555ULL);
+    const Mask m = pairable & ~carry;
+    const Mask starts = m & ~static_cast<Mask>(m << 1);
+    // Adding the start bit of each run that starts at an even place clears the run; the
+    // carry out of the top is lost, as it must be.
+    const Mask oddRuns = static_cast<Mask>(m + (starts & kEven)) & m;
+    const Mask evenRuns = m ^ oddRuns;
+    return (evenRuns & kEven) | (oddRuns & static_cast<Mask>(~kEven));
+}
 
 } // namespace velto::detail

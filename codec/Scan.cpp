@@ -1,7 +1,7 @@
 #include "codec/Scan.h"
 
-#include "codec/Avx2Blocks.h"
-#include "codec/ByteVectors.h"
+#include "codec/Kernels.h"
+#include "codec/portable/Blocks16.h"
 #include "codec/TextFormat.h"
 
 #include <cstring>
@@ -32,8 +32,8 @@ struct KanjiScan {
 KanjiScan KanjiCodeFromEnd(const unsigned char* data, std::ptrdiff_t length) {
     bool euc = false, nul = false;
     std::ptrdiff_t end = length;
-    if (Avx2Paths()) {
-        const ScanProgress done = ScanBackAvx2(data, end);
+    if (const ScanBackLoop scanBack = Kernels().scanBack) {
+        const ScanProgress done = scanBack(data, end);
         end = done.end;
         euc = done.euc;
         nul = done.nul;

@@ -22,8 +22,11 @@ inline constexpr std::uint8_t kScanHasNul = 2;
 
 struct Classification {
     TextFormat format = kFormatWindows;
-    bool warnNul = false;       // message 10009: shown first
-    bool warnLineBreak = false; // message 10003: shown second
+    // The two warnings a load shows, in this order: the text held NUL bytes, which
+    // decoding drops (IDS_NUL_FOUND); its line breaks are not the format's own and
+    // are made CR LF (IDS_BAD_LINE_BREAK).
+    bool warnNul = false;
+    bool warnLineBreak = false;
 };
 
 // The classification table with the Mac permission applied; pure, so the document

@@ -6,12 +6,14 @@
 # Environment: VELTO_CORPUS (corpus folder, default /tmp/velto-corpus), VELTO_BENCH_BUILD
 # (build folder, default build-bench), VELTO_MAKE_CORPUS (the corpus script),
 # VELTO_BENCH_SIZES (default "1 10 100"), VELTO_BENCH_RUNS (runs per command, best
-# taken; default 5, and 3 for 100 MiB).
+# taken; default 5, and 3 for 100 MiB), VELTO_BENCH_BASELINE (a git revision: its
+# benchmark and velto-conv are built too, run in turn with this tree's on the same
+# files, and printed beside them with the change).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELTO_BENCH_BUILD:-$root/build-bench}
 export VELTO_CORPUS=${VELTO_CORPUS:-/tmp/velto-corpus}
-corpus_script=${VELTO_MAKE_CORPUS:-$root/../shared/bench/make-corpus.sh}
+corpus_script=${VELTO_MAKE_CORPUS:-$root/bench/corpus/make-corpus.sh}
 sizes=${VELTO_BENCH_SIZES:-"1 10 100"}
 
 for tool in iconv nkf cat; do
@@ -26,12 +28,44 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
 cmake --build "$build" --target velto_codec_bench velto-conv -j8 >/dev/null
 conv=$build/tools/velto-conv
+baseline=${VELTO_BENCH_BASELINE:-}
+if [ -n "$baseline" ]; then
+  base_src=$build-baseline-src
+  base_build=$build-baseline
+  rm -rf "$base_src" && mkdir -p "$base_src"
+  git -C "$root" archive "$baseline" | tar -x -C "$base_src"
+  cmake -S "$base_src" -B "$base_build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
+  cmake --build "$base_build" --target velto_codec_bench velto-conv -j8 >/dev/null
+  base_conv=$base_build/tools/velto-conv
+fi
 
-echo "== In-process throughput (bytes of input per second) =="
-"$build/bench/codec/velto_codec_bench" --benchmark_min_time=0.3 --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true 2>/dev/null |
-  awk '/_median/ { name = $1; sub(/_median$/, "", name); rate = $NF; sub(/bytes_per_second=/, "", rate);
-                   printf "  %-40s %12s\n", name, rate }'
+# medians BENCH_BINARY: "name MiB/s" for each benchmark, the median of 3 repetitions.
+medians() {
+  "$1" --benchmark_min_time=0.3 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /_median"?$/ { name = $1; gsub(/"/, "", name); sub(/_median$/, "", name);
+                                  printf "%s %.0f\n", name, $6 / 1048576 }'
+}
+
+echo "== In-process throughput (MiB of input per second, median of 3) =="
+if [ -z "$baseline" ]; then
+  medians "$build/bench/codec/velto_codec_bench" | awk '{ printf "  %-40s %8d MiB/s\n", $1, $2 }'
+else
+  # Each binary twice, in turn, and the better median of each kept: drift of the
+  # machine's speed during the run reaches both alike.
+  tmp=$(mktemp -d)
+  for round in 1 2; do
+    medians "$base_build/bench/codec/velto_codec_bench" >"$tmp/before.$round"
+    medians "$build/bench/codec/velto_codec_bench" >"$tmp/after.$round"
+  done
+  printf '  %-40s %12s %12s %8s\n' benchmark "$baseline" "this tree" change
+  awk 'FILENAME ~ /before/ { if ($2 > b[$1]) b[$1] = $2; next }
+       { if ($2 > a[$1]) a[$1] = $2; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+       END { for (k = 1; k <= n; k++) { x = order[k]
+               printf "  %-40s %6d MiB/s %6d MiB/s %+7.1f%%\n", x, b[x], a[x], b[x] ? 100 * (a[x] - b[x]) / b[x] : 0 } }' \
+    "$tmp"/before.* "$tmp"/after.*
+  rm -rf "$tmp"
+fi
 
 # best_ms RUNS CMD...: the shortest wall time of RUNS runs in milliseconds, output discarded.
 best_ms() {
@@ -64,8 +98,10 @@ conversions=(
 echo
 echo "== Whole process, best of several runs, output to /dev/null =="
 echo "   (iconv converts the encoding only, never the line breaks; nkf and velto-conv do both)"
-printf '  %-18s %4s | %11s %11s %11s %11s | %11s %9s %9s\n' \
+printf '  %-18s %4s | %11s %11s %11s %11s | %11s %9s %9s' \
   conversion MiB "velto-conv" iconv nkf cat "iconv/velto" "nkf/velto" "velto/cat"
+[ -n "$baseline" ] && printf ' | %11s %7s' "$baseline" change
+echo
 for size in $sizes; do
   runs=${VELTO_BENCH_RUNS:-$([ "$size" -ge 100 ] && echo 3 || echo 5)}
   for entry in "${conversions[@]}"; do
@@ -83,9 +119,14 @@ for size in $sizes; do
     # shellcheck disable=SC2086
     tn=$(best_ms "$runs" nkf $nopts "$file")
     tc=$(best_ms "$runs" cat "$file")
-    awk -v l="$label" -v s="$size" -v b="$bytes" -v v="$tv" -v i="$ti" -v n="$tn" -v c="$tc" 'BEGIN {
-      printf "  %-18s %4d | %6.0f MB/s %6.0f MB/s %6.0f MB/s %6.0f MB/s | %10.1fx %8.1fx %8.1fx\n",
-             l, s, b / v / 1000, b / i / 1000, b / n / 1000, b / c / 1000, i / v, n / v, v / c }'
+    tb=0
+    # shellcheck disable=SC2086
+    [ -n "$baseline" ] && tb=$(best_ms "$runs" "$base_conv" $vopts "$file")
+    awk -v l="$label" -v s="$size" -v b="$bytes" -v v="$tv" -v i="$ti" -v n="$tn" -v c="$tc" -v o="$tb" 'BEGIN {
+      printf "  %-18s %4d | %6.0f MB/s %6.0f MB/s %6.0f MB/s %6.0f MB/s | %10.1fx %8.1fx %8.1fx",
+             l, s, b / v / 1000, b / i / 1000, b / n / 1000, b / c / 1000, i / v, n / v, v / c
+      if (o > 0) printf " | %6.0f MB/s %+6.1f%%", b / o / 1000, 100 * (o - v) / v
+      printf "\n" }'
   done
 done
 echo

@@ -7,7 +7,7 @@ root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build}
 corpus=${VELTO_CORPUS:-/tmp/velto-corpus}
 if [ ! -f "$corpus/ja-100m.sjis-crlf.txt" ]; then
-  VELTO_CORPUS=$corpus bash "$root/../shared/bench/make-corpus.sh"
+  VELTO_CORPUS=$corpus bash "$root/bench/corpus/make-corpus.sh"
 fi
 cmake --build "$build" --target velto_edit_bench -j8 >/dev/null
 GDK_BACKEND=x11 NO_AT_BRIDGE=1 xvfb-run -a "$build/bench/edit/velto_edit_bench" \

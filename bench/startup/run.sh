@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 bench=$build/bench/startup/velto_startup_bench
 corpus=${VELTO_CORPUS:-/tmp/velto-corpus}
-[ -f "$corpus/ja-100m.euc-lf.txt" ] || VELTO_CORPUS=$corpus bash "$root/../shared/bench/make-corpus.sh" >/dev/null
+[ -f "$corpus/ja-100m.euc-lf.txt" ] || VELTO_CORPUS=$corpus bash "$root/bench/corpus/make-corpus.sh" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The limit is raised so that the 100 MiB file fits.

@@ -3,7 +3,8 @@
 // an exactly sized heap block with its NUL, so AddressSanitizer reports any read
 // past the terminator; the output block is exactly `capacity` bytes, so any write
 // past it is reported too.
-#include "CodecReference.h"
+#include "KernelsInUse.h"
+#include "codec/reference/Reference.h"
 
 #include <cstddef>
 #include <cstdint>

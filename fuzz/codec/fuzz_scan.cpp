@@ -1,5 +1,6 @@
 // ScanKanjiCode against its rules, on an exactly sized NUL-terminated copy.
-#include "CodecReference.h"
+#include "KernelsInUse.h"
+#include "codec/reference/Reference.h"
 #include "codec/Scan.h"
 
 #include <cstdlib>

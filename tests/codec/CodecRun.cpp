@@ -54,4 +54,20 @@ Bytes Convert(Converter convert, const Bytes& src) {
     return Convert(convert, src, 8 * static_cast<std::ptrdiff_t>(src.size()) + 64);
 }
 
+void EveryKernelTable::SetUp() {
+    const detail::KernelTable& table = *GetParam();
+    const std::string missing = detail::MissingCpuFeatures(table);
+    if (!missing.empty())
+        GTEST_SKIP() << "the " << table.name << " kernels cannot run here: this CPU lacks " << missing;
+    before_ = &detail::Kernels();
+    detail::UseKernels(table);
+}
+
+void EveryKernelTable::TearDown() {
+    if (before_)
+        detail::UseKernels(*before_);
+}
+
+std::string KernelTableName(const ::testing::TestParamInfo<const detail::KernelTable*>& info) { return info.param->name; }
+
 } // namespace velto::test

@@ -1,4 +1,5 @@
-// The three decoders: the worked examples, the NUL repair, the capacity rule.
+// The three decoders: line breaks, NULs dropped, the characters and escape sequences of
+// each encoding, and the stop short of the capacity.
 #include "CodecRun.h"
 #include "codec/Decode.h"
 
@@ -25,7 +26,9 @@ void CheckAll(const std::vector<Case>& cases) {
         EXPECT_EQ(Hex(Convert(c.decode, c.in)), Hex(c.out)) << c.name;
 }
 
-TEST(Decode, LineBreaksAndNulsInEveryDecoder) {
+class Decode : public test::EveryKernelTable {};
+
+TEST_P(Decode, LineBreaksAndNulsInEveryDecoder) {
     for (Converter decode : {&DecodeSjis, &DecodeEuc, &DecodeJis}) {
         CheckAll({
             {"mixed breaks", decode, B({0x61, 0x0D, 0x62, 0x0A, 0x63, 0x0D, 0x0A}),
@@ -38,7 +41,7 @@ TEST(Decode, LineBreaksAndNulsInEveryDecoder) {
     }
 }
 
-TEST(Decode, SjisAndEucExamples) {
+TEST_P(Decode, SjisAndEucExamples) {
     CheckAll({
         {"sjis copied", &DecodeSjis, B({0x82, 0xA0, 0xB1, 0x80, 0xFF}), B({0x82, 0xA0, 0xB1, 0x80, 0xFF})},
         {"euc half-width", &DecodeEuc, B({0x8E, 0xB1}), B({0xB1})},
@@ -55,7 +58,7 @@ TEST(Decode, SjisAndEucExamples) {
     });
 }
 
-TEST(Decode, EucNeverWritesNul) {
+TEST_P(Decode, EucNeverWritesNul) {
     CheckAll({
         // 0x8E copies the byte after it; a NUL there is dropped like every other NUL.
         {"8E then NUL in the file", &DecodeEuc, B({0x61, 0x8E, 0x00, 0x62}), B({0x61, 0x62})},
@@ -66,7 +69,7 @@ TEST(Decode, EucNeverWritesNul) {
     });
 }
 
-TEST(Decode, JisExamples) {
+TEST_P(Decode, JisExamples) {
     CheckAll({
         {"kanji", &DecodeJis, B({0x1B, 0x24, 0x42, 0x24, 0x22, 0x1B, 0x28, 0x42}), B({0x82, 0xA0})},
         {"esc $ @", &DecodeJis, B({0x1B, 0x24, 0x40, 0x24, 0x22}), B({0x82, 0xA0})},
@@ -82,7 +85,7 @@ TEST(Decode, JisExamples) {
         {"esc $ ( then end", &DecodeJis, B({0x1B, 0x24, 0x28}), B({0x1B, 0x24, 0x28})},
         {"esc K kanji, esc A ascii", &DecodeJis, B({0x1B, 0x4B, 0x24, 0x22, 0x1B, 0x41, 0x61}),
          B({0x82, 0xA0, 0x61})},
-        {"esc K @ is rule 5: mode unchanged", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}), B({0x24, 0x22})},
+        {"esc, any byte, @ is a sequence that keeps the mode", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}), B({0x24, 0x22})},
         {"esc ( J ascii", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x28, 0x4A, 0x24}), B({0x24})},
         {"unknown esc in kanji mode pairs", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x5A}), B({0x7E, 0x79})},
         {"half-width mode ors esc", &DecodeJis, B({0x1B, 0x28, 0x49, 0x1B, 0x5A}), B({0x9B, 0xDA})},
@@ -92,7 +95,7 @@ TEST(Decode, JisExamples) {
     });
 }
 
-TEST(Decode, CapacityRuleStopsAndStillTerminates) {
+TEST_P(Decode, CapacityRuleStopsAndStillTerminates) {
     // A step runs only while 4 bytes are left; line breaks write 2 bytes each.
     const Bytes lfs(10, 0x0A);
     for (Converter decode : {&DecodeSjis, &DecodeEuc, &DecodeJis}) {
@@ -109,7 +112,7 @@ TEST(Decode, CapacityRuleStopsAndStillTerminates) {
     }
 }
 
-TEST(Decode, ZeroCapacityWritesNothing) {
+TEST_P(Decode, ZeroCapacityWritesNothing) {
     const unsigned char src[] = {0x61, 0x00};
     unsigned char guard = 0xEE;
     for (Converter decode : {&DecodeSjis, &DecodeEuc, &DecodeJis}) {
@@ -117,6 +120,8 @@ TEST(Decode, ZeroCapacityWritesNothing) {
         EXPECT_EQ(guard, 0xEE);
     }
 }
+
+VELTO_ON_EVERY_KERNEL_TABLE(Decode);
 
 } // namespace
 } // namespace velto

@@ -1,6 +1,6 @@
-// The three encoders: the worked examples, the capacity rules, and the Network
-// format's buffer size on its worst cases.
-#include "CodecReference.h"
+// The three encoders: each kind of character and line break, the stop short of the
+// capacity, and the Network format's buffer size on its worst cases.
+#include "codec/reference/Reference.h"
 #include "CodecRun.h"
 #include "codec/Conversion.h"
 #include "codec/Decode.h"
@@ -29,7 +29,9 @@ struct Case {
     Bytes network;
 };
 
-TEST(Encode, Examples) {
+class Encode : public test::EveryKernelTable {};
+
+TEST_P(Encode, Examples) {
     const Case cases[] = {
         {"kanji crlf ascii", B({0x82, 0xA0, 0x0D, 0x0A, 0x61}), B({0x82, 0xA0, 0x0D, 0x61}), B({0xA4, 0xA2, 0x0A, 0x61}),
          B({0x1B, 0x24, 0x42, 0x24, 0x22, 0x1B, 0x28, 0x42, 0x0D, 0x0A, 0x61})},
@@ -66,7 +68,7 @@ TEST(Encode, Examples) {
     }
 }
 
-TEST(Encode, CapacityRules) {
+TEST_P(Encode, CapacityRules) {
     const Bytes text(100, 'a');
     // Mac and Unix: steps while 4 bytes are left.
     EXPECT_EQ(Convert(&EncodeCr, text, 10).size(), 7u);
@@ -100,7 +102,9 @@ struct WorstCase {
     double bytesPerInputByte; // at least, so each case really outgrows 2n + 4096
 };
 
-TEST(EncodeWorkingText, WorstCasesAbove64KiBAreNeverCutShort) {
+class WholeEncode : public test::EveryKernelTable {};
+
+TEST_P(WholeEncode, WorstCasesAbove64KiBAreNeverCutShort) {
     const WorstCase cases[] = {
         {"katakana and LF", B({0xB1, 0x0A}), kFormatNetwork, &EncodeJis, &reference::EncodeJis, 4.5},
         {"katakana and CR", B({0xB1, 0x0D}), kFormatNetwork, &EncodeJis, &reference::EncodeJis, 4.5},
@@ -112,7 +116,7 @@ TEST(EncodeWorkingText, WorstCasesAbove64KiBAreNeverCutShort) {
     for (const WorstCase& c : cases)
         for (std::size_t n : {65535u, 65536u, 200001u, 1u << 20}) {
             const Bytes text = Repeat(c.unit, n);
-            // The whole text as the rules convert it with room to spare.
+            // The whole text as the reference converter gives it with room to spare.
             const Bytes expected = Convert(c.reference, text, 5 * static_cast<std::ptrdiff_t>(n) + 64);
             EXPECT_GE(static_cast<double>(expected.size()), c.bytesPerInputByte * static_cast<double>(n) - 8) << c.name;
             Bytes terminated = text;
@@ -127,8 +131,10 @@ TEST(EncodeWorkingText, WorstCasesAbove64KiBAreNeverCutShort) {
         }
 }
 
+class EncodeSizing : public test::EveryKernelTable {};
+
 // Every mix of the three character sets and line breaks, at the sizing's bound.
-TEST(EncodeCapacity, NetworkSizingHoldsForEveryShortPattern) {
+TEST_P(EncodeSizing, NetworkSizingHoldsForEveryShortPattern) {
     const unsigned char units[][2] = {{0xB1, 0}, {0x0A, 0}, {0x0D, 0}, {0x61, 0}, {0x82, 0xA0}, {0x0D, 0x0A}};
     for (int pattern = 0; pattern < 6 * 6 * 6; ++pattern) {
         Bytes unit;
@@ -143,7 +149,7 @@ TEST(EncodeCapacity, NetworkSizingHoldsForEveryShortPattern) {
     }
 }
 
-TEST(EncodeCapacity, NetworkNeedsMoreThanTheCommonRuleFrom64KiB) {
+TEST_P(EncodeSizing, NetworkNeedsMoreThanTheCommonRuleFrom64KiB) {
     const Bytes text = Repeat(B({0xB1, 0x0A}), 1 << 17);
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(text.size());
     // The common rule gives 2n + 4096, which would cut this text short.
@@ -157,7 +163,7 @@ TEST(EncodeCapacity, NetworkNeedsMoreThanTheCommonRuleFrom64KiB) {
     EXPECT_EQ(OutputCapacity(0), 4096);
 }
 
-TEST(EncodeCapacity, HugeSizesDoNotOverflow) {
+TEST_P(EncodeSizing, HugeSizesDoNotOverflow) {
     const std::ptrdiff_t huge = std::numeric_limits<std::ptrdiff_t>::max() / 4;
     EXPECT_GT(OutputCapacity(huge), huge);
     EXPECT_GT(EncodeCapacity(huge, kFormatNetwork), huge);
@@ -167,7 +173,9 @@ TEST(EncodeCapacity, HugeSizesDoNotOverflow) {
     EXPECT_EQ(EncodeCapacity(big, kFormatNetwork), big * 9 / 2 + 1 + 4096);
 }
 
-TEST(Conversion, DecodeAndEncodeWholeBuffers) {
+class Conversion : public test::EveryKernelTable {};
+
+TEST_P(Conversion, DecodeAndEncodeWholeBuffers) {
     const Bytes file = B({0xA4, 0xA2, 0x0A, 0x8E, 0xB1, 0x0A, 0x00});
     ByteBuffer text = DecodeFileBytes(file.data(), static_cast<std::ptrdiff_t>(file.size()) - 1, kFormatUnix);
     EXPECT_EQ(Hex(Bytes(text.data.get(), text.data.get() + text.size)), Hex(B({0x82, 0xA0, 0x0D, 0x0A, 0xB1, 0x0D, 0x0A})));
@@ -185,7 +193,7 @@ TEST(Conversion, DecodeAndEncodeWholeBuffers) {
 // Buffers of many megabytes have their pages faulted in by a helper while the converter
 // fills them, and the pages past the text given back: the bytes must be exactly those
 // of the converters run on their own, terminator included.
-TEST(Conversion, LargeBuffersHoldExactlyWhatTheConvertersWrite) {
+TEST_P(Conversion, LargeBuffersHoldExactlyWhatTheConvertersWrite) {
     Bytes euc;
     const Bytes line = B({0xA4, 0xA2, 'a', 0x8E, 0xB1, 0xB0, 0xA1, 0x0A});
     while (euc.size() < (std::size_t{24} << 20))
@@ -209,6 +217,11 @@ TEST(Conversion, LargeBuffersHoldExactlyWhatTheConvertersWrite) {
     const ByteBuffer unix = EncodeWorkingText(text.data.get(), text.size, kFormatUnix);
     EXPECT_TRUE(std::equal(unix.data.get(), unix.data.get() + unix.size + 1, euc.data()));
 }
+
+VELTO_ON_EVERY_KERNEL_TABLE(Encode);
+VELTO_ON_EVERY_KERNEL_TABLE(WholeEncode);
+VELTO_ON_EVERY_KERNEL_TABLE(EncodeSizing);
+VELTO_ON_EVERY_KERNEL_TABLE(Conversion);
 
 } // namespace
 } // namespace velto

@@ -1,12 +1,8 @@
 // The converters' block paths against the byte-at-a-time rules, on random text built
-// from the bytes that matter to each converter, at every capacity near the limit.
-// Each test runs on the paths this CPU chooses (its widest blocks), on the 32-byte
-// AVX2 blocks where it has wider ones, and on the portable paths that machines
-// without AVX2 take.
-#include "CodecReference.h"
+// from the bytes that matter to each converter, at every capacity near the limit, on
+// every kernel table.
+#include "codec/reference/Reference.h"
 #include "CodecRun.h"
-#include "codec/Avx2Blocks.h"
-#include "codec/Avx512Blocks.h"
 #include "codec/Decode.h"
 #include "codec/Encode.h"
 
@@ -58,34 +54,7 @@ Bytes RandomText(std::mt19937& random, int length) {
     return out;
 }
 
-// The widest loops this CPU runs, the 32-byte ones where it has wider ones too, and
-// the portable ones every CPU runs.
-enum class Path { kChosen, kAvx2, kPortable };
-
-class ReferenceAgreement : public ::testing::TestWithParam<Path> {
-protected:
-    void SetUp() override {
-        if (GetParam() != Path::kPortable && !detail::Avx2Paths())
-            GTEST_SKIP() << "this CPU (or VELTO_CODEC_PORTABLE) gives the portable paths only";
-        if (GetParam() == Path::kAvx2 && !detail::Avx512Paths())
-            GTEST_SKIP() << "the 32-byte loops are the widest on this CPU: Chosen runs them";
-        detail::AllowAvx512Paths(GetParam() == Path::kChosen);
-        detail::AllowAvx2Paths(GetParam() != Path::kPortable);
-    }
-    void TearDown() override {
-        detail::AllowAvx2Paths(true);
-        detail::AllowAvx512Paths(true);
-    }
-};
-
-INSTANTIATE_TEST_SUITE_P(Paths, ReferenceAgreement, ::testing::Values(Path::kChosen, Path::kAvx2, Path::kPortable),
-                         [](const ::testing::TestParamInfo<Path>& info) {
-                             switch (info.param) {
-                             case Path::kChosen: return std::string("Chosen");
-                             case Path::kAvx2: return std::string("Avx2");
-                             default: return std::string("Portable");
-                             }
-                         });
+class ReferenceAgreement : public test::EveryKernelTable {};
 
 TEST_P(ReferenceAgreement, RandomTextWithRoom) {
     std::mt19937 random(12345);
@@ -157,6 +126,8 @@ TEST_P(ReferenceAgreement, NetworkTextAtEveryAlignment) {
                 << p.name << " shifted by " << shift;
     }
 }
+
+VELTO_ON_EVERY_KERNEL_TABLE(ReferenceAgreement);
 
 } // namespace
 } // namespace velto

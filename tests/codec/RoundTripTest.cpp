@@ -35,7 +35,9 @@ std::vector<Code> AllCodes(int lastRow) {
     return codes;
 }
 
-TEST(RoundTrip, EveryCodeThroughEucAndJis) {
+class RoundTrip : public test::EveryKernelTable {};
+
+TEST_P(RoundTrip, EveryCodeThroughEucAndJis) {
     for (const Code& c : AllCodes(94)) {
         const std::string where = std::to_string(c.row) + "-" + std::to_string(c.cell);
         ASSERT_EQ(c.sjis.size(), 2u) << where;
@@ -49,7 +51,7 @@ TEST(RoundTrip, EveryCodeThroughEucAndJis) {
     }
 }
 
-TEST(RoundTrip, ShiftJisOrderIsContiguous) {
+TEST_P(RoundTrip, ShiftJisOrderIsContiguous) {
     // Consecutive codes in row order are consecutive valid Shift_JIS codes, so no
     // Shift_JIS code of rows 1 to 94 is missed or hit twice.
     const std::vector<Code> codes = AllCodes(94);
@@ -100,7 +102,7 @@ const std::map<std::string, std::string>& Cp932Aliases() {
     return aliases;
 }
 
-TEST(RoundTrip, AgreesWithIconvForAssignedCharacters) {
+TEST_P(RoundTrip, AgreesWithIconvForAssignedCharacters) {
     Iconv fromCp932("UTF-8", "CP932"), fromEuc("UTF-8", "EUC-JP"), fromJis("UTF-8", "ISO-2022-JP");
     ASSERT_TRUE(fromCp932.ok() && fromEuc.ok() && fromJis.ok());
     int compared = 0;
@@ -124,6 +126,8 @@ TEST(RoundTrip, AgreesWithIconvForAssignedCharacters) {
     // JIS X 0208 assigns 6879 characters; both tables hold nearly all of them.
     EXPECT_GE(compared, 6800);
 }
+
+VELTO_ON_EVERY_KERNEL_TABLE(RoundTrip);
 
 } // namespace
 } // namespace velto

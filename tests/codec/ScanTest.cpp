@@ -1,5 +1,5 @@
 // The format scan and the classification table.
-#include "CodecReference.h"
+#include "codec/reference/Reference.h"
 #include "CodecRun.h"
 #include "codec/Scan.h"
 #include "codec/TextFormat.h"
@@ -39,7 +39,9 @@ ScanResult ScanOf(const Bytes& data) {
     return r;
 }
 
-TEST(ScanKanjiCode, Table) {
+class KanjiScan : public test::EveryKernelTable {};
+
+TEST_P(KanjiScan, Table) {
     const ScanCase cases[] = {
         {"empty", {}, 0, 0, 0},
         {"ascii lf", B("ab\ncd\n"), 0, 1, 0},
@@ -73,7 +75,7 @@ TEST(ScanKanjiCode, Table) {
     }
 }
 
-TEST(ScanKanjiCode, NegativeLengthLeavesZeros) {
+TEST_P(KanjiScan, NegativeLengthLeavesZeros) {
     const unsigned char data[] = {0x1B, 0x0A, 0x00};
     int kanjiCode = 7, lineBreak = 7;
     EXPECT_EQ(ScanKanjiCode(data, -1, kanjiCode, lineBreak), 0);
@@ -84,7 +86,7 @@ TEST(ScanKanjiCode, NegativeLengthLeavesZeros) {
 // The scan works backwards in blocks of 16 and groups of 128 bytes; placing each
 // marker at every offset of texts longer than several of them checks their edges
 // against the byte-at-a-time rules.
-TEST(ScanKanjiCode, AgreesWithTheRulesAtEveryOffset) {
+TEST_P(KanjiScan, AgreesWithTheRulesAtEveryOffset) {
     const unsigned char markers[] = {0x1B, 0x85, 0xA4, 0x0A, 0x0D, 0x00, 0x8E, 0x9F, 0xFE, 0x80};
     std::vector<int> lengths;
     for (int len = 1; len <= 70; ++len)
@@ -106,7 +108,7 @@ TEST(ScanKanjiCode, AgreesWithTheRulesAtEveryOffset) {
                 }
 }
 
-TEST(ScanKanjiCode, AgreesWithTheRulesOnRandomText) {
+TEST_P(KanjiScan, AgreesWithTheRulesOnRandomText) {
     std::mt19937 random(7);
     const unsigned char alphabet[] = {0x0A, 0x0D, 0x00, 0x1B, 0x41, 0x82, 0xA0, 0xA4, 0xE0, 0x8E, 0x8F, 0x24, 0xFF};
     for (int round = 0; round < 3000; ++round) {
@@ -160,8 +162,10 @@ TEST(ClassifyTextFormat, NulFlagWarnsBesideTheLineBreakWarning) {
     EXPECT_EQ(r.format, kFormatWindows);
 }
 
+class Detection : public test::EveryKernelTable {};
+
 // Real text of each kanji code with each line break, through the scan and the table.
-TEST(DetectTextFormat, EachEncodingWithEachLineBreak) {
+TEST_P(Detection, EachEncodingWithEachLineBreak) {
     const Bytes sjis = B({0x93, 0xFA, 0x96, 0x7B, 0x8C, 0xEA, 0x61}); // 日本語a
     const Bytes euc = B({0xC6, 0xFC, 0xCB, 0xDC, 0xB8, 0xEC, 0x61});
     const Bytes jis = B({0x1B, 0x24, 0x42, 0x46, 0x7C, 0x4B, 0x5C, 0x38, 0x6C, 0x1B, 0x28, 0x42, 0x61});
@@ -203,7 +207,7 @@ TEST(DetectTextFormat, EachEncodingWithEachLineBreak) {
         }
 }
 
-TEST(DetectTextFormat, WarningsOfTheEdgeCases) {
+TEST_P(Detection, WarningsOfTheEdgeCases) {
     struct Case {
         const char* name;
         Bytes data;
@@ -234,6 +238,9 @@ TEST(FormatLabel, StatusBarWords) {
     EXPECT_STREQ(FormatLabel(kFormatNetwork), "NET(JIS/CRLF)");
     EXPECT_STREQ(FormatLabel(kFormatMac), "MAC(SJIS/CR)");
 }
+
+VELTO_ON_EVERY_KERNEL_TABLE(KanjiScan);
+VELTO_ON_EVERY_KERNEL_TABLE(Detection);
 
 } // namespace
 } // namespace velto

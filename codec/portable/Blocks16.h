@@ -2,12 +2,14 @@
 // 16-byte blocks for the converters' fast paths: byte-class masks and the pair
 // arithmetic on eight pairs at once. Every function reads exactly 16 source bytes
 // and writes exactly 16 destination bytes; callers check both bounds first.
-// Without SSE2 the same results come from plain loops.
-#include "codec/BlockTables.h"
+// Without SSE2 (or in the plain build) the same results come from plain loops.
+#include "codec/Kernels.h"
 #include "codec/PairArithmetic.h"
+#include <array>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(VELTO_CODEC_PLAIN)
+#define VELTO_CODEC_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -29,7 +31,23 @@ inline constexpr int kBlock = 16;
     return missing ? LowestBit(missing) : 16;
 }
 
-#if defined(__SSE2__)
+#if defined(VELTO_CODEC_SSE2)
+
+// kSplitMasks[k]: 0xFF in the bytes before k, and in byte k, for k from 0 to 16.
+struct SplitMask {
+    alignas(16) std::uint8_t before[16];
+    alignas(16) std::uint8_t at[16];
+};
+constexpr std::array<SplitMask, 17> MakeSplitMasks() {
+    std::array<SplitMask, 17> table{};
+    for (unsigned k = 0; k <= 16; ++k)
+        for (unsigned j = 0; j < 16; ++j) {
+            table[k].before[j] = j < k ? 0xFF : 0;
+            table[k].at[j] = j == k ? 0xFF : 0;
+        }
+    return table;
+}
+inline constexpr auto kSplitMasks = MakeSplitMasks();
 
 [[gnu::always_inline]] inline __m128i Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 [[gnu::always_inline]] inline void Store(unsigned char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -50,10 +68,9 @@ inline constexpr int kBlock = 16;
 }
 [[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) { return Mask(InRange(Load(p), lo, hi)); }
 [[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return Mask(Load(p)); }
-[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) {
-    const __m128i v = Load(p);
-    return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
-}
+// IsSjisLead for 16 bytes: bit k set where byte k may begin a Shift_JIS pair.
+[[gnu::always_inline]] inline unsigned SjisLeadBytes(__m128i v) { return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC))); }
+[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return SjisLeadBytes(Load(p)); }
 [[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { Store(dst, Load(src)); }
 [[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
     Store(dst, _mm_or_si128(Load(src), _mm_set1_epi8(static_cast<char>(bits))));
@@ -64,21 +81,6 @@ inline constexpr int kBlock = 16;
 
 // Bytes of each 16-bit lane swapped: the pair arithmetic's high byte goes first.
 [[gnu::always_inline]] inline __m128i SwapLaneBytes(__m128i v) { return _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8)); }
-
-// Eight EUC-form pairs (after ORing every byte with orBits) to Shift_JIS.
-[[gnu::always_inline]] inline void EucPairs16(unsigned char* dst, const unsigned char* src, unsigned char orBits) {
-    const __m128i v = _mm_or_si128(Load(src), _mm_set1_epi8(static_cast<char>(orBits)));
-    const __m128i b = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-    const __m128i t = _mm_srli_epi16(v, 8);
-    const __m128i far = _mm_cmpgt_epi16(b, _mm_set1_epi16(0xDE));
-    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_sub_epi16(b, _mm_set1_epi16(1)), 1),
-                                     _mm_add_epi16(_mm_set1_epi16(0x31), _mm_and_si128(far, _mm_set1_epi16(0x40))));
-    const __m128i odd = _mm_cmpeq_epi16(_mm_and_si128(b, _mm_set1_epi16(1)), _mm_set1_epi16(1));
-    const __m128i adjOdd = _mm_add_epi16(_mm_set1_epi16(0x61), _mm_cmpgt_epi16(t, _mm_set1_epi16(0xDF)));
-    const __m128i adj = _mm_or_si128(_mm_and_si128(odd, adjOdd), _mm_andnot_si128(odd, _mm_set1_epi16(2)));
-    const __m128i out = _mm_sub_epi16(_mm_add_epi16(_mm_slli_epi16(hi, 8), t), adj);
-    Store(dst, SwapLaneBytes(out));
-}
 
 // Eight Shift_JIS pairs to EUC form, then ANDed with keep (0xFFFF for EUC, 0x7F7F for JIS).
 [[gnu::always_inline]] inline __m128i SjisPairsOf(__m128i v, std::uint16_t keep) {
@@ -133,6 +135,29 @@ inline constexpr int kBlock = 16;
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
+// EUC-form pairs to Shift_JIS on 16 bytes: bytes in leads give the high byte of their
+// pair, bytes in trails the low byte (prev holds the byte before each), the rest are
+// kept. Every trail byte must be at least 0xA1, so no borrow occurs.
+[[gnu::always_inline]] inline __m128i EucToSjis(__m128i v, __m128i prev, __m128i leads, __m128i trails) {
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, one), 1), _mm_set1_epi8(0x7F));
+    const __m128i far = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xDF))), v);
+    const __m128i hi = _mm_add_epi8(half, _mm_add_epi8(_mm_set1_epi8(0x31), _mm_and_si128(far, _mm_set1_epi8(0x40))));
+    const __m128i leadEven = _mm_cmpeq_epi8(_mm_and_si128(prev, one), _mm_setzero_si128());
+    const __m128i trailHigh = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
+    const __m128i adj = Select(leadEven, _mm_set1_epi8(2), _mm_add_epi8(_mm_set1_epi8(0x61), trailHigh));
+    const __m128i lo = _mm_sub_epi8(v, adj);
+    return Select(leads, hi, Select(trails, lo, v));
+}
+
+// Eight EUC-form pairs (after ORing every byte with orBits) to Shift_JIS.
+[[gnu::always_inline]] inline void EucPairs16(unsigned char* dst, const unsigned char* src, unsigned char orBits) {
+    const __m128i v = _mm_or_si128(Load(src), _mm_set1_epi8(static_cast<char>(orBits)));
+    const __m128i leads = _mm_set1_epi16(0x00FF);
+    // Each trail byte's lead is the low byte of its lane.
+    Store(dst, EucToSjis(v, _mm_slli_epi16(v, 8), leads, _mm_andnot_si128(leads, _mm_set1_epi8(-1))));
+}
+
 // How many of the 16 bytes (taken step by step from the first) are whole steps that
 // are plain bytes in `plain` or pairs beginning at a byte in `leadable` with a second
 // byte in `trailable`; pairs whose second byte lies beyond the block are left out.
@@ -151,22 +176,12 @@ inline constexpr int kBlock = 16;
     const __m128i v = Load(p);
     const unsigned high = Mask(InRange(v, 0xA1, 0xFE));
     const unsigned plain = ~(Mask(v) | Mask(_mm_or_si128(_mm_or_si128(Eq(v, 0), Eq(v, 0x0D)), Eq(v, 0x0A)))) & 0xFFFFu;
-    const unsigned leads = PairLeads(high);
+    const unsigned leads = PairLeads(high, 0u) & 0xFFFFu;
     const int n = MixedSteps(plain, leads, high);
     if (n == 0)
         return 0;
-    // Lead bytes give the high byte, trail bytes the low byte of the pair arithmetic;
-    // no borrow occurs since every trail byte is at least 0xA1.
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, one), 1), _mm_set1_epi8(0x7F));
-    const __m128i far = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xDF))), v);
-    const __m128i hi = _mm_add_epi8(half, _mm_add_epi8(_mm_set1_epi8(0x31), _mm_and_si128(far, _mm_set1_epi8(0x40))));
-    const __m128i prev = _mm_slli_si128(v, 1);
-    const __m128i leadEven = _mm_cmpeq_epi8(_mm_and_si128(prev, one), _mm_setzero_si128());
-    const __m128i trailHigh = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
-    const __m128i adj = Select(leadEven, _mm_set1_epi8(2), _mm_add_epi8(_mm_set1_epi8(0x61), trailHigh));
-    const __m128i lo = _mm_sub_epi8(v, adj);
-    Store(dst, Select(ByteMask(leads), hi, Select(ByteMask((leads << 1) & 0xFFFFu), lo, v)));
+    // No borrow occurs since every trail byte is at least 0xA1.
+    Store(dst, EucToSjis(v, _mm_slli_si128(v, 1), ByteMask(leads), ByteMask((leads << 1) & 0xFFFFu)));
     return n;
 }
 
@@ -174,9 +189,9 @@ inline constexpr int kBlock = 16;
 // converts it and returns the bytes converted, 0 when the first step is neither.
 [[gnu::always_inline]] inline int SjisMixedBlock(unsigned char* dst, const unsigned char* p) {
     const __m128i v = Load(p);
-    const unsigned candidates = Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
+    const unsigned candidates = SjisLeadBytes(v);
     const unsigned plain = ~(Mask(v) | Mask(_mm_or_si128(Eq(v, 0x0D), Eq(v, 0x0A)))) & 0xFFFFu;
-    const unsigned leads = PairLeads(candidates);
+    const unsigned leads = PairLeads(candidates, 0u) & 0xFFFFu;
     const int n = MixedSteps(plain, leads, 0x1FFFFu);
     if (n == 0)
         return 0;
@@ -203,31 +218,6 @@ inline constexpr int kBlock = 16;
 // The steady-state blocks below advance a whole block of source at a time, whatever
 // its content, so the next load never waits for this block's masks. A pair may run
 // over the end of a block: the next block starts on its second byte (the carry).
-
-[[gnu::always_inline]] inline __m128i ByteIndices() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
-
-// Which of 16 bytes begin pairs when taken step by step, given the candidate mask and
-// whether the first byte is the second byte of a pair begun before. Every table read
-// is independent of the carry, so the chain from block to block is two selections.
-struct BlockLeads {
-    unsigned leads;
-    unsigned carry; // the last byte begins a pair that ends in the next block
-    __m128i leadBytes;  // 0xFF at each lead byte
-    __m128i trailBytes; // 0xFF at each trail byte
-};
-[[gnu::always_inline]] inline BlockLeads PairLeadsAfter(unsigned mask, unsigned carry) {
-    const unsigned m0 = mask & 0xFF, m1 = (mask >> 8) & 0xFF;
-    const unsigned low0 = kPairLeads8[0][m0], low1 = kPairLeads8[1][m0];
-    const unsigned high0 = kPairLeads8[0][m1], high1 = kPairLeads8[1][m1];
-    const unsigned low = carry ? low1 : low0;
-    const unsigned midCarry = low >> 8;
-    const unsigned high = midCarry ? high1 : high0;
-    const __m128i leadBytes =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairLeadBytes8[carry][m0])),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPairLeadBytes8[midCarry][m1])));
-    const __m128i trailBytes = _mm_or_si128(_mm_slli_si128(leadBytes, 1), _mm_cvtsi32_si128(static_cast<int>(0u - carry) & 0xFF));
-    return {(low & 0xFFu) | ((high & 0xFFu) << 8), high >> 8, leadBytes, trailBytes};
-}
 
 // Line breaks among the 16 bytes at p that change the length when made CR LF: a lone
 // CR or LF (one byte in, two out). A CR LF is copied as it is, also when it runs over
@@ -258,21 +248,6 @@ struct BlockBreaks {
     Store(dst + 1, withLf);
     const __m128i after = _mm_andnot_si128(_mm_or_si128(before, at), _mm_slli_si128(withLf, 1));
     Store(dst, _mm_or_si128(_mm_or_si128(_mm_and_si128(before, conv), _mm_and_si128(at, _mm_set1_epi8(0x0D))), after));
-}
-
-// EUC-JP to Shift_JIS on 16 bytes: bytes in leads give the high byte of their pair,
-// bytes in trails the low byte (prev holds the byte before each), the rest are kept.
-// Every trail byte must be at least 0xA1, so no borrow occurs.
-[[gnu::always_inline]] inline __m128i EucConvert(__m128i v, __m128i prev, __m128i leads, __m128i trails) {
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i half = _mm_and_si128(_mm_srli_epi16(_mm_sub_epi8(v, one), 1), _mm_set1_epi8(0x7F));
-    const __m128i far = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xDF))), v);
-    const __m128i hi = _mm_add_epi8(half, _mm_add_epi8(_mm_set1_epi8(0x31), _mm_and_si128(far, _mm_set1_epi8(0x40))));
-    const __m128i leadEven = _mm_cmpeq_epi8(_mm_and_si128(prev, one), _mm_setzero_si128());
-    const __m128i trailHigh = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
-    const __m128i adj = Select(leadEven, _mm_set1_epi8(2), _mm_add_epi8(_mm_set1_epi8(0x61), trailHigh));
-    const __m128i lo = _mm_sub_epi8(v, adj);
-    return Select(leads, hi, Select(trails, lo, v));
 }
 
 #else

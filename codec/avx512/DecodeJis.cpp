@@ -9,19 +9,16 @@
 // 0x21-0x7E, a pair that would take an ESC); a line break or NUL there is taken at
 // once, anything else goes back to the caller's steps. When the loop ends inside a
 // pair, CR LF or escape sequence, it hands back the step that began it.
-#include "codec/Avx512Blocks.h"
-#include "codec/Avx512Vectors.h"
+#include "codec/avx512/Kernels.h"
 
-namespace velto::detail {
+#if defined(VELTO_CODEC_X86_KERNELS)
+#include "codec/avx512/Begin.h"
+#include "codec/avx512/PairArithmetic.h"
+#include "codec/avx512/Vectors.h"
 
-#if defined(VELTO_HAVE_AVX512_PATHS)
+namespace velto::detail::avx512 {
 
 namespace {
-
-using namespace avx512;
-
-constexpr std::uint32_t kAscii = 0;
-constexpr std::uint32_t kKanji = 1;
 
 // Bit k set where kanji mode is in force at byte k of a block entered in `mode`, with
 // sequences to kanji and to ASCII beginning at the bits of toKanji and toAscii, each
@@ -29,7 +26,7 @@ constexpr std::uint32_t kKanji = 1;
 // the two kinds alternate and the kanji runs are the differences of their places,
 // made in one subtraction. A repeated sequence makes the lowest of them come out in
 // the wrong mode, so the check finds it, and then the runs are laid one at a time.
-VELTO_AVX512 std::uint64_t ModeBits(std::uint64_t toKanji, std::uint64_t toAscii, std::uint64_t mode) {
+[[gnu::always_inline]] inline std::uint64_t ModeBits(std::uint64_t toKanji, std::uint64_t toAscii, std::uint64_t mode) {
     const std::uint64_t runs = toAscii - toKanji - mode;
     if ((runs & toKanji) == toKanji && (runs & toAscii) == 0)
         return runs;
@@ -42,9 +39,11 @@ VELTO_AVX512 std::uint64_t ModeBits(std::uint64_t toKanji, std::uint64_t toAscii
     return kanji;
 }
 
-VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                     std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w, int& modeInOut) {
-    if (modeInOut != static_cast<int>(kAscii) && modeInOut != static_cast<int>(kKanji))
+} // namespace
+
+BlockProgress DecodeJisBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
+                              std::ptrdiff_t i, std::ptrdiff_t w, JisMode& modeInOut) {
+    if (modeInOut != JisMode::kAscii && modeInOut != JisMode::kKanji)
         return {i, w};
     std::uint64_t mode = static_cast<std::uint64_t>(modeInOut);
     std::uint64_t carry = 0;     // byte 0 is the trail byte of a pair begun in the block before
@@ -58,7 +57,8 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
         const __m512i v = _mm512_loadu_si512(p);
         const __m512i next = _mm512_loadu_si512(p + 1);
         const __m512i next2 = _mm512_loadu_si512(p + 2);
-        const std::uint64_t esc = Eq(v, 0x1B);
+        const std::uint64_t esc = Eq(v, kEsc);
+        // IsToKanji and IsToAscii of codec/Jis.h on 64 bytes.
         const std::uint64_t toKanji = esc & Eq(next, '$') & (Eq(next2, 'B') | Eq(next2, '@'));
         const std::uint64_t toAscii = esc & Eq(next, '(') & (Eq(next2, 'B') | Eq(next2, 'J'));
         const std::uint64_t known = toKanji | toAscii;
@@ -68,7 +68,7 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
         const std::uint64_t kanjiBytes = kanji & ~sequences;
         const std::uint64_t asciiBytes = ~kanji & ~sequences;
         const std::uint64_t pairBytes = kanjiBytes & InRange(v, 0x21, 0x7E);
-        const std::uint64_t leads = PairLeads64(kanjiBytes, carry);
+        const std::uint64_t leads = PairLeads(kanjiBytes, carry);
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t cr = Eq(v, 0x0D) & asciiBytes, lf = Eq(v, 0x0A) & asciiBytes;
         const std::uint64_t stops = (esc & ~known) | Eq(v, 0x00) | (kanjiBytes & ~pairBytes) | (carry & ~pairBytes) |
@@ -88,7 +88,7 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
         if (cut > 0) {
             const std::uint64_t taken = Below(cut);
             const __m512i high = Set(0x80);
-            const __m512i pairs = EucPairs(_mm512_or_si512(v, high), _mm512_or_si512(BytesBefore(src, i, v), high),
+            const __m512i pairs = EucToSjis(_mm512_or_si512(v, high), _mm512_or_si512(BytesBefore(src, i, v), high),
                                            leads, trails & kanjiBytes);
             w += StorePacked(dst + w, _mm512_mask_blend_epi8(kanjiBytes, v, pairs), ~sequences & taken);
             i += cut;
@@ -122,25 +122,11 @@ VELTO_AVX512 BlockProgress JisDecode(const unsigned char* src, unsigned char* ds
     i -= static_cast<std::ptrdiff_t>(carry | pendingCr);
     w -= static_cast<std::ptrdiff_t>(carry | pendingCr);
     i -= spillBack;
-    modeInOut = static_cast<int>(mode);
+    modeInOut = mode ? JisMode::kKanji : JisMode::kAscii;
     return {i, w};
 }
 
-} // namespace
+} // namespace velto::detail::avx512
 
-__attribute__((target(VELTO_AVX512_TARGET))) BlockProgress
-JisDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
-                      std::ptrdiff_t i, std::ptrdiff_t w, int& mode) {
-    return JisDecode(src, dst, length, stop, i, w, mode);
-}
-
-#else
-
-BlockProgress JisDecodeBlocksAvx512(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
-                                    std::ptrdiff_t w, int&) {
-    return {i, w};
-}
-
+#include "codec/avx512/End.h"
 #endif
-
-} // namespace velto::detail

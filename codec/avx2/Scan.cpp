@@ -1,26 +1,25 @@
 // The scan's backward pass in 128-byte groups. A file in EUC-JP holds no decisive
 // marker, so the pass runs over all of it: it notes the NUL bytes on the way, and the
 // scan need not read the file a second time for them.
-#include "codec/Avx2Blocks.h"
-#include "codec/Avx2Vectors.h"
+#include "codec/avx2/Kernels.h"
 
-namespace velto::detail {
+#if defined(VELTO_CODEC_X86_KERNELS)
+#include "codec/avx2/Begin.h"
+#include "codec/avx2/Vectors.h"
 
-#if defined(VELTO_HAVE_AVX2_PATHS)
+namespace velto::detail::avx2 {
 
 namespace {
 
-using namespace avx2;
-
 // ESC and the bytes only Shift_JIS uses, 0x81-0x8D and 0x90-0x9F.
-VELTO_AVX2 __m256i Decisive(__m256i v) {
+[[gnu::always_inline]] inline __m256i Decisive(__m256i v) {
     const __m256i sjis = _mm256_andnot_si256(InRange(v, 0x8E, 0x8F), InRange(v, 0x81, 0x9F));
     return _mm256_or_si256(sjis, Eq(v, 0x1B));
 }
 
 } // namespace
 
-__attribute__((target("avx2"))) ScanProgress ScanBackAvx2(const unsigned char* data, std::ptrdiff_t end) {
+ScanProgress ScanBack(const unsigned char* data, std::ptrdiff_t end) {
     constexpr std::ptrdiff_t kGroup = 4 * kBlock32;
     __m256i euc = _mm256_setzero_si256();
     __m256i nul = _mm256_setzero_si256();
@@ -39,10 +38,7 @@ __attribute__((target("avx2"))) ScanProgress ScanBackAvx2(const unsigned char* d
     return {end, !_mm256_testz_si256(euc, euc), !_mm256_testz_si256(nul, nul)};
 }
 
-#else
+} // namespace velto::detail::avx2
 
-ScanProgress ScanBackAvx2(const unsigned char*, std::ptrdiff_t end) { return {end, false, false}; }
-
+#include "codec/avx2/End.h"
 #endif
-
-} // namespace velto::detail

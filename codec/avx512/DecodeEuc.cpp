@@ -6,19 +6,17 @@
 // the loop ends there, it hands back the step that began it. A block stops short at
 // the first step it cannot take that way (a NUL, 0x8F, a lone CR, a pair whose trail
 // byte is outside 0xA1-0xFE), which goes to the caller's steps.
-#include "codec/Avx512Blocks.h"
-#include "codec/Avx512Vectors.h"
+#include "codec/avx512/Kernels.h"
 
-namespace velto::detail {
+#if defined(VELTO_CODEC_X86_KERNELS)
+#include "codec/avx512/Begin.h"
+#include "codec/avx512/PairArithmetic.h"
+#include "codec/avx512/Vectors.h"
 
-#if defined(VELTO_HAVE_AVX512_PATHS)
+namespace velto::detail::avx512 {
 
-namespace {
-
-using namespace avx512;
-
-VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                     std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w) {
+BlockProgress DecodeEucBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
+                              std::ptrdiff_t i, std::ptrdiff_t w) {
     std::uint64_t carry = 0;      // byte 0 is the trail byte of a pair or katakana begun before
     std::uint64_t carryWrote = 0; // and that step's lead byte wrote a byte (a pair's)
     std::uint64_t pendingCr = 0;  // byte 0 is the LF of a CR LF begun in the block before
@@ -31,7 +29,7 @@ VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* ds
         const __m512i prev = BytesBefore(src, i, v);
         const std::uint64_t high = InRange(v, 0xA1, 0xFE);
         const std::uint64_t kana = Eq(v, 0x8E);
-        const std::uint64_t leads = PairLeads64(high | kana, carry);
+        const std::uint64_t leads = PairLeads(high | kana, carry);
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t kanaLeads = leads & kana, pairLeads = leads & ~kana;
         const std::uint64_t kanaTrails = trails & Eq(prev, 0x8E), pairTrails = trails & ~kanaTrails;
@@ -55,7 +53,7 @@ VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* ds
         const std::uint64_t taken = Below(cut);
         const std::uint64_t keep = ~kanaLeads & taken;
         const std::uint64_t loneLf = lf & ~((cr << 1) | pendingCr) & taken;
-        const __m512i packed = _mm512_maskz_compress_epi8(keep, EucPairs(v, prev, pairLeads, pairTrails));
+        const __m512i packed = _mm512_maskz_compress_epi8(keep, EucToSjis(v, prev, pairLeads, pairTrails));
         w += StoreWithByteBefore(dst + w, packed, __builtin_popcountll(keep), _pext_u64(loneLf, keep), kCr);
         i += cut;
         if (cut < 64) {
@@ -71,21 +69,7 @@ VELTO_AVX512 BlockProgress EucDecode(const unsigned char* src, unsigned char* ds
     return {i, w};
 }
 
-} // namespace
+} // namespace velto::detail::avx512
 
-__attribute__((target(VELTO_AVX512_TARGET))) BlockProgress EucDecodeBlocksAvx512(const unsigned char* src, unsigned char* dst,
-                                                                                std::ptrdiff_t length, std::ptrdiff_t stop,
-                                                                                std::ptrdiff_t i, std::ptrdiff_t w) {
-    return EucDecode(src, dst, length, stop, i, w);
-}
-
-#else
-
-BlockProgress EucDecodeBlocksAvx512(const unsigned char*, unsigned char*, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t i,
-                                    std::ptrdiff_t w) {
-    return {i, w};
-}
-
+#include "codec/avx512/End.h"
 #endif
-
-} // namespace velto::detail

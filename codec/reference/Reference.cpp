@@ -1,4 +1,4 @@
-#include "CodecReference.h"
+#include "codec/reference/Reference.h"
 
 namespace velto::reference {
 namespace {
