@@ -129,7 +129,19 @@ std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptr
     return c.Finish();
 }
 
-std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+namespace {
+
+// The geta mark for a character the working text cannot hold; counted on the way,
+// since only these steps write it.
+[[gnu::always_inline]] inline void PutGeta(Cursor& c, WrittenGeta& written) {
+    if (written.count++ == 0)
+        written.firstAt = c.w;
+    c.Put(kSjisGeta[0]);
+    c.Put(kSjisGeta[1]);
+}
+
+std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                 std::ptrdiff_t capacity, WrittenGeta& written) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -196,8 +208,7 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
                 c.i += 2;
             } while (c.Running() && src[c.i] == 0x8E);
         } else if (b == 0x8F) {
-            c.Put(kSjisGeta[0]);
-            c.Put(kSjisGeta[1]);
+            PutGeta(c, written);
             c.i += 3;
         } else {
             if (b != 0x00)
@@ -207,8 +218,6 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     }
     return c.Finish();
 }
-
-namespace {
 
 enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2, kJisSupplementary = 3 };
 
@@ -249,9 +258,8 @@ enum JisMode { kJisAscii = 0, kJisKanji = 1, kJisKana = 2, kJisSupplementary = 3
     return 0;
 }
 
-} // namespace
-
-std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                 std::ptrdiff_t capacity, WrittenGeta& written) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -324,8 +332,7 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
             ++c.i;
             break;
         case kJisSupplementary:
-            c.Put(kSjisGeta[0]);
-            c.Put(kSjisGeta[1]);
+            PutGeta(c, written);
             c.i += 2;
             break;
         default:
@@ -337,13 +344,31 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     return c.Finish();
 }
 
+} // namespace
+
+std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    WrittenGeta written;
+    return DecodeEucCounting(src, dst, length, capacity, written);
+}
+
+std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    WrittenGeta written;
+    return DecodeJisCounting(src, dst, length, capacity, written);
+}
+
 std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                   std::ptrdiff_t capacity) {
+                                   std::ptrdiff_t capacity, WrittenGeta& written) {
     switch (format) {
-    case kFormatUnix: return DecodeEuc(src, dst, length, capacity);
-    case kFormatNetwork: return DecodeJis(src, dst, length, capacity);
+    case kFormatUnix: return DecodeEucCounting(src, dst, length, capacity, written);
+    case kFormatNetwork: return DecodeJisCounting(src, dst, length, capacity, written);
     default: return DecodeSjis(src, dst, length, capacity);
     }
+}
+
+std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                   std::ptrdiff_t capacity) {
+    WrittenGeta written;
+    return DecodeToWorkingText(format, src, dst, length, capacity, written);
 }
 
 } // namespace velto
