@@ -55,6 +55,12 @@ int ShowMessageText(const wxString& text, long style) {
     return showRealMessage(text, style);
 }
 
+int ShowFormattedMessage(int stringId, const wxString& text, long style) {
+    if (messageHandler())
+        return messageHandler()(stringId, text, style);
+    return showRealMessage(text, style);
+}
+
 int ShowModalDialog(wxDialog& dialog) {
     if (dialogHandler())
         return dialogHandler()(dialog);
