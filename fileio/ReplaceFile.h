@@ -39,7 +39,7 @@ struct ReplaceError {
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error);
 
-// Removes the temporary file of a replacement in progress, when removing it loses
+// Removes the temporary file of the calling thread's replacement in progress, when removing it loses
 // nothing. Async-signal-safe: for handlers of SIGINT, SIGTERM and SIGHUP, which the
 // replacement itself holds back while it overwrites a file in place.
 void RemovePendingTemporaryFile() noexcept;
