@@ -43,7 +43,11 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
     bool multiByte = false;
     std::ptrdiff_t i = 0;
     while (i < n) {
-        // ASCII goes a block at a time; Shift_JIS and EUC-JP fail at their first character.
+        // ASCII goes four blocks at a time; Shift_JIS and EUC-JP fail at their first character.
+        while (i + 4 * kBlock <= n &&
+               (MaskHigh(data + i) | MaskHigh(data + i + kBlock) | MaskHigh(data + i + 2 * kBlock) |
+                MaskHigh(data + i + 3 * kBlock)) == 0)
+            i += 4 * kBlock;
         while (i + kBlock <= n && MaskHigh(data + i) == 0)
             i += kBlock;
         if (i >= n)
