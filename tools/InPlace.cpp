@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -33,8 +34,14 @@ void StopGracefullyOnSignals() {
     }
 }
 
+// From this many files on, the replacements share their syncs (ReplaceBatch); fewer
+// are each replaced at once, so that a sync of the whole file system is not paid for one.
+constexpr std::size_t kBatchFrom = 16;
+
+// Reads and converts one file and replaces it, or prepares its replacement in `batch`.
 // Returns false after adding the reason to notes.
-bool ConvertFile(const ConvertRequest& request, const std::string& path, bool keepTime, Notes& notes) {
+bool ConvertFile(const ConvertRequest& request, const std::string& path, std::size_t index,
+                 fileio::ReplaceBatch* batch, struct timespec& mtime, Notes& notes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         notes.Add(std::string("cannot read: ") + std::strerror(errno));
@@ -44,6 +51,7 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, bool ke
         notes.Add("not a regular file: left as it is");
         return false;
     }
+    mtime = st.st_mtim;
     InputBytes file;
     std::string error;
     if (!ReadAll(path, file, error)) {
@@ -54,19 +62,21 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, bool ke
     if (!ConvertText(request, file, out, notes))
         return false;
     fileio::ReplaceError failure;
-    if (!fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size), fileio::SpecialTarget::Refuse,
-                             failure)) {
+    const bool replaced =
+        batch ? batch->Add(index, path, out.data.get(), static_cast<std::size_t>(out.size), failure)
+              : fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size),
+                                    fileio::SpecialTarget::Refuse, failure);
+    if (!replaced)
         notes.Add("cannot write: " + failure.Reason());
-        return false;
-    }
-    if (keepTime) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-        if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
-            notes.Add(std::string("converted, but cannot keep its time: ") + std::strerror(errno));
-            return false;
-        }
-    }
-    return true;
+    return replaced;
+}
+
+bool KeepTime(const std::string& path, const struct timespec& mtime, Notes& notes) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0)
+        return true;
+    notes.Add(std::string("converted, but cannot keep its time: ") + std::strerror(errno));
+    return false;
 }
 
 } // namespace
@@ -76,12 +86,18 @@ bool ConvertInPlace(const ConvertRequest& request, const std::vector<std::string
     StopGracefullyOnSignals();
     std::vector<Notes> notes(files.size());
     std::vector<char> failed(files.size(), 0);
+    std::vector<struct timespec> mtimes(files.size());
+    std::unique_ptr<fileio::ReplaceBatch> batch;
+    if (files.size() >= kBatchFrom)
+        batch = std::make_unique<fileio::ReplaceBatch>();
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < files.size() && !stopSignal;) {
             notes[k].name = files[k];
             try {
-                failed[k] = ConvertFile(request, files[k], keepTime, notes[k]) ? 0 : 1;
+                failed[k] = ConvertFile(request, files[k], k, batch.get(), mtimes[k], notes[k]) ? 0 : 1;
+                if (!batch && !failed[k] && keepTime)
+                    failed[k] = KeepTime(files[k], mtimes[k], notes[k]) ? 0 : 1;
             } catch (const std::bad_alloc&) {
                 notes[k].Add("not enough memory");
                 failed[k] = 1;
@@ -105,6 +121,17 @@ bool ConvertInPlace(const ConvertRequest& request, const std::vector<std::string
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         for (std::thread& thread : pool)
             thread.join();
+    }
+    // The files prepared are whole: they take their targets' places, also after a signal.
+    if (batch) {
+        batch->Commit([&](std::size_t k, const fileio::ReplaceError* error) {
+            if (error) {
+                notes[k].Add("cannot write: " + error->Reason());
+                failed[k] = 1;
+            } else if (keepTime && !KeepTime(files[k], mtimes[k], notes[k])) {
+                failed[k] = 1;
+            }
+        });
     }
     bool ok = true;
     for (std::size_t k = 0; k < files.size(); ++k) {

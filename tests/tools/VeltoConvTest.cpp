@@ -325,6 +325,11 @@ TEST_F(VeltoConv, InPlaceConvertsEveryFileAndGoesOnAfterOneThatFails) {
     }
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find(".velto-"), std::string::npos) << e.path();
+    // A few files are replaced one by one, with the same result.
+    EXPECT_EQ(Run("-i --keep-time --to network " + Quote(old)).status, 0);
+    EXPECT_EQ(Slurp(old), kNetwork);
+    ASSERT_EQ(::stat(old.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
     // All good: exit 0; --strict refuses one file and goes on.
     EXPECT_EQ(Run("-i --to network" + args).status, 0);
     EXPECT_EQ(Slurp(files[0]), kNetwork);
