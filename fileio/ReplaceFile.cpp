@@ -382,8 +382,12 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
     }
     // Every new file's bytes on disk before any old file changes: one sync of each file
     // system the new files are on.
+    std::vector<std::string> seen;
     std::vector<dev_t> synced;
     for (const Pending& p : pending) {
+        if (std::find(seen.begin(), seen.end(), p.folder) != seen.end())
+            continue;
+        seen.push_back(p.folder);
         struct stat st {};
         const std::string temporary = p.folder + "/" + p.temporary.text;
         if (::stat(temporary.c_str(), &st) != 0 || std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
