@@ -1,5 +1,6 @@
 // The characters a load or a save writes as the geta mark: counted, with the first
 // one's line, and never a 〓 that the text already held.
+#include "codec/Avx2Blocks.h"
 #include "codec/Conversion.h"
 #include "codec/Encode.h"
 #include "codec/GetaCount.h"
@@ -79,8 +80,12 @@ TEST(GetaCount, EncodingCountsWhatEucAndJisCannotHold) {
 }
 
 // The count agrees with a walk a step at a time over random text, across every
-// place a pair can fall relative to the 64-byte chunks.
+// place a pair can fall relative to the 64-byte chunks, on the portable path and
+// the AVX2 one where the CPU has it.
 TEST(GetaCount, EncodingCountAgreesWithAStepWalk) {
+  for (const bool avx2 : {false, true}) {
+    SCOPED_TRACE(avx2 ? "avx2" : "portable");
+    detail::AllowAvx2Paths(avx2);
     std::mt19937 random(16);
     const unsigned char pool[] = {'a', '\r', '\n', 0x82, 0xA0, 0xB1, 0xE0, 0xF0, 0xFA, 0xFC, 0x40, 0x9F};
     for (int round = 0; round < 400; ++round) {
@@ -103,6 +108,8 @@ TEST(GetaCount, EncodingCountAgreesWithAStepWalk) {
         ASSERT_EQ(lost.count, count) << round;
         ASSERT_EQ(lost.firstLine, firstLine) << round;
     }
+  }
+  detail::AllowAvx2Paths(true);
 }
 
 } // namespace
