@@ -58,14 +58,14 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, std::si
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     InputBytes file;
     std::string error;
-    bool read = regular && ReadAllFrom(fd, file, error);
+    const bool whole = regular && ReadAllFrom(fd, file, error);
     if (!held)
         ::close(fd);
     if (!regular) {
         notes.Add("not a regular file: left as it is");
         return false;
     }
-    if (!read) {
+    if (!whole) {
         notes.Add("cannot read: " + error);
         return false;
     }
