@@ -55,11 +55,18 @@ ByteBuffer AllocateBuffer(std::ptrdiff_t capacity) {
     return buffer;
 }
 
-ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format) {
+ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format, GetaLoss* lost) {
     ByteBuffer text = AllocateBuffer(OutputCapacity(n));
     PrefaultAhead prefault(text.data.get(), LikelyOutput(n, text.capacity));
-    text.size = DecodeToWorkingText(format, file, text.data.get(), n, text.capacity);
+    WrittenGeta written;
+    text.size = DecodeToWorkingText(format, file, text.data.get(), n, text.capacity, written);
     prefault.Finish(text.size + 1);
+    if (lost) {
+        *lost = GetaLoss();
+        lost->count = written.count;
+        if (written.count > 0)
+            lost->firstLine = LineOfOffset(text.data.get(), written.firstAt);
+    }
     return text;
 }
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "codec/GetaCount.h"
+
 namespace velto {
 
 // An owned byte buffer whose first `size` bytes are used and followed by a NUL.
@@ -19,7 +21,8 @@ ByteBuffer AllocateBuffer(std::ptrdiff_t capacity);
 
 // Decodes n file bytes (file[n] must be NUL) by `format` into a new buffer of
 // OutputCapacity(n) bytes, so the .LOG stamp fits behind the text.
-ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format);
+// When `lost` is given, it receives the characters that became the geta mark.
+ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format, GetaLoss* lost = nullptr);
 
 // Encodes n bytes of working text (text[n] must be NUL) to `format`; size is the
 // number of bytes that go to the file, never cut short.

@@ -128,7 +128,19 @@ std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptr
     return c.Finish();
 }
 
-std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+namespace {
+
+// The geta mark for a character the working text cannot hold; counted on the way,
+// since only these steps write it.
+[[gnu::always_inline]] inline void PutGeta(Cursor& c, WrittenGeta& written) {
+    if (written.count++ == 0)
+        written.firstAt = c.w;
+    c.Put(kSjisGeta[0]);
+    c.Put(kSjisGeta[1]);
+}
+
+std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                 std::ptrdiff_t capacity, WrittenGeta& written) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -195,8 +207,7 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
                 c.i += 2;
             } while (c.Running() && src[c.i] == 0x8E);
         } else if (b == 0x8F) {
-            c.Put(kSjisGeta[0]);
-            c.Put(kSjisGeta[1]);
+            PutGeta(c, written);
             c.i += 3;
         } else {
             if (b != 0x00)
@@ -207,7 +218,6 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     return c.Finish();
 }
 
-namespace {
 
 // Matches the escape sequence at src[i] (an ESC); returns the bytes it takes, 0 for
 // none, and sets mode. Bytes past the terminating NUL at src[length] are never read:
@@ -246,9 +256,8 @@ namespace {
     return 0;
 }
 
-} // namespace
-
-std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                 std::ptrdiff_t capacity, WrittenGeta& written) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -321,8 +330,7 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
             ++c.i;
             break;
         case JisMode::kSupplementary:
-            c.Put(kSjisGeta[0]);
-            c.Put(kSjisGeta[1]);
+            PutGeta(c, written);
             c.i += 2;
             break;
         default:
@@ -334,13 +342,31 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     return c.Finish();
 }
 
+} // namespace
+
+std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    WrittenGeta written;
+    return DecodeEucCounting(src, dst, length, capacity, written);
+}
+
+std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    WrittenGeta written;
+    return DecodeJisCounting(src, dst, length, capacity, written);
+}
+
 std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                   std::ptrdiff_t capacity) {
+                                   std::ptrdiff_t capacity, WrittenGeta& written) {
     switch (format) {
-    case kFormatUnix: return DecodeEuc(src, dst, length, capacity);
-    case kFormatNetwork: return DecodeJis(src, dst, length, capacity);
+    case kFormatUnix: return DecodeEucCounting(src, dst, length, capacity, written);
+    case kFormatNetwork: return DecodeJisCounting(src, dst, length, capacity, written);
     default: return DecodeSjis(src, dst, length, capacity);
     }
+}
+
+std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                   std::ptrdiff_t capacity) {
+    WrittenGeta written;
+    return DecodeToWorkingText(format, src, dst, length, capacity, written);
 }
 
 } // namespace velto

@@ -14,4 +14,16 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
 std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                    std::ptrdiff_t capacity);
 
+// The geta marks a decoder wrote for characters the working text cannot hold (JIS X
+// 0212 and the like), not those the file held itself: how many, and the output offset
+// of the first (-1 when none).
+struct WrittenGeta {
+    std::ptrdiff_t count = 0;
+    std::ptrdiff_t firstAt = -1;
+};
+
+// The same conversion, also saying which geta marks it wrote.
+std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                   std::ptrdiff_t capacity, WrittenGeta& written);
+
 } // namespace velto

@@ -13,7 +13,7 @@ namespace velto::detail {
 namespace {
 
 // The portable walks' own steps and 16-byte blocks, which every CPU runs.
-constexpr KernelTable kPortable{"portable", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr KernelTable kPortable{"portable", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 #if defined(VELTO_CODEC_X86_KERNELS)
 constexpr KernelTable kAvx2{"avx2",
@@ -24,9 +24,10 @@ constexpr KernelTable kAvx2{"avx2",
                             avx2::DecodeJisBlocks,
                             avx2::EncodeCrBlocks,
                             avx2::EncodeEucBlocks,
-                            avx2::EncodeJisBlocks};
+                            avx2::EncodeJisBlocks,
+                            avx2::CountLossChunks};
 // The 64-byte loops need the byte permutes of VBMI, the packing of VBMI2 and the bit
-// deposits of BMI2; the scan and the Shift_JIS decoder keep AVX2's loops.
+// deposits of BMI2; the scan, the Shift_JIS decoder and the loss count keep AVX2's loops.
 constexpr KernelTable kAvx512{"avx512",
                               "avx2,avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt",
                               avx2::ScanBack,
@@ -35,7 +36,8 @@ constexpr KernelTable kAvx512{"avx512",
                               avx512::DecodeJisBlocks,
                               avx512::EncodeCrBlocks,
                               avx512::EncodeEucBlocks,
-                              avx512::EncodeJisBlocks};
+                              avx512::EncodeJisBlocks,
+                              avx2::CountLossChunks};
 constexpr const KernelTable* kTables[] = {&kPortable, &kAvx2, &kAvx512};
 #else
 constexpr const KernelTable* kTables[] = {&kPortable};

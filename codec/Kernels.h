@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "codec/GetaCount.h"
 #include "codec/Jis.h"
 
 // The plain build (VELTO_CODEC_PLAIN) is what a CPU without SSE2 compiles: no vector
@@ -44,6 +45,11 @@ struct ScanProgress {
 };
 using ScanBackLoop = ScanProgress (*)(const unsigned char* data, std::ptrdiff_t end);
 
+// The count of characters an encoding to EUC-JP or ISO-2022-JP cannot hold, over the
+// whole 64-byte chunks of n bytes of working text: returns where the chunks end, with
+// `carry` set when the byte there is the trail of a lead before it.
+using LossCountLoop = std::ptrdiff_t (*)(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss, unsigned& carry);
+
 struct KernelTable {
     const char* name;     // "portable", "avx2", "avx512"
     const char* features; // the CPU features it needs, comma-separated as the compiler names them
@@ -54,6 +60,7 @@ struct KernelTable {
     BlockLoop encodeCr;
     BlockLoop encodeEuc;
     ModeBlockLoop encodeJis;
+    LossCountLoop countLosses;
 };
 
 // The tables built into this program, narrowest first; the first is the portable one.

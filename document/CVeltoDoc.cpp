@@ -10,6 +10,7 @@
 
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
+#include "codec/Utf8Check.h"
 #include "convert/AlnumWidth.h"
 #include "convert/HalfKana.h"
 #include "convert/TagCase.h"
@@ -20,6 +21,7 @@
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
+#include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
 #include "platform/UserCancel.h"
 #include "res/CommandIds.h"
@@ -47,6 +49,34 @@ wxString fullPath(const wxString& path) {
 [[noreturn]] void giveUp(const FileError& error) {
     ShowMessageText(error.message);
     throw UserCancel();
+}
+
+// Told once the text is in the control, after the detection's messages.
+void tellAfterLoad(bool utf8, int format, const GetaLoss& lost) {
+    if (utf8) {
+        const wxString label = FormatLabel(static_cast<TextFormat>(format));
+        ShowFormattedMessage(IDS_LOOKS_LIKE_UTF8, wxString::Format(LoadString(IDS_LOOKS_LIKE_UTF8), label, label));
+    }
+    if (lost.count > 0)
+        ShowFormattedMessage(IDS_GETA_ON_LOAD, wxString::Format(LoadString(IDS_GETA_ON_LOAD), static_cast<long long>(lost.count),
+                                                                static_cast<long long>(lost.firstLine)));
+}
+
+// Asks before a save writes characters that the format cannot hold; true to go on.
+bool agreeToLose(int format, const GetaLoss& lost) {
+    if (lost.count == 0)
+        return true;
+    wxString characters;
+    for (int k = 0; k < lost.sampleCount; ++k) {
+        const char pair[2] = {static_cast<char>(lost.samples[k] >> 8), static_cast<char>(lost.samples[k] & 0xFF)};
+        characters << (k > 0 ? " " : "") << wxString::FromUTF8(SjisToUtf8(std::string_view(pair, 2)));
+    }
+    if (lost.sampleCount == GetaLoss::kMaxSamples)
+        characters << " …";
+    const wxString question =
+        wxString::Format(LoadString(IDS_GETA_ON_SAVE), FormatLabel(static_cast<TextFormat>(format)),
+                         static_cast<long long>(lost.count), static_cast<long long>(lost.firstLine), characters);
+    return ShowFormattedMessage(IDS_GETA_ON_SAVE, question, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
 }
 
 } // namespace
@@ -188,7 +218,9 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
         giveUp(error);
 
     *format = DetectTextFormat(file.data.get(), n);
-    ByteBuffer text = DecodeFileBytes(file.data.get(), n, *format);
+    GetaLoss lost;
+    ByteBuffer text = DecodeFileBytes(file.data.get(), n, *format, &lost);
+    const bool utf8 = LooksLikeUtf8(file.data.get(), n);
     const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
     file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
 
@@ -213,6 +245,7 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
         edit->SetSel(-1, -1);
         edit->ScrollCaret();
     }
+    tellAfterLoad(utf8, *format, lost);
 }
 
 void CVeltoDoc::WriteText(const wxString& path, int format) {
@@ -225,6 +258,9 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     if (got != n)
         giveUp(IDS_EDIT_READ_FAILED);
     text.size = n;
+    // Nothing is written when the user would rather keep the characters.
+    if (!agreeToLose(format, CountEncodeLosses(text.data.get(), n, format)))
+        throw UserCancel();
 
     FileError error;
     bool written;

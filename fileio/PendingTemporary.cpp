@@ -18,14 +18,15 @@ constexpr char kPrefix[] = ".velto-";
 constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // Read by the signal handler: the name and folder are complete before `armed` says so.
-volatile std::sig_atomic_t armed = 0;
-int pendingDirFd = -1;
-TemporaryName pendingName;
+// Each thread has its own, so that threads replacing files side by side do not meet.
+thread_local volatile std::sig_atomic_t armed = 0;
+thread_local int pendingDirFd = -1;
+thread_local TemporaryName pendingName;
 
 } // namespace
 
 int CreateTemporaryFile(int dirFd, mode_t mode, TemporaryName& name) {
-    static std::mt19937 random{std::random_device{}()};
+    static thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
     std::memcpy(name.text, kPrefix, sizeof kPrefix - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {

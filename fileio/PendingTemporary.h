@@ -1,7 +1,7 @@
 #pragma once
 // The temporary file of the replacement in progress: made with a short name of
 // fixed length beside the target, and recorded so that a signal handler can remove
-// it (RemovePendingTemporaryFile). One replacement at a time per process.
+// it (RemovePendingTemporaryFile). One replacement at a time per thread.
 #include <sys/types.h>
 
 namespace velto::fileio {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -180,6 +181,9 @@ public:
 
     int ByRename(const unsigned char* data, std::size_t size);
     bool InPlace(const unsigned char* data, std::size_t size, ReplaceError& error);
+    // The new file beside the target, complete but not yet renamed (synced when `sync`).
+    // Returns 0, an errno or kUseInPlace; on failure no temporary file is left.
+    int Prepare(const unsigned char* data, std::size_t size, bool sync, TemporaryName& name);
 
 private:
     int keepOwner(int fd, mode_t& mode);
@@ -226,26 +230,34 @@ int Replacement::keepAttributesAndMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-int Replacement::ByRename(const unsigned char* data, std::size_t size) {
+int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync, TemporaryName& name) {
     // A new file gets what open(2) gives: the umask and the folder's default ACL.
-    TemporaryName name;
     Descriptor fd(CreateTemporaryFile(m_dirFd, m_target.exists ? 0600 : 0666, name));
     if (fd.get() < 0)
         return errno;
-    ArmPendingTemporary(m_dirFd, name);
+    if (sync)
+        ArmPendingTemporary(m_dirFd, name);
     mode_t mode = m_target.info.st_mode & 07777;
     int code = m_target.exists ? keepOwner(fd.get(), mode) : 0;
     if (code == 0)
         code = writeAll(fd.get(), data, size);
     if (code == 0 && m_target.exists)
         code = keepAttributesAndMode(fd.get(), mode);
-    if (code == 0)
+    if (code == 0 && sync)
         code = syncedOrErrno(fd.get());
     if (const int closed = fd.Close(); code == 0)
         code = closed;
-    if (code == 0 && ::renameat(m_dirFd, name.text, m_dirFd, m_target.name.c_str()) != 0)
-        code = errno;
-    if (code != 0) {
+    if (code != 0)
+        removeTemporary(name);
+    return code;
+}
+
+int Replacement::ByRename(const unsigned char* data, std::size_t size) {
+    TemporaryName name;
+    if (const int code = Prepare(data, size, true, name))
+        return code;
+    if (::renameat(m_dirFd, name.text, m_dirFd, m_target.name.c_str()) != 0) {
+        const int code = errno;
         removeTemporary(name);
         return code;
     }
@@ -307,7 +319,106 @@ bool writeInto(const Target& target, const unsigned char* data, std::size_t size
     return code == 0 || fail(error, code);
 }
 
+// What ReplaceFile does up to the rename: the target resolved, refused when it is
+// no regular file. Returns false with error set, or true with `folder` open.
+bool openTarget(const std::string& path, Target& target, Descriptor& folder, bool& syncable, ReplaceError& error) {
+    if (const int code = resolve(path, target))
+        return fail(error, code);
+    if (target.exists && S_ISDIR(target.info.st_mode))
+        return fail(error, EISDIR);
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
+        error.notRegularFile = true;
+        return false;
+    }
+    if (const int code = openFolder(target.folder, folder, syncable))
+        return fail(error, code);
+    return true;
+}
+
 } // namespace
+
+struct ReplaceBatch::Pending {
+    std::size_t index;
+    std::string folder;
+    std::string name;
+    TemporaryName temporary;
+};
+
+ReplaceBatch::ReplaceBatch() = default;
+
+ReplaceBatch::~ReplaceBatch() {
+    for (const Pending& p : m_pending)
+        ::unlink((p.folder + "/" + p.temporary.text).c_str());
+}
+
+bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
+                       ReplaceError& error) {
+    error = ReplaceError();
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    Target target;
+    Descriptor folder;
+    bool syncable = false;
+    if (!openTarget(path, target, folder, syncable, error))
+        return false;
+    Replacement replacement(target, folder.get(), syncable);
+    if (target.exists && target.info.st_nlink > 1)
+        return replacement.InPlace(bytes, size, error);
+    Pending pending{index, target.folder, target.name, {}};
+    const int code = replacement.Prepare(bytes, size, false, pending.temporary);
+    if (code == Replacement::kUseInPlace)
+        return replacement.InPlace(bytes, size, error);
+    if (code != 0)
+        return fail(error, code);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(std::move(pending));
+    return true;
+}
+
+void ReplaceBatch::Commit(const std::function<void(std::size_t index, const ReplaceError* error)>& done) {
+    std::vector<Pending> pending;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        pending.swap(m_pending);
+    }
+    // Every new file's bytes on disk before any old file changes: one sync of each file
+    // system the new files are on.
+    std::vector<std::string> seen;
+    std::vector<dev_t> synced;
+    for (const Pending& p : pending) {
+        if (std::find(seen.begin(), seen.end(), p.folder) != seen.end())
+            continue;
+        seen.push_back(p.folder);
+        struct stat st {};
+        const std::string temporary = p.folder + "/" + p.temporary.text;
+        if (::stat(temporary.c_str(), &st) != 0 || std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
+            continue;
+        synced.push_back(st.st_dev);
+        Descriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() >= 0)
+            ::syncfs(fd.get());
+    }
+    std::vector<std::string> folders;
+    for (const Pending& p : pending) {
+        const std::string temporary = p.folder + "/" + p.temporary.text;
+        if (::rename(temporary.c_str(), (p.folder + "/" + p.name).c_str()) != 0) {
+            ReplaceError error;
+            error.code = errno;
+            ::unlink(temporary.c_str());
+            done(p.index, &error);
+            continue;
+        }
+        if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
+            folders.push_back(p.folder);
+        done(p.index, nullptr);
+    }
+    // The renames are durable once each folder is synced.
+    for (const std::string& folder : folders) {
+        Descriptor fd;
+        bool syncable = false;
+        if (openFolder(folder, fd, syncable) == 0)
+            syncFolder(fd.get(), syncable);
+    }
+}
 
 std::string ReplaceError::Reason() const {
     std::string reason = notRegularFile ? std::string("not a regular file") : std::string(std::strerror(code));

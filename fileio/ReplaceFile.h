@@ -12,7 +12,10 @@
 // place nor can keep its owner is replaced by one of the process's own without the
 // set-user-ID and set-group-ID bits.
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace velto::fileio {
 
@@ -39,7 +42,34 @@ struct ReplaceError {
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error);
 
-// Removes the temporary file of a replacement in progress, when removing it loses
+// Many files replaced with a few syncs instead of two for each: every new file is
+// written beside its target, then (Commit) the file systems are synced once, each new
+// file is renamed over its target and each folder is synced once. ReplaceFile's
+// guarantee holds for every file: the new bytes are on disk before the old file
+// changes. A target that must be overwritten in place (hard links, an owner that
+// cannot be kept) is replaced at once by ReplaceFile's own way; a target that is not
+// a regular file is refused. Add may be called from several threads.
+class ReplaceBatch {
+public:
+    ReplaceBatch();
+    ~ReplaceBatch(); // removes the new files that Commit did not rename
+    ReplaceBatch(const ReplaceBatch&) = delete;
+    ReplaceBatch& operator=(const ReplaceBatch&) = delete;
+
+    // Prepares the replacement of `path`, known to the caller as `index`. Returns
+    // false with error set when it cannot; the old file is then as it was.
+    bool Add(std::size_t index, const std::string& path, const void* data, std::size_t size, ReplaceError& error);
+    // Syncs and renames; `done` hears of each file prepared, with the error when its
+    // rename failed (the old file is then as it was) or null.
+    void Commit(const std::function<void(std::size_t index, const ReplaceError* error)>& done);
+
+private:
+    struct Pending;
+    std::mutex m_mutex;
+    std::vector<Pending> m_pending;
+};
+
+// Removes the temporary file of the calling thread's replacement in progress, when removing it loses
 // nothing. Async-signal-safe: for handlers of SIGINT, SIGTERM and SIGHUP, which the
 // replacement itself holds back while it overwrites a file in place.
 void RemovePendingTemporaryFile() noexcept;

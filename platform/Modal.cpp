@@ -73,6 +73,12 @@ DeferredMessages::~DeferredMessages() {
         show(message.stringId, message.text, message.style);
 }
 
+int ShowFormattedMessage(int stringId, const wxString& text, long style) {
+    if (messageHandler())
+        return messageHandler()(stringId, text, style);
+    return showRealMessage(text, style);
+}
+
 int ShowModalDialog(wxDialog& dialog) {
     if (dialogHandler())
         return dialogHandler()(dialog);

@@ -21,6 +21,10 @@ int ShowMessageWithDetail(int stringId, const wxString& detail, long style = 0);
 // The same for a text that has no string id (a file-system error, for example).
 int ShowMessageText(const wxString& text, long style = 0);
 
+// A string resource that is a format: text is that format filled in by the caller;
+// handlers see the string id and the finished text.
+int ShowFormattedMessage(int stringId, const wxString& text, long style = 0);
+
 // Shows a dialog modally and returns its result (wxID_OK, wxID_CANCEL, ...).
 int ShowModalDialog(wxDialog& dialog);
 

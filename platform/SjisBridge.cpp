@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include <wx/string.h>
-#include <wx/strconv.h>
+#include "platform/Cp932Converter.h"
 
 namespace velto {
 namespace {
@@ -25,19 +24,12 @@ struct Tables {
     std::uint16_t pair[0x10000] = {};   // by lead << 8 | trail; 0: no valid pair
     std::uint16_t encode[0x10000] = {}; // BMP code point -> code (<= 0xFF: one byte); 0: none
     char32_t duplicateCount = 0;
-    std::unique_ptr<wxCSConv> converter;
+    std::unique_ptr<Cp932Converter> converter;
     std::uint8_t fallback[0x10000] = {}; // MakeHoldable's cache: 0 unknown, 1 asked
     char32_t fallbackTo[0x10000] = {};
     std::vector<PrivateRepresentation> representations;
 
-    Tables() {
-        for (const char* name : {"CP932", "WINDOWS-31J"}) {
-            auto conv = std::make_unique<wxCSConv>(wxString(name));
-            if (conv->IsOk()) {
-                converter = std::move(conv);
-                break;
-            }
-        }
+    Tables() : converter(OpenCp932Converter()) {
         for (unsigned b = 0; b < 0x80; ++b)
             single[b] = b; // the converter agrees, and NUL cannot be asked about
         if (converter) {
@@ -60,25 +52,10 @@ struct Tables {
         }
     }
 
-    char32_t decode(const char* bytes, std::size_t n) const {
-        wchar_t out[4];
-        const std::size_t got = converter->ToWChar(out, 4, bytes, n);
-        if (got != 1)
-            return 0;
-        return static_cast<char32_t>(out[0]);
-    }
+    char32_t decode(const char* bytes, std::size_t n) const { return converter->Decode(bytes, n); }
 
     // The code the converter writes for cp, or 0.
-    std::uint16_t encodeByConverter(char32_t cp) const {
-        const wchar_t in = static_cast<wchar_t>(cp);
-        char out[8];
-        const std::size_t got = converter->FromWChar(out, sizeof out, &in, 1);
-        if (got == 1)
-            return static_cast<unsigned char>(out[0]);
-        if (got == 2)
-            return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
-        return 0;
-    }
+    std::uint16_t encodeByConverter(char32_t cp) const { return converter->Encode(cp); }
 
     void readPairs() {
         std::vector<std::uint16_t> duplicates;
@@ -354,6 +331,36 @@ std::size_t WorkingLength(std::string_view utf8) {
     return total;
 }
 
+namespace {
+
+// What MakeHoldable writes for cp: cp itself, the character a one-way mapping reads
+// back as, or the geta mark.
+char32_t holdableOf(char32_t cp, Tables& t) {
+    if (cp == kInvalidUtf8)
+        return kGetaMark;
+    if (cp < 0x80 || (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100))
+        return cp;
+    if (cp >= 0x10000)
+        return kGetaMark;
+    if (t.encode[cp] != 0)
+        return cp;
+    if (!t.fallback[cp]) {
+        // Not a character of the table: the converter may still write
+        // it by a one-way mapping (U+00A5 as 0x5C, for example).
+        char32_t to = kGetaMark;
+        const std::uint16_t code = t.converter ? t.encodeByConverter(cp) : 0;
+        if (code != 0 && code <= 0xFF && t.single[code] != 0)
+            to = t.single[code];
+        else if (code > 0xFF && t.pair[code] != 0)
+            to = t.pair[code];
+        t.fallback[cp] = 1;
+        t.fallbackTo[cp] = to;
+    }
+    return t.fallbackTo[cp];
+}
+
+} // namespace
+
 bool MakeHoldable(std::string_view utf8, std::string& out) {
     Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -364,28 +371,7 @@ bool MakeHoldable(std::string_view utf8, std::string& out) {
     while (i < n) {
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
-        char32_t keep = cp;
-        if (cp == kInvalidUtf8) {
-            keep = kGetaMark;
-        } else if (cp >= 0x80 && !(cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100)) {
-            if (cp >= 0x10000) {
-                keep = kGetaMark;
-            } else if (t.encode[cp] == 0) {
-                if (!t.fallback[cp]) {
-                    // Not a character of the table: the converter may still write
-                    // it by a one-way mapping (U+00A5 as 0x5C, for example).
-                    char32_t to = kGetaMark;
-                    const std::uint16_t code = t.converter ? t.encodeByConverter(cp) : 0;
-                    if (code != 0 && code <= 0xFF && t.single[code] != 0)
-                        to = t.single[code];
-                    else if (code > 0xFF && t.pair[code] != 0)
-                        to = t.pair[code];
-                    t.fallback[cp] = 1;
-                    t.fallbackTo[cp] = to;
-                }
-                keep = t.fallbackTo[cp];
-            }
-        }
+        const char32_t keep = holdableOf(cp, t);
         if (keep != cp && !changed) {
             changed = true;
             result.assign(utf8.data(), i);
@@ -399,6 +385,26 @@ bool MakeHoldable(std::string_view utf8, std::string& out) {
     if (changed)
         out = std::move(result);
     return changed;
+}
+
+Unholdable CountUnholdable(std::string_view utf8) {
+    Tables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    Unholdable found;
+    std::size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned length;
+        const char32_t cp = decodeUtf8(p + i, n - i, length);
+        if (cp != kGetaMark && holdableOf(cp, t) == kGetaMark && found.count++ == 0)
+            found.firstAt = i;
+        i += length;
+    }
+    return found;
 }
 
 const std::vector<PrivateRepresentation>& PrivateRepresentations() { return tables().representations; }

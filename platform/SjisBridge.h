@@ -55,6 +55,14 @@ std::size_t WorkingLength(std::string_view utf8);
 // holds nothing to change.
 bool MakeHoldable(std::string_view utf8, std::string& out);
 
+// The characters of `utf8` that MakeHoldable writes as the geta mark (a 〓 of the
+// text's own not among them): how many, and the byte offset of the first.
+struct Unholdable {
+    std::size_t count = 0;
+    std::size_t firstAt = 0;
+};
+Unholdable CountUnholdable(std::string_view utf8);
+
 // A private code point in UTF-8 and the visible text shown for it.
 struct PrivateRepresentation {
     std::string utf8;

@@ -128,6 +128,11 @@ enum StringId : int {
     IDS_ABOUT_EDIT_SIZE = 20309,    // "XXXXXX KB）"
     IDS_ABOUT_RESOURCES_LABEL = 20310, // "システムリソース:"
     IDS_ABOUT_RESOURCES = 20311,    // "取得不能(RSRC32.DLLがない)"
+
+    // Characters that a load or a save cannot carry over, and UTF-8 files.
+    IDS_GETA_ON_LOAD = 10200,       // count and first line of the characters read as 〓
+    IDS_GETA_ON_SAVE = 10201,       // the question before a save writes characters as 〓
+    IDS_LOOKS_LIKE_UTF8 = 10202,    // "このファイルは UTF-8 のようです。..."
 };
 
 } // namespace velto

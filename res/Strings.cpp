@@ -169,6 +169,14 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_FILEDLG_OVERWRITE, "%s は既に存在します。\n上書きしますか?"},
     {IDS_GOTO_TITLE, "指定行に移動"},
     {IDS_GOTO_LABEL, "行番号"},
+
+    // Characters that a load or a save cannot carry over, and UTF-8 files
+    {IDS_GETA_ON_LOAD, "このファイルには Velto で扱えない文字が %lld 文字あり、〓 に置き換えて読み込みました（最初は %lld 行目）。\n"
+                       "上書き保存すると、元の文字は失われます。"},
+    {IDS_GETA_ON_SAVE, "%s 形式では保存できない文字が %lld 文字あります（最初は %lld 行目、文字: %s）。\n"
+                       "このまま保存すると、これらの文字は 〓 などに置き換わり、元に戻せません。\n保存しますか？"},
+    {IDS_LOOKS_LIKE_UTF8, "このファイルは UTF-8 のようです。\n%s として読み込んだため、文字化けして表示されています。\n"
+                          "元のバイト（改行を除く）を保てるのは、%s 形式のまま保存したときだけです。"},
 };
 
 // Command and string ids share one space; two texts under one id would hide one of them.

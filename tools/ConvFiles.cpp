@@ -19,12 +19,16 @@ std::string Reason() { return std::strerror(errno); }
 // size without holding it (such as those under /proc and /sys) are always read.
 constexpr off_t kMapThreshold = off_t{1} << 20;
 
+// Below this the hint costs more than it saves: the whole file comes in one read.
+constexpr off_t kReadAheadHint = off_t{1} << 18;
+
 // st: what fstat said of fd, or null when it failed.
 bool ReadFd(int fd, const struct stat* st, ByteBuffer& out, std::string& error) {
     std::ptrdiff_t capacity = 1 << 16;
     if (st && S_ISREG(st->st_mode)) {
         capacity = static_cast<std::ptrdiff_t>(st->st_size) + 2; // + the NUL, + 1 to see the end in one read
-        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);         // a hint: failure changes nothing
+        if (st->st_size >= kReadAheadHint)
+            posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: failure changes nothing
     }
     ByteBuffer buffer = AllocateBuffer(capacity);
     std::ptrdiff_t size = 0;
@@ -66,7 +70,9 @@ bool WriteFd(int fd, const unsigned char* data, std::ptrdiff_t size, std::string
     return true;
 }
 
-bool ReadInto(int fd, InputBytes& out, std::string& error) {
+} // namespace
+
+bool ReadAllFrom(int fd, InputBytes& out, std::string& error) {
     struct stat st {};
     const bool known = fstat(fd, &st) == 0;
     if (known && S_ISDIR(st.st_mode)) {
@@ -79,17 +85,15 @@ bool ReadInto(int fd, InputBytes& out, std::string& error) {
     return ReadFd(fd, known ? &st : nullptr, out.buffer, error);
 }
 
-} // namespace
-
 bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
     if (path == "-")
-        return ReadInto(STDIN_FILENO, out, error);
+        return ReadAllFrom(STDIN_FILENO, out, error);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason();
         return false;
     }
-    const bool ok = ReadInto(fd, out, error);
+    const bool ok = ReadAllFrom(fd, out, error);
     close(fd); // a mapping outlives its descriptor
     return ok;
 }

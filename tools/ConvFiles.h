@@ -21,6 +21,8 @@ struct InputBytes {
 // Reads a file ("-" for standard input) whole. On failure returns false and sets error
 // to a readable reason.
 bool ReadAll(const std::string& path, InputBytes& out, std::string& error);
+// The same from an open descriptor, which stays open.
+bool ReadAllFrom(int fd, InputBytes& out, std::string& error);
 
 // Replaces path's contents through fileio::ReplaceFile (an existing file is replaced
 // only by a complete one and keeps its links, owner, mode and attributes; a FIFO or

@@ -1,10 +1,14 @@
 // velto-conv: detects and converts Japanese text files the way the editor loads and
 // saves them (scan and classification, decoding to working text, encoding).
 #include "ConvFiles.h"
+#include "ConvText.h"
+#include "InPlace.h"
 #include "codec/Conversion.h"
+#include "codec/LineBreakCount.h"
 #include "codec/TextFormat.h"
 #include "fileio/ReplaceFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -16,35 +20,45 @@
 namespace velto::conv {
 namespace {
 
-// The editor's messages 10009 and 10003, in UTF-8 for the terminal.
-constexpr const char* kNulFoundText = "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。";
-constexpr const char* kBadLineBreakText = "不正な改行コードを自動変換します。";
-
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: velto-conv [OPTION]... [FILE]\n"
-    "   or: velto-conv --detect [--allow-mac] [FILE]...\n"
+    "   or: velto-conv --in-place [OPTION]... FILE...\n"
+    "   or: velto-conv --detect [--allow-mac] [--verbose] [FILE]...\n"
     "Convert a Japanese text file between the Windows (Shift_JIS, CR LF), Unix\n"
     "(EUC-JP, LF), Network (ISO-2022-JP, CR LF) and Mac (Shift_JIS, CR) formats,\n"
     "detecting its format as the Velto editor does. With no FILE, or when FILE is -,\n"
     "read standard input.\n"
     "\n"
-    "  -t, --to FORMAT    write FORMAT: windows, unix, network or mac\n"
-    "                     (default: the detected format)\n"
+    "  -t, --to FORMAT    write FORMAT: windows, unix, network, mac or utf-8\n"
+    "                     (UTF-8 with LF line breaks; default: the detected format)\n"
+    "  -f, --from utf-8   read the input as UTF-8 instead of detecting its format\n"
+    "                     (default --to: windows)\n"
     "  -o, --output OUT   write to OUT instead of standard output; OUT is replaced\n"
     "                     only once the new file is complete\n"
+    "  -i, --in-place     replace each FILE by its conversion, the same safe way as\n"
+    "                     OUT, on all cores; a file that fails is reported and the\n"
+    "                     rest go on; an interrupt lets the files under way finish\n"
+    "      --keep-time    with --in-place, keep each file's modification time\n"
+    "  -s, --strict       refuse (exit status 1, nothing written) when a character\n"
+    "                     would become the geta mark (〓) instead of warning\n"
     "  -m, --allow-mac    let detection choose the Mac format (otherwise a file with\n"
     "                     CR line breaks is taken as Windows, with a warning)\n"
     "  -d, --detect       print each FILE's detected format and warnings; convert nothing\n"
+    "  -v, --verbose      with --detect, also count each kind of line break\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
-    "Warnings about NUL bytes and unexpected line breaks go to standard error; the\n"
-    "conversion goes on after them. Exit status: 0 on success, 1 when a file cannot\n"
-    "be read or written, 2 on a usage error.\n"
+    "Warnings about NUL bytes, unexpected line breaks, UTF-8 input and characters\n"
+    "that become the geta mark (JIS X 0212 when reading; IBM extensions and\n"
+    "user-defined characters when writing unix or network) go to standard error; the\n"
+    "conversion goes on after them unless --strict is given. UTF-8 passes through\n"
+    "the editor's Shift_JIS table: a character it cannot hold becomes 〓. Exit\n"
+    "status: 0 on success, 1 when a file cannot be read or written or --strict\n"
+    "refused it, 2 on a usage error.\n"
     "\n"
     "OUT is written through a hidden temporary file beside it, which an interrupt\n"
     "(SIGINT, SIGTERM, SIGHUP) removes before the program ends; SIGKILL cannot be\n"
@@ -52,15 +66,20 @@ constexpr const char* kUsage =
     "named as OUT is written into, never replaced.\n";
 
 struct Options {
-    std::optional<TextFormat> to;
+    ConvertRequest request;
+    bool toGiven = false;
     std::string output = "-";
     bool outputGiven = false;
-    bool allowMac = false;
+    bool inPlace = false;
+    bool keepTime = false;
+    bool verbose = false;
     bool detect = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> files;
 };
+
+bool IsUtf8Name(const std::string& name) { return name == "utf-8" || name == "utf8"; }
 
 std::optional<TextFormat> ParseFormat(const std::string& name) {
     if (name == "windows")
@@ -112,22 +131,40 @@ int ParseOptions(int argc, char** argv, Options& options) {
             into = argv[++k];
             return true;
         };
-        const bool takesValue = arg == "-t" || arg == "--to" || arg == "-o" || arg == "--output";
+        const bool takesValue = arg == "-t" || arg == "--to" || arg == "-o" || arg == "--output" || arg == "-f" ||
+                                arg == "--from";
         if (inlineValue && !takesValue)
             return UsageError("option '" + arg + "' takes no value");
         if (arg == "-t" || arg == "--to") {
             std::string name;
             if (!value(name))
                 return UsageError("option '" + arg + "' needs a format");
-            options.to = ParseFormat(name);
-            if (!options.to)
-                return UsageError("unknown format '" + name + "' (windows, unix, network or mac)");
+            options.toGiven = true;
+            options.request.toUtf8 = IsUtf8Name(name);
+            options.request.to = ParseFormat(name);
+            if (!options.request.to && !options.request.toUtf8)
+                return UsageError("unknown format '" + name + "' (windows, unix, network, mac or utf-8)");
+        } else if (arg == "-f" || arg == "--from") {
+            std::string name;
+            if (!value(name))
+                return UsageError("option '" + arg + "' needs a format");
+            if (!IsUtf8Name(name))
+                return UsageError("--from takes only utf-8 (the other formats are detected)");
+            options.request.fromUtf8 = true;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(options.output) || options.output.empty())
                 return UsageError("option '" + arg + "' needs a file name");
             options.outputGiven = true;
         } else if (arg == "-m" || arg == "--allow-mac") {
-            options.allowMac = true;
+            options.request.allowMac = true;
+        } else if (arg == "-i" || arg == "--in-place") {
+            options.inPlace = true;
+        } else if (arg == "--keep-time") {
+            options.keepTime = true;
+        } else if (arg == "-s" || arg == "--strict") {
+            options.request.strict = true;
+        } else if (arg == "-v" || arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "-d" || arg == "--detect") {
             options.detect = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -138,23 +175,31 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return UsageError("unknown option '" + arg + "'");
         }
     }
+    if (options.request.fromUtf8 && !options.toGiven)
+        options.request.to = kFormatWindows;
+    if (options.inPlace) {
+        if (options.files.empty())
+            return UsageError("--in-place needs at least one FILE");
+        if (options.outputGiven || options.detect)
+            return UsageError("--in-place takes no --output or --detect");
+        if (std::find(options.files.begin(), options.files.end(), "-") != options.files.end())
+            return UsageError("--in-place cannot replace standard input");
+        return kExitOk;
+    }
+    if (options.keepTime)
+        return UsageError("--keep-time goes with --in-place");
+    if (options.verbose && !options.detect)
+        return UsageError("--verbose goes with --detect");
     if (options.files.empty())
         options.files.push_back("-");
-    if (options.detect && (options.outputGiven || options.to))
-        return UsageError("--detect converts nothing: it takes no --to or --output");
+    if (options.detect && (options.outputGiven || options.toGiven || options.request.fromUtf8 || options.request.strict))
+        return UsageError("--detect converts nothing: it takes no --to, --from, --strict or --output");
     if (!options.detect && options.files.size() > 1)
-        return UsageError("one input file at a time (use --detect for several)");
+        return UsageError("one input file at a time (use --in-place or --detect for several)");
     return kExitOk;
 }
 
 std::string DisplayName(const std::string& path) { return path == "-" ? "(standard input)" : path; }
-
-void Warn(const std::string& path, const Classification& c) {
-    if (c.warnNul)
-        std::fprintf(stderr, "velto-conv: %s: %s\n", DisplayName(path).c_str(), kNulFoundText);
-    if (c.warnLineBreak)
-        std::fprintf(stderr, "velto-conv: %s: %s\n", DisplayName(path).c_str(), kBadLineBreakText);
-}
 
 bool Read(const std::string& path, InputBytes& file) {
     std::string error;
@@ -172,12 +217,19 @@ int Detect(const Options& options) {
             status = kExitFailure;
             continue;
         }
-        const Classification c = DetectTextFormat(file.data(), file.size(), options.allowMac);
-        Warn(path, c);
+        Notes notes{DisplayName(path), {}};
+        const Classification c = DetectWithNotes(file.data(), file.size(), options.request.allowMac, notes);
+        std::fputs(notes.text.c_str(), stderr);
+        std::string line = FormatLabel(c.format);
+        if (options.verbose) {
+            const LineBreakCounts breaks = CountLineBreaks(file.data(), file.size());
+            line += " CRLF=" + std::to_string(breaks.crlf) + " LF=" + std::to_string(breaks.lf) +
+                    " CR=" + std::to_string(breaks.cr);
+        }
         if (options.files.size() > 1)
-            std::printf("%s: %s\n", path.c_str(), FormatLabel(c.format));
+            std::printf("%s: %s\n", path.c_str(), line.c_str());
         else
-            std::printf("%s\n", FormatLabel(c.format));
+            std::printf("%s\n", line.c_str());
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "velto-conv: cannot write standard output: %s\n", std::strerror(errno));
@@ -191,19 +243,12 @@ int Convert(const Options& options) {
     InputBytes file;
     if (!Read(path, file))
         return kExitFailure;
-    const Classification c = DetectTextFormat(file.data(), file.size(), options.allowMac);
-    Warn(path, c);
-    // The editor's load and save, with the same buffers, sizing and converters.
-    ByteBuffer text = DecodeFileBytes(file.data(), file.size(), c.format);
-    file = InputBytes();
-    const TextFormat target = options.to.value_or(c.format);
-    // As in the editor's save, the Windows format is the working text unchanged.
-    ByteBuffer encoded;
-    if (target != kFormatWindows) {
-        encoded = EncodeWorkingText(text.data.get(), text.size, target);
-        text = ByteBuffer();
-    }
-    const ByteBuffer& out = target == kFormatWindows ? text : encoded;
+    Notes notes{DisplayName(path), {}};
+    ByteBuffer out;
+    const bool converted = ConvertText(options.request, file, out, notes);
+    std::fputs(notes.text.c_str(), stderr);
+    if (!converted)
+        return kExitFailure;
     std::string error;
     if (!WriteAll(options.output, out.data.get(), out.size, error)) {
         std::fprintf(stderr, "velto-conv: cannot write %s: %s\n",
@@ -211,6 +256,16 @@ int Convert(const Options& options) {
         return kExitFailure;
     }
     return kExitOk;
+}
+
+int InPlace(const Options& options) {
+    int interrupted = 0;
+    const bool ok = ConvertInPlace(options.request, options.files, options.keepTime, &interrupted);
+    if (interrupted != 0) {
+        std::signal(interrupted, SIG_DFL);
+        std::raise(interrupted);
+    }
+    return ok ? kExitOk : kExitFailure;
 }
 
 // The default action, once the half-written output is gone: the program ends as
@@ -253,6 +308,8 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
     try {
+        if (options.inPlace)
+            return InPlace(options);
         return options.detect ? Detect(options) : Convert(options);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "velto-conv: not enough memory\n");

@@ -29,4 +29,7 @@ BlockProgress EncodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
 BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                               std::ptrdiff_t i, std::ptrdiff_t w, JisMode& mode);
 
+// The characters EUC-JP and ISO-2022-JP cannot hold, 64 bytes at a time.
+std::ptrdiff_t CountLossChunks(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss, unsigned& carry);
+
 } // namespace velto::detail::avx2

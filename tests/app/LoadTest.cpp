@@ -53,6 +53,39 @@ TEST_F(LoadTest, EachKanjiCodeWithEachLineBreakDecodesToWorkingText) {
     }
 }
 
+TEST_F(LoadTest, CharactersReadAsGetaAndUtf8FilesAreToldAfterTheOtherMessages) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<int> messages;
+        std::string says; // part of the last message
+    };
+    const std::vector<Case> cases = {
+        {"euc x 0212 on line 2", "a\n\x8F\xB0\xA1\x8F\xB0\xA2" + kEucA + "\n", {IDS_GETA_ON_LOAD}, "2 文字"},
+        {"euc with crlf", "a\r\n\x8F\xB0\xA1\r\n", {IDS_BAD_LINE_BREAK, IDS_GETA_ON_LOAD}, "2 行目"},
+        {"jis x 0212", "\x1B$(D\x30\x21\x1B(B\r\n", {IDS_GETA_ON_LOAD}, "1 文字"},
+        {"euc geta of its own", "\xA2\xAE\n", {}, ""},
+        {"utf-8", "日本語\r\n", {IDS_LOOKS_LIKE_UTF8}, "WIN(SJIS/CRLF)"},
+        {"utf-8 with lf", "日本語\n", {IDS_BAD_LINE_BREAK, IDS_LOOKS_LIKE_UTF8}, "UTF-8"},
+        {"utf-8 read as euc", "caf\xC3\xA9\n", {IDS_LOOKS_LIKE_UTF8}, "UNIX(EUC/LF)"},
+        {"ascii", "plain\r\n", {}, ""},
+        {"sjis", "ab" + kSjisA + "\r\n", {}, ""},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.file("in.txt");
+        WriteFileBytes(path, c.file);
+        MessageRecorder messages;
+        ASSERT_TRUE(Open(path.string()));
+        EXPECT_EQ(messages.ids, c.messages);
+        if (!c.says.empty()) {
+            EXPECT_NE(messages.texts.back().Find(wxString::FromUTF8(c.says)), wxNOT_FOUND) << messages.texts.back();
+        }
+        EXPECT_FALSE(doc()->IsModified());
+    }
+}
+
 TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetection) {
     SetSetting("LimitText", 64);
     Start();

@@ -48,6 +48,61 @@ TEST_F(SaveTest, EachFormatWritesItsBytes) {
     }
 }
 
+// ⅰ (an IBM extension) and a user-defined character, on the second line.
+const std::string kLosing = "a\r\n\xFA\x40\xF0\x40\x81\xAC";
+
+TEST_F(SaveTest, CharactersTheFormatCannotHoldAreAskedAboutAndYesSavesThem) {
+    struct Case {
+        int format;
+        std::string bytes; // written after Yes
+    };
+    const std::vector<Case> cases = {
+        {kFormatUnix, "a\n\xA2\xAE\xFF\xA1\xA2\xAE"},
+        {kFormatNetwork, "a\r\n\x1B$B\x22\x2E\x7F\x21\x22\x2E\x1B(B"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const auto path = dir.file("out.txt");
+        edit()->SetText(kLosing);
+        app().m_nTextFormat = c.format;
+        MessageRecorder yes(wxYES);
+        ASSERT_TRUE(doc()->OnSaveDocument(wxString::FromUTF8(path.string())));
+        ASSERT_EQ(yes.ids, std::vector<int>{IDS_GETA_ON_SAVE});
+        for (const char* part : {"2 文字", "2 行目", "ⅰ"})
+            EXPECT_NE(yes.texts[0].Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << " in " << yes.texts[0];
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+        EXPECT_FALSE(doc()->IsModified());
+    }
+    // The Windows and Mac formats hold them: nothing is asked.
+    for (const int format : {kFormatWindows, kFormatMac}) {
+        app().m_nTextFormat = format;
+        MessageRecorder none(wxNO);
+        ASSERT_TRUE(doc()->OnSaveDocument(wxString::FromUTF8(dir.file("out.txt").string())));
+        EXPECT_EQ(none.ids, std::vector<int>{});
+    }
+}
+
+TEST_F(SaveTest, NoToTheQuestionLeavesTheFileAndTheDocumentModified) {
+    Start();
+    const auto path = dir.file("keep.txt");
+    const std::string old = "old\n\xA4\xA2\n";
+    WriteFileBytes(path, old);
+    ASSERT_TRUE(Open(path.string()));
+    ASSERT_EQ(app().m_nTextFormat, kFormatUnix);
+    edit()->SetSel(0, 0);
+    edit()->ReplaceSel("\xFA\x40", true);
+    const FileSnapshot before = FileSnapshot::Of(path);
+    MessageRecorder no(wxNO);
+    Command(wxID_SAVE);
+    EXPECT_EQ(no.ids, std::vector<int>{IDS_GETA_ON_SAVE});
+    ExpectUnchanged(before, FileSnapshot::Of(path));
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(Text(), "\xFA\x40old\r\n\x82\xA0\r\n");
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
 TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByte) {
     const std::vector<std::string> files = {
         "abc\r\n\x82\xA0\x88\x9F\r\n\xB1\xDE\r\n",            // Windows

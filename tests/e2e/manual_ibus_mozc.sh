@@ -18,8 +18,6 @@ for program in ibus-daemon ibus dbus-daemon /usr/lib/mozc/mozc_server /usr/libex
 done
 desktop_start
 desktop_japanese
-# Works around the settings location that another change moves.
-mkdir -p "$HOME/.Velto"
 
 # A session bus and an ibus of their own; ibus keeps its settings in memory.
 export GSETTINGS_BACKEND=memory

@@ -383,3 +383,55 @@ TEST(ReplaceFileTest, AReadOnlyFolderLeavesTheOldFile) {
 
 } // namespace
 } // namespace velto::test
+
+namespace velto::test {
+namespace {
+
+// A batch gives each file what ReplaceFile gives it, with the syncs shared: the
+// bytes, the mode and attributes and the other hard links; a FIFO refused; what is
+// not committed removed again.
+TEST(ReplaceBatchTest, EachFileIsReplacedAsReplaceFileWouldAndNothingIsLeft) {
+    ScratchFolder dir;
+    const fs::path plain = dir / "plain.txt", linked = dir / "linked.txt", fifo = dir / "fifo", fresh = dir / "new.txt";
+    WriteBytes(plain, kOld, 0640);
+    WriteBytes(linked, kOld, 0600);
+    fs::create_hard_link(linked, dir / "linked.link");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const FileSnapshot before = FileSnapshot::Of(plain), beforeLinked = FileSnapshot::Of(linked);
+    {
+        fileio::ReplaceBatch batch;
+        ReplaceError error;
+        EXPECT_TRUE(batch.Add(0, plain.string(), kNew.data(), kNew.size(), error)) << error.Reason();
+        EXPECT_TRUE(batch.Add(1, linked.string(), kNew.data(), kNew.size(), error)) << error.Reason();
+        EXPECT_TRUE(batch.Add(2, fresh.string(), kNew.data(), kNew.size(), error)) << error.Reason();
+        EXPECT_FALSE(batch.Add(3, fifo.string(), kNew.data(), kNew.size(), error));
+        EXPECT_TRUE(error.notRegularFile);
+        // Nothing replaced by rename before the commit; the hard link is written at once.
+        EXPECT_EQ(ReadBytes(plain), kOld);
+        EXPECT_EQ(ReadBytes(dir / "linked.link"), kNew);
+        std::vector<std::size_t> done;
+        batch.Commit([&](std::size_t index, const ReplaceError* failed) {
+            EXPECT_EQ(failed, nullptr) << index;
+            done.push_back(index);
+        });
+        EXPECT_EQ(done, (std::vector<std::size_t>{0, 2}));
+    }
+    const FileSnapshot after = FileSnapshot::Of(plain);
+    EXPECT_EQ(after.bytes, kNew);
+    ExpectSameMetadata(before, after);
+    EXPECT_EQ(FileSnapshot::Of(linked).inode, beforeLinked.inode);
+    EXPECT_EQ(ReadBytes(fresh), kNew);
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+
+    // A batch that ends without its commit leaves the old file and no temporary file.
+    {
+        fileio::ReplaceBatch batch;
+        ReplaceError error;
+        ASSERT_TRUE(batch.Add(0, plain.string(), kOld.data(), kOld.size(), error));
+    }
+    EXPECT_EQ(ReadBytes(plain), kNew);
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace velto::test

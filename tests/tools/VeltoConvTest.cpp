@@ -2,7 +2,9 @@
 // and messages.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,8 +58,13 @@ protected:
 
     // Runs velto-conv with the arguments (already quoted for the shell).
     Result Run(const std::string& args, const std::string& stdinFile = "") const {
+        return Shell(std::string("'") + VELTO_CONV_PATH + "' " + args, stdinFile);
+    }
+
+    // Runs a shell command (already quoted) with its output streams caught.
+    Result Shell(const std::string& line, const std::string& stdinFile = "") const {
         const std::string out = Path("stdout"), err = Path("stderr");
-        std::string command = std::string("'") + VELTO_CONV_PATH + "' " + args + " >'" + out + "' 2>'" + err + "'";
+        std::string command = line + " >'" + out + "' 2>'" + err + "'";
         if (!stdinFile.empty())
             command += " <'" + stdinFile + "'";
         const int raw = std::system(command.c_str());
@@ -71,6 +79,8 @@ protected:
 };
 
 std::string Quote(const std::string& path) { return "'" + path + "'"; }
+
+bool IsRootUser() { return ::geteuid() == 0; }
 
 TEST_F(VeltoConv, ConvertsEveryFormatToEveryFormat) {
     const struct {
@@ -178,7 +188,10 @@ TEST_F(VeltoConv, FailuresLeaveTheOldOutputAndExitNonZero) {
         {"--to ebcdic -o " + Quote(out) + " " + Quote(in), 2, "unknown format 'ebcdic'"},
         {"--to", 2, "needs a format"},
         {Quote(in) + " " + Quote(in), 2, "one input file"},
-        {"--detect -o " + Quote(out) + " " + Quote(in), 2, "takes no --to or --output"},
+        {"--from unix " + Quote(in), 2, "--from takes only utf-8"},
+        {"--in-place -", 2, "cannot replace standard input"},
+        {"--keep-time " + Quote(in), 2, "--keep-time goes with --in-place"},
+        {"--detect -o " + Quote(out) + " " + Quote(in), 2, "--detect converts nothing"},
         {"-o " + Quote(Path("no/such/dir/out.txt")) + " " + Quote(in), 1, "cannot write"},
     };
     for (const Case& c : cases) {
@@ -200,6 +213,131 @@ TEST_F(VeltoConv, FailuresLeaveTheOldOutputAndExitNonZero) {
         const int raw = std::system((std::string("'") + VELTO_CONV_PATH + "' " + Quote(in) + " >/dev/full 2>/dev/null").c_str());
         EXPECT_EQ(WEXITSTATUS(raw), 1);
     }
+}
+
+TEST_F(VeltoConv, CharactersThatBecomeGetaAreWarnedAboutAndStrictRefuses) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string to;
+        std::string out;     // without --strict
+        std::string warning; // part of standard error
+    };
+    const std::vector<Case> cases = {
+        {"ibm extension to unix", "\x82\xA0\r\n\xFA\x40", "unix", "\xA4\xA2\n\xA2\xAE", "1 文字あり、〓 などに置き換えます（最初は 2 行目、文字: ⅰ）"},
+        {"user-defined to network", "\x82\xA0\xF0\x40", "network", "\x1B$B$\"\x7F!\x1B(B", "NET(JIS/CRLF) 形式で表せない文字が 1 文字"},
+        {"euc x 0212 read", "a\n\x8F\xB0\xA1\n", "windows", "a\r\n\x81\xAC\r\n", "1 文字あり、〓 に置き換えます（最初は 2 行目）"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = Make("in.txt", c.bytes);
+        Result r = Run("--to " + c.to + " " + Quote(file));
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_NE(r.err.find(c.warning), std::string::npos) << c.name << ": " << r.err;
+        const std::string out = Make("out.txt", "old");
+        r = Run("--strict --to " + c.to + " -o " + Quote(out) + " " + Quote(file));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find("(--strict)"), std::string::npos) << c.name;
+        EXPECT_EQ(Slurp(out), "old") << c.name;
+    }
+    // A 〓 of the text's own and the formats that hold everything: no warning.
+    const std::string own = Make("own.txt", "\x82\xA0\x81\xAC\xFA\x40\r\n");
+    for (const std::string to : {"windows", "mac"}) {
+        const Result r = Run("--strict --to " + to + " " + Quote(own));
+        EXPECT_EQ(r.status, 0) << to;
+        EXPECT_EQ(r.err, "") << to;
+    }
+    EXPECT_EQ(Run("--strict --to unix " + Quote(Make("geta.txt", "\x82\xA0\x81\xAC"))).err, "");
+}
+
+// UTF-8 goes over the editor's Shift_JIS table, which agrees with iconv's CP932 for
+// every character both hold.
+TEST_F(VeltoConv, ConvertsToAndFromUtf8AsIconvDoes) {
+    const std::string utf8 = "日本語のテキスト、ｶﾀｶﾅ、①≒ⅰ髙\nabc\n";
+    const std::string u = Make("u.txt", utf8);
+    const auto Iconv = [&](const std::string& args, const std::string& file) {
+        return Shell("iconv " + args + " " + Quote(file)).out;
+    };
+    Result r = Run("--from utf-8 --to unix " + Quote(u));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string sjis = Iconv("-f UTF-8 -t CP932", u);
+    ASSERT_FALSE(sjis.empty());
+    const std::string s = Make("s.txt", sjis);
+    EXPECT_EQ(Run("--from utf-8 --to windows " + Quote(u)).out, Run("--to windows " + Quote(s)).out);
+    r = Run("--to utf-8 " + Quote(s));
+    EXPECT_EQ(r.out, utf8);
+    EXPECT_EQ(r.out, Iconv("-f CP932 -t UTF-8", s));
+    // Windows line breaks come out as LF; an EUC-JP file reads as always.
+    EXPECT_EQ(Run("--to utf-8 " + Quote(Make("e.txt", kUnix))).out, "日本ｱa\nb\n");
+    // A character Shift_JIS cannot hold becomes 〓 and is reported.
+    r = Run("--from utf-8 " + Quote(Make("emoji.txt", "a\n😀〓\n")));
+    EXPECT_EQ(r.out, "a\r\n\x81\xAC\x81\xAC\r\n");
+    EXPECT_NE(r.err.find("1 文字あり、〓 に置き換えます（最初は 2 行目）"), std::string::npos) << r.err;
+    EXPECT_EQ(Run("--strict --from utf-8 " + Quote(Path("emoji.txt"))).status, 1);
+}
+
+TEST_F(VeltoConv, DetectTellsOfUtf8AndCountsLineBreaks) {
+    const std::string u = Make("u.txt", "日本\r\nx\n");
+    Result r = Run("--detect --verbose " + Quote(u));
+    EXPECT_EQ(r.out, "WIN(SJIS/CRLF) CRLF=1 LF=1 CR=0\n");
+    EXPECT_NE(r.err.find("このファイルは UTF-8 のようです"), std::string::npos) << r.err;
+    // Shift_JIS and EUC-JP text is no UTF-8, nor is plain ASCII.
+    const std::string w = Make("w.txt", kWindows), e = Make("e.txt", kUnix), a = Make("a.txt", "a\rb\r\nc");
+    r = Run("-d -v " + Quote(w) + " " + Quote(e) + " " + Quote(a));
+    EXPECT_EQ(r.out, w + ": WIN(SJIS/CRLF) CRLF=2 LF=0 CR=0\n" + e + ": UNIX(EUC/LF) CRLF=0 LF=2 CR=0\n" + a +
+                         ": WIN(SJIS/CRLF) CRLF=1 LF=0 CR=1\n");
+    EXPECT_EQ(r.err.find("UTF-8"), std::string::npos) << r.err;
+}
+
+TEST_F(VeltoConv, InPlaceConvertsEveryFileAndGoesOnAfterOneThatFails) {
+    std::vector<std::string> files;
+    std::string args;
+    for (int k = 0; k < 40; ++k) {
+        std::string name = std::to_string(k);
+        name += ".txt";
+        files.push_back(Make(name, kWindows));
+        args += ' ';
+        args += Quote(files.back());
+    }
+    const std::string locked = Make("locked.txt", kWindows);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    fs::create_directory(Path("folder"));
+    const std::string old = Make("old.txt", kWindows);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+    const Result r = Run("--in-place --to unix --keep-time" + args + " " + Quote(Path("missing.txt")) + " " +
+                         Quote(Path("folder")) + " " + Quote(old) + (IsRootUser() ? "" : " " + Quote(locked)));
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& file : files)
+        EXPECT_EQ(Slurp(file), kUnix) << file;
+    EXPECT_EQ(Slurp(old), kUnix);
+    struct stat st {};
+    ASSERT_EQ(::stat(old.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    // A message for each file that failed, in the order given.
+    const std::size_t missing = r.err.find(Path("missing.txt") + ": cannot read");
+    const std::size_t folder = r.err.find(Path("folder") + ": not a regular file");
+    EXPECT_NE(missing, std::string::npos) << r.err;
+    EXPECT_NE(folder, std::string::npos) << r.err;
+    EXPECT_LT(missing, folder);
+    if (!IsRootUser()) {
+        EXPECT_NE(r.err.find(locked + ": cannot read"), std::string::npos) << r.err;
+    }
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".velto-"), std::string::npos) << e.path();
+    // A few files are replaced one by one, with the same result.
+    EXPECT_EQ(Run("-i --keep-time --to network " + Quote(old)).status, 0);
+    EXPECT_EQ(Slurp(old), kNetwork);
+    ASSERT_EQ(::stat(old.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    // All good: exit 0; --strict refuses one file and goes on.
+    EXPECT_EQ(Run("-i --to network" + args).status, 0);
+    EXPECT_EQ(Slurp(files[0]), kNetwork);
+    const std::string losing = Make("losing.txt", "\x82\xA0\xFA\x40");
+    const Result strict = Run("-i -s --to unix " + Quote(losing) + args);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(Slurp(losing), "\x82\xA0\xFA\x40");
+    EXPECT_EQ(Slurp(files[39]), kUnix);
 }
 
 TEST_F(VeltoConv, HelpAndVersion) {

@@ -1,0 +1,118 @@
+// Load and save of the corpus's large files as the editor makes them, timed without
+// and with the checks that tell the user what would be lost, in the same run:
+//   load: read the file, detect its format, decode (+ the decoders' geta count and
+//         the UTF-8 check)
+//   save: encode the working text to the Unix or Network format and replace the
+//         file (+ the count of the characters those formats cannot hold)
+// Best of several runs each, alternating, so both see the same machine.
+#include "codec/Conversion.h"
+#include "codec/GetaCount.h"
+#include "codec/TextFormat.h"
+#include "codec/Utf8Check.h"
+#include "fileio/ReplaceFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace velto;
+using Clock = std::chrono::steady_clock;
+
+std::string Corpus() {
+    const char* dir = std::getenv("VELTO_CORPUS");
+    return dir && *dir ? dir : "/tmp/velto-corpus";
+}
+
+// The whole file in one read, as the editor's load reads it.
+std::string ReadFile(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) {
+        std::fprintf(stderr, "missing %s (run bench/codec/run.sh once to build the corpus)\n", path.c_str());
+        std::exit(1);
+    }
+    std::fseek(in, 0, SEEK_END);
+    std::string bytes(static_cast<std::size_t>(std::ftell(in)), '\0');
+    std::fseek(in, 0, SEEK_SET);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    bytes.resize(got);
+    return bytes;
+}
+
+const unsigned char* U(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.c_str()); }
+
+double Ms(const std::function<void()>& step) {
+    const auto t0 = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Best time of `runs` of each, run alternately.
+void Compare(const char* label, const std::function<void()>& before, const std::function<void()>& after, int runs) {
+    double best[2] = {1e300, 1e300};
+    for (int k = 0; k < runs; ++k) {
+        best[0] = std::min(best[0], Ms(before));
+        best[1] = std::min(best[1], Ms(after));
+    }
+    std::printf("  %-34s %9.1f ms %9.1f ms %+7.1f%%\n", label, best[0], best[1], 100.0 * (best[1] - best[0]) / best[0]);
+}
+
+std::ptrdiff_t sink = 0;
+
+void Load(const std::string& path, bool check) {
+    const std::string file = ReadFile(path);
+    const auto n = static_cast<std::ptrdiff_t>(file.size());
+    const Classification c = DetectTextFormat(U(file), n, false);
+    GetaLoss lost;
+    const ByteBuffer text = DecodeFileBytes(U(file), n, c.format, check ? &lost : nullptr);
+    if (check)
+        sink += lost.count + (LooksLikeUtf8(U(file), n) ? 1 : 0);
+    sink += text.size;
+}
+
+void Save(const std::string& text, int format, const std::string& out, bool check) {
+    if (check)
+        sink += CountEncodeLosses(U(text), static_cast<std::ptrdiff_t>(text.size()), format).count;
+    const ByteBuffer bytes = EncodeWorkingText(U(text), static_cast<std::ptrdiff_t>(text.size()), format);
+    fileio::ReplaceError error;
+    if (!fileio::ReplaceFile(out, bytes.data.get(), static_cast<std::size_t>(bytes.size), fileio::SpecialTarget::Refuse,
+                             error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), error.Reason().c_str());
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const std::string out = argc > 2 ? argv[2] : "/tmp/velto-geta-bench.out";
+    const std::string dir = Corpus();
+    std::printf("  %-34s %12s %12s %8s\n", "100 MiB corpus file", "without", "with checks", "change");
+    for (const char* name : {"ja-100m.sjis-crlf.txt", "ja-100m.euc-lf.txt", "ja-100m.jis-crlf.txt"}) {
+        const std::string path = dir + "/" + name;
+        Compare((std::string("load ") + name).c_str(), [&] { Load(path, false); }, [&] { Load(path, true); }, runs);
+    }
+    const std::string sjis = ReadFile(dir + "/ja-100m.sjis-crlf.txt");
+    const ByteBuffer working = DecodeFileBytes(U(sjis), static_cast<std::ptrdiff_t>(sjis.size()), kFormatWindows);
+    const std::string text(reinterpret_cast<const char*>(working.data.get()), static_cast<std::size_t>(working.size));
+    for (const int format : {kFormatUnix, kFormatNetwork}) {
+        const std::string label = std::string("save as ") + FormatLabel(static_cast<TextFormat>(format));
+        Compare(label.c_str(), [&] { Save(text, format, out, false); }, [&] { Save(text, format, out, true); }, runs);
+    }
+    // The count alone, on the same working text.
+    double best = 1e300;
+    GetaLoss lost;
+    for (int k = 0; k < runs; ++k)
+        best = std::min(best, Ms([&] { lost = CountEncodeLosses(U(text), static_cast<std::ptrdiff_t>(text.size()), kFormatUnix); }));
+    std::printf("  the count alone: %.1f ms for %zu bytes (%.1f GB/s); %td characters lost in this text\n", best,
+                text.size(), text.size() / best / 1e6, lost.count);
+    std::remove(out.c_str());
+    return sink == 42 ? 1 : 0;
+}

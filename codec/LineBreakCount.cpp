@@ -1,0 +1,29 @@
+#include "codec/LineBreakCount.h"
+
+#include "codec/portable/Blocks16.h"
+
+namespace velto {
+
+using namespace detail;
+
+LineBreakCounts CountLineBreaks(const unsigned char* data, std::ptrdiff_t n) {
+    std::ptrdiff_t cr = 0, lf = 0, crlf = 0, i = 0;
+    // data[i + 16] is at most the terminating NUL.
+    for (; i + kBlock <= n; i += kBlock) {
+        const unsigned crs = MaskRange(data + i, 0x0D, 0x0D);
+        const unsigned lfs = MaskRange(data + i, 0x0A, 0x0A);
+        if ((crs | lfs) == 0)
+            continue;
+        cr += __builtin_popcount(crs);
+        lf += __builtin_popcount(lfs);
+        crlf += __builtin_popcount(crs & MaskRange(data + i + 1, 0x0A, 0x0A));
+    }
+    for (; i < n; ++i) {
+        cr += data[i] == 0x0D ? 1 : 0;
+        lf += data[i] == 0x0A ? 1 : 0;
+        crlf += data[i] == 0x0D && data[i + 1] == 0x0A ? 1 : 0;
+    }
+    return {crlf, lf - crlf, cr - crlf};
+}
+
+} // namespace velto

@@ -1,0 +1,114 @@
+// The characters a load or a save writes as the geta mark: counted, with the first
+// one's line, and never a 〓 that the text already held.
+#include "codec/Conversion.h"
+#include "codec/Encode.h"
+#include "codec/GetaCount.h"
+#include "codec/TextFormat.h"
+#include "tests/codec/CodecRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velto {
+namespace {
+
+const unsigned char* U(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.c_str()); }
+std::ptrdiff_t N(const std::string& s) { return static_cast<std::ptrdiff_t>(s.size()); }
+
+GetaLoss Decoded(const std::string& file, int format) {
+    GetaLoss lost;
+    DecodeFileBytes(U(file), N(file), format, &lost);
+    return lost;
+}
+
+TEST(GetaCount, DecodingCountsOnlyTheCharactersItReplaced) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int format;
+        std::ptrdiff_t count, line;
+    } cases[] = {
+        {"euc 0x8f on line 2", "a\n\x8F\xB0\xA1" "b\x8F\xB0\xA2", kFormatUnix, 2, 2},
+        {"euc geta in the file", "\xA2\xAE\n\xA2\xAE", kFormatUnix, 0, 0},
+        {"euc 0x8f as a trail byte", "\xA4\x8F", kFormatUnix, 0, 0},
+        {"euc crlf lines", "a\r\nb\r\n\x8F\xA1\xA1", kFormatUnix, 1, 3},
+        {"jis x 0212", "x\r\n\x1B$(D\x30\x21\x30\x22\x1B(B", kFormatNetwork, 2, 2},
+        {"jis geta in the file", "\x1B$B\x22\x2E\x1B(B", kFormatNetwork, 0, 0},
+        {"sjis never", "\x8F\xB0\xA1", kFormatWindows, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const GetaLoss lost = Decoded(c.file, c.format);
+        EXPECT_EQ(lost.count, c.count) << c.name;
+        EXPECT_EQ(lost.firstLine, c.line) << c.name;
+    }
+}
+
+// Decoding a long file takes the vector paths too: a 0x8F far from the start is still
+// counted once, on its line.
+TEST(GetaCount, DecodingCountsBehindLongRuns) {
+    std::string file;
+    for (int line = 0; line < 300; ++line)
+        file += "\xA4\xA2\xA4\xA4 abcdefghijklmnop \xC6\xFC\xCB\xDC\n";
+    file += "\x8F\xB0\xA1\n";
+    file += file;
+    const GetaLoss lost = Decoded(file, kFormatUnix);
+    EXPECT_EQ(lost.count, 2);
+    EXPECT_EQ(lost.firstLine, 301);
+}
+
+TEST(GetaCount, EncodingCountsWhatEucAndJisCannotHold) {
+    // ⅰ (IBM extension), a user-defined character, 髙, a 〓 of the text's own, and を,
+    // whose trail byte 0xF0 is no lead.
+    const std::string text = "\x82\xF0\r\n\xFA\x40\xF0\x40\r\n\xFB\xFC\x81\xAC\xFA\x40";
+    for (const int format : {kFormatUnix, kFormatNetwork}) {
+        const GetaLoss lost = CountEncodeLosses(U(text), N(text), format);
+        EXPECT_EQ(lost.count, 4) << format;
+        EXPECT_EQ(lost.firstLine, 2) << format;
+        EXPECT_EQ(std::vector<std::uint16_t>(lost.samples, lost.samples + lost.sampleCount),
+                  (std::vector<std::uint16_t>{0xFA40, 0xF040, 0xFBFC}));
+    }
+    for (const int format : {kFormatWindows, kFormatMac})
+        EXPECT_EQ(CountEncodeLosses(U(text), N(text), format).count, 0) << format;
+    // What the encoder writes for them: the geta mark, or for 0xF040 bytes no reader takes back.
+    unsigned char out[64];
+    const std::string lost = "\xFA\x40\xF0\x40";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), EncodeEuc(U(lost), out, 4, sizeof out)), "\xA2\xAE\xFF\xA1");
+}
+
+// The count agrees with a walk a step at a time over random text, across every
+// place a pair can fall relative to the 64-byte chunks, on every kernel table.
+class GetaCountKernels : public test::EveryKernelTable {};
+
+TEST_P(GetaCountKernels, EncodingCountAgreesWithAStepWalk) {
+    std::mt19937 random(16);
+    const unsigned char pool[] = {'a', '\r', '\n', 0x82, 0xA0, 0xB1, 0xE0, 0xF0, 0xFA, 0xFC, 0x40, 0x9F};
+    for (int round = 0; round < 400; ++round) {
+        std::string text(random() % 300, 'a');
+        for (char& ch : text)
+            ch = static_cast<char>(pool[random() % sizeof pool]);
+        // Lines as the editor shows them: every LF ends one, also one behind a lone lead byte.
+        std::ptrdiff_t count = 0, firstLine = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) {
+                if (b >= 0xF0 && count++ == 0)
+                    firstLine = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), '\n');
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        const GetaLoss lost = CountEncodeLosses(U(text), N(text), kFormatUnix);
+        ASSERT_EQ(lost.count, count) << round;
+        ASSERT_EQ(lost.firstLine, firstLine) << round;
+    }
+}
+
+VELTO_ON_EVERY_KERNEL_TABLE(GetaCountKernels);
+
+} // namespace
+} // namespace velto

@@ -1,0 +1,43 @@
+// UTF-8 recognised: real UTF-8 text is, Shift_JIS and EUC-JP text is not, and
+// neither is text that is valid UTF-8 only because it is ASCII.
+#include "codec/Utf8Check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velto {
+namespace {
+
+bool Check(const std::string& s) {
+    return LooksLikeUtf8(reinterpret_cast<const unsigned char*>(s.data()), static_cast<std::ptrdiff_t>(s.size()));
+}
+
+TEST(Utf8Check, RecognisesUtf8AndNothingElse) {
+    const std::string ascii(100, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"japanese utf-8", "日本語のテキスト\n", true},
+        {"after a long ascii run", ascii + "é" + ascii, true},
+        {"four-byte sequence", "\xF0\x9F\x98\x80", true},
+        {"plain ascii", ascii + "\r\n", false},
+        {"empty", "", false},
+        {"shift_jis", ascii + "\x93\xFA\x96\x7B\x8C\xEA\r\n", false},
+        {"euc-jp", ascii + "\xC6\xFC\xCB\xDC\xB8\xEC\n", false},
+        {"half-width kana", "\xB1\xB2\xB3", false},
+        {"cut short at the end", "日本\xE8\xAA", false},
+        {"overlong", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond u+10ffff", "\xF4\x90\x80\x80", false},
+        {"lone continuation", "a\x80", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Check(c.bytes), c.utf8) << c.name;
+}
+
+} // namespace
+} // namespace velto
