@@ -30,6 +30,8 @@ public:
     // The working text of what a field of the dialog holds: a character the working
     // text cannot hold becomes the geta mark, as it does when typed into the text.
     static std::string WorkingText(const wxString& shown);
+    // What the dialog shows of working text.
+    static wxString ShownText(std::string_view working);
 
 private:
     void OnWindowGone(wxFindDialogEvent& event);

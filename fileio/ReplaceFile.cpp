@@ -309,13 +309,6 @@ bool writeInto(const Target& target, const unsigned char* data, std::size_t size
 
 } // namespace
 
-std::string ReplaceError::Reason() const {
-    std::string reason = notRegularFile ? std::string("not a regular file") : std::string(std::strerror(code));
-    if (!keptBackup.empty())
-        reason += "; the old contents are in " + keptBackup;
-    return reason;
-}
-
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error) {
     error = ReplaceError();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "InputFile.h"
 #include "fileio/ReplaceFile.h"
 
 namespace velto::conv {
@@ -24,7 +25,7 @@ bool ReadFd(int fd, const struct stat* st, ByteBuffer& out, std::string& error) 
     std::ptrdiff_t capacity = 1 << 16;
     if (st && S_ISREG(st->st_mode)) {
         capacity = static_cast<std::ptrdiff_t>(st->st_size) + 2; // + the NUL, + 1 to see the end in one read
-        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);         // a hint: failure changes nothing
+        AdviseSequentialRead(fd);
     }
     ByteBuffer buffer = AllocateBuffer(capacity);
     std::ptrdiff_t size = 0;
@@ -84,7 +85,7 @@ bool ReadInto(int fd, InputBytes& out, std::string& error) {
 bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
     if (path == "-")
         return ReadInto(STDIN_FILENO, out, error);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenInputFile(path);
     if (fd < 0) {
         error = Reason();
         return false;

@@ -1,11 +1,10 @@
 // velto-conv: detects and converts Japanese text files the way the editor loads and
 // saves them (scan and classification, decoding to working text, encoding).
 #include "ConvFiles.h"
+#include "ProcessSetup.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
-#include "fileio/ReplaceFile.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -213,34 +212,12 @@ int Convert(const Options& options) {
     return kExitOk;
 }
 
-// The default action, once the half-written output is gone: the program ends as
-// the signal asked, with the status that says so.
-extern "C" void RemoveOutputAndEnd(int signal) {
-    velto::fileio::RemovePendingTemporaryFile();
-    std::raise(signal); // SA_RESETHAND restored the default; it arrives when the handler returns
-}
-
-void RemoveOutputOnInterrupt() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        // A signal ignored at start (nohup, a background job) stays ignored.
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-            continue;
-        action.sa_handler = RemoveOutputAndEnd;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
-    }
-    // A write past the file-size limit fails like a full disk and is reported.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 } // namespace
 } // namespace velto::conv
 
 int main(int argc, char** argv) {
     using namespace velto::conv;
-    RemoveOutputOnInterrupt();
+    PrepareProcess(argc, argv);
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status != kExitOk)
         return status;
