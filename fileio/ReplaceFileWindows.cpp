@@ -261,22 +261,16 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
     error = ReplaceError();
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::wstring target = wide(path);
-    WIN32_FILE_ATTRIBUTE_DATA attributes{};
-    const bool exists = ::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &attributes);
-    if (!exists) {
+    // What the name stands for, its symbolic links followed: a device or a pipe is not
+    // a file to replace, and a folder (opened only with backup semantics) never is.
+    Handle probe(::CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                               nullptr));
+    if (!probe.valid()) {
         const DWORD reason = ::GetLastError();
         if (reason != ERROR_FILE_NOT_FOUND)
             return fail(error, errnoOf(reason));
         return byRename(target, false, bytes, size, error);
     }
-    if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return fail(error, EISDIR);
-
-    // What the name finally stands for: a symbolic link's target is replaced and the
-    // link kept; a device or a pipe is not a file to replace.
-    Handle probe(::CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe.valid())
-        return fail(error, lastErrno());
     if (::GetFileType(probe.get()) != FILE_TYPE_DISK) {
         probe.Close();
         if (special == SpecialTarget::Refuse) {
@@ -285,17 +279,22 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
         }
         return writeInto(target, bytes, size, error);
     }
-    if (attributes.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(probe.get(), &information))
+        return fail(error, lastErrno());
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return fail(error, EISDIR);
+    // A symbolic link's target is replaced, and the link kept.
+    if (::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) {
         std::vector<wchar_t> final(32768);
         const DWORD n = ::GetFinalPathNameByHandleW(probe.get(), final.data(), static_cast<DWORD>(final.size()),
                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (n > 0 && n < final.size())
             target.assign(final.data(), n);
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool linked = ::GetFileInformationByHandle(probe.get(), &information) && information.nNumberOfLinks > 1;
     probe.Close();
-    if (linked)
+    // Another name of the file would keep the old bytes after a replacement.
+    if (information.nNumberOfLinks > 1)
         return inPlace(target, bytes, size, error);
     return byRename(target, true, bytes, size, error);
 }

@@ -22,12 +22,14 @@ FileSnapshot FileSnapshot::Of(const std::filesystem::path& path) {
         return s;
     s.exists = true;
     s.mode = static_cast<mode_t>(status.permissions()) & 0777;
-    s.links = static_cast<nlink_t>(std::filesystem::hard_link_count(path, ec));
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION information{};
-    if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information))
+    // The C library's stat counts one link always.
+    if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information)) {
+        s.links = information.nNumberOfLinks;
         s.inode = static_cast<ino_t>(information.nFileIndexLow ^ information.nFileIndexHigh);
+    }
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     if (std::filesystem::is_regular_file(status))
@@ -43,7 +45,9 @@ void ExpectSameMetadata(const FileSnapshot& before, const FileSnapshot& after) {
 
 ScratchFolder::ScratchFolder() {
     std::random_device random;
-    m_path = std::filesystem::temp_directory_path() / ("velto-fileio-" + std::to_string(random()));
+    std::string name = "velto-fileio-";
+    name += std::to_string(random());
+    m_path = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(m_path);
 }
 
@@ -59,7 +63,12 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes, mod
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-std::string ShellQuoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string ShellQuoted(const std::filesystem::path& path) {
+    std::string quoted = "\"";
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
 
 // No fork on Windows: the body runs here, and its failures are this test's.
 int RunInChild(bool, const std::function<void()>& body) {
