@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include <wx/fdrepdlg.h>
+// wx's own dialog on every system: on Windows wxFindReplaceDialog is the system's,
+// which cannot hide its replace fields nor be shown again once the user closes it.
+#include <wx/generic/fdrepdlg.h>
 
 namespace velto {
 
-class CFindDlg : public wxFindReplaceDialog {
+class CFindDlg : public wxGenericFindReplaceDialog {
 public:
     CFindDlg(); // the object only: no window yet
 
@@ -30,8 +33,6 @@ public:
     // The working text of what a field of the dialog holds: a character the working
     // text cannot hold becomes the geta mark, as it does when typed into the text.
     static std::string WorkingText(const wxString& shown);
-    // What the dialog shows of working text.
-    static wxString ShownText(std::string_view working);
 
 private:
     void OnWindowGone(wxFindDialogEvent& event);

@@ -5,7 +5,7 @@
 set -euo pipefail
 if [ "${1:-}" = windows ]; then
     packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-              dpkg-dev wine wine64 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales fonts-noto-cjk)
+              dpkg-dev wx3.2-i18n wine wine64 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales fonts-noto-cjk)
 else
     packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
               xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales

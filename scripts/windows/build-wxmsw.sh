@@ -34,8 +34,27 @@ else
         make -j"$jobs" >make.log 2>&1 && make install >install.log 2>&1) ||
         { echo "wxMSW: build failed, see $cache/src/build/*.log" >&2; tail -n 30 "$cache/src/build/make.log" >&2 || true; exit 1; }
     echo "$stamp" >"$prefix/.velto-stamp"
-    rm -rf "$cache/src"
 fi
+
+# wxMSW shows the system's find dialog and leaves wx's generic one out: the editor
+# uses the generic one on every system, built here from the same source.
+generic_find=$prefix/lib/libvelto_wx_generic_find.a
+if [ ! -f "$generic_find" ]; then
+    source_dir=$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' 2>/dev/null | head -n1 || true)
+    if [ -z "$source_dir" ]; then
+        rm -rf "$cache/src" && mkdir -p "$cache/src"
+        (cd "$cache/src" && apt-get source -qq wxwidgets3.2 >/dev/null 2>&1 || apt-get source wxwidgets3.2)
+        source_dir=$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n1)
+    fi
+    install -m 0644 "$source_dir/include/wx/generic/fdrepdlg.h" "$prefix/include/wx-3.2/wx/generic/fdrepdlg.h"
+    # The source names only wx/fdrepdlg.h, which declares the generic class where it is the only one.
+    # shellcheck disable=SC2046 # wx-config's flags are words
+    $host-g++-posix -O2 -c $("$prefix/bin/wx-config" --cxxflags) -include wx/fdrepdlg.h -include wx/generic/fdrepdlg.h \
+        "$source_dir/src/generic/fdrepdlg.cpp" \
+        -o "$cache/src/generic_fdrepdlg.o"
+    $host-ar rcs "$generic_find" "$cache/src/generic_fdrepdlg.o"
+fi
+rm -rf "$cache/src"
 
 gtest_prefix=$cache/googletest
 gtest_stamp="gtest $(dpkg-query -W -f='${Version}' googletest) / $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"

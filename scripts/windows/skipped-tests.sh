@@ -17,8 +17,5 @@ skipped=(
     '^EditTest\.FirstStartWithAnEmptyStore$'
     # Its second half expects fontconfig's first answer; Windows enumerates its faces.
     '^KanaFaces\.FontconfigLinesGiveTheFacesThatCoverJapaneseInTheirOrder$'
-    # Drive the controls of wx's generic find dialog; Windows shows the system's own.
-    '^FindTest\.DialogOpensWithTheSelectionInJapaneseAndFindsThroughItsButtons$'
-    '^FindTest\.FindNextRepeatsTheSearchRecordedWhenTheDialogWasClosed$'
 )
 ( IFS='|'; echo "${skipped[*]}" )
