@@ -79,8 +79,11 @@ bool CVeltoApp::OnInit() {
 }
 
 bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileToOpen) {
-    // A save that meets the file-size limit must fail like a full disk, not end the program.
+    // A save that meets the file-size limit must fail like a full disk, not end the
+    // program. Windows has no such limit, nor the signal.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     // The toolkit's own dialogs speak Japanese like the rest of the program.
     auto* translations = new wxTranslations;

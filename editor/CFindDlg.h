@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include <wx/fdrepdlg.h>
+// wx's own dialog on every system: on Windows wxFindReplaceDialog is the system's,
+// which cannot hide its replace fields nor be shown again once the user closes it.
+#include <wx/generic/fdrepdlg.h>
 
 namespace velto {
 
-class CFindDlg : public wxFindReplaceDialog {
+class CFindDlg : public wxGenericFindReplaceDialog {
 public:
     CFindDlg(); // the object only: no window yet
 

@@ -420,13 +420,6 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
     }
 }
 
-std::string ReplaceError::Reason() const {
-    std::string reason = notRegularFile ? std::string("not a regular file") : std::string(std::strerror(code));
-    if (!keptBackup.empty())
-        reason += "; the old contents are in " + keptBackup;
-    return reason;
-}
-
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error) {
     error = ReplaceError();

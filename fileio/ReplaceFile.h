@@ -37,6 +37,7 @@ struct ReplaceError {
 };
 
 // Replaces the contents of the file at `path` (created when absent) with `size` bytes.
+// The path is in the system's encoding of file names on POSIX and in UTF-8 on Windows.
 // On failure returns false, the old file as it was (see keptBackup for the one
 // exception) and no temporary file left.
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,

@@ -2,16 +2,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/filefn.h>
+
 #include "fileio/ReplaceFile.h"
+#include "platform/FileSystemPath.h"
 
 namespace velto {
 namespace {
-
-std::string nativePath(const wxString& path) { return std::string(path.fn_str()); }
 
 wxString describe(const wxString& what, const wxString& path, int code) {
     return wxString::Format(wxString::FromUTF8("%s: %s\n%s"), what, path, wxString(std::strerror(code)));
@@ -20,8 +20,8 @@ wxString describe(const wxString& what, const wxString& path, int code) {
 } // namespace
 
 std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
-    struct stat info {};
-    if (::stat(nativePath(path).c_str(), &info) != 0) {
+    wxStructStat info {};
+    if (wxStat(path, &info) != 0) {
         error.message = describe(wxString::FromUTF8("ファイルを開けません"), path, errno);
         return -1;
     }
@@ -34,7 +34,7 @@ std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
 
 bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error) {
     const wxString cannotRead = wxString::FromUTF8("ファイルを読み込めません");
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenFileDescriptorForReading(path);
     if (fd < 0) {
         error.message = describe(cannotRead, path, errno);
         return false;
@@ -63,7 +63,7 @@ bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, File
 
 bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error) {
     fileio::ReplaceError failure;
-    if (fileio::ReplaceFile(nativePath(path), data, static_cast<std::size_t>(size), fileio::SpecialTarget::Refuse, failure))
+    if (fileio::ReplaceFile(ToFileSystemPath(path), data, static_cast<std::size_t>(size), fileio::SpecialTarget::Refuse, failure))
         return true;
     const wxString cannotSave = wxString::FromUTF8("ファイルを保存できません");
     if (failure.notRegularFile) {
@@ -73,7 +73,7 @@ bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::p
     error.message = describe(cannotSave, path, failure.code);
     if (!failure.keptBackup.empty())
         error.message += wxString::Format(wxString::FromUTF8("\n元の内容は %s に残っています。"),
-                                          wxString(failure.keptBackup.c_str(), wxConvFile));
+                                          FromFileSystemPath(failure.keptBackup));
     return false;
 }
 

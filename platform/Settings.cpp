@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "fileio/ReplaceFile.h"
+#include "platform/FileSystemPath.h"
 #include "platform/Modal.h"
 #include "res/CommandIds.h"
 
@@ -41,12 +42,10 @@ StoreFile& storeFile() {
     return file;
 }
 
-std::string nativePath(const wxString& path) { return std::string(path.fn_str()); }
-
 // The file's bytes; returns 0, or the errno of a file that is there but unreadable.
 int readFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    std::FILE* file = OpenStreamForReading(path);
     if (!file)
         return errno == ENOENT ? 0 : errno;
     char chunk[8192];
@@ -63,19 +62,20 @@ void reportOnce(StoreFile& file, int code) {
         return;
     file.reported = true;
     ShowMessageWithDetail(IDS_SETTINGS_NOT_SAVED,
-                          wxString(file.path.c_str(), wxConvFile) + "\n" + wxString(std::strerror(code), wxConvLocal));
+                          FromFileSystemPath(file.path) + "\n" + wxString(std::strerror(code), wxConvLocal));
 }
 
 } // namespace
 
 int GetSettingInt(const wxString& key, int defaultValue) {
     wxConfigBase* config = wxConfigBase::Get();
-    long value = 0;
+    // Read wider than 32 bits, since long has only 32 on Windows: the store holds
+    // 32-bit numbers, and a value written as unsigned (0xFF000000 as 4278190080) or as
+    // signed reads back as the same 32 bits.
+    wxLongLong_t value = 0;
     if (!config || !config->Read(entryOf(key), &value))
         return defaultValue;
-    // The store holds 32-bit numbers; a value written as unsigned (0xFF000000 as
-    // 4278190080) or as signed reads back as the same 32 bits.
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<unsigned long>(value)));
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<unsigned long long>(value)));
 }
 
 bool WriteSettingInt(const wxString& key, int value) {
@@ -124,7 +124,7 @@ bool SaveSettings() {
         return false;
     }
     if (file.makeFolder) {
-        const wxFileName folder = wxFileName::DirName(wxFileName(wxString(file.path.c_str(), wxConvFile)).GetPath());
+        const wxFileName folder = wxFileName::DirName(wxFileName(FromFileSystemPath(file.path)).GetPath());
         if (!folder.DirExists())
             folder.Mkdir(0700, wxPATH_MKDIR_FULL); // a failure shows in the replacement's reason
     }
@@ -150,10 +150,10 @@ void OpenSettingsStore(const wxString& path) {
     wxConfigBase* config = nullptr;
 #if defined(__UNIX__) && !defined(__WXMAC__)
     file.makeFolder = path.empty();
-    file.path = nativePath(path.empty() ? DefaultSettingsPath() : path);
+    file.path = ToFileSystemPath(path.empty() ? DefaultSettingsPath() : path);
 #else
     if (!path.empty())
-        file.path = nativePath(path);
+        file.path = ToFileSystemPath(path);
     else
         config = new wxConfig(kApplication, kVendor);
 #endif

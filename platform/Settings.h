@@ -9,6 +9,9 @@
 // values in memory only and never writes by itself: each change is saved through the
 // one safe replacement of a file, so the file is never missing or half-written, and a
 // symbolic link to it stays. A file that cannot be written is reported once a run.
+//
+// On Windows the store is the registry, as wxConfig keeps it there: the values
+// under HKEY_CURRENT_USER\Software\Orvik\Velto\LastStatus, written by wx itself.
 #include <wx/string.h>
 
 namespace velto {

@@ -14,8 +14,12 @@ LaunchHandler& launchHandler() {
 }
 
 // Desktop calculators in the order a user most likely has them.
+#ifdef __WINDOWS__
+constexpr const char* kCalculators[] = {"calc.exe"};
+#else
 constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk",
                                         "xcalc"};
+#endif
 
 } // namespace
 

@@ -1,11 +1,9 @@
 #include "platform/TimeStamp.h"
 
-#include <clocale>
 #include <ctime>
 #include <cwchar>
 
-#include <locale.h>
-
+#include "platform/CLibraryTime.h"
 #include "platform/SjisBridge.h"
 
 namespace velto {
@@ -20,7 +18,7 @@ std::tm localTimeOf(const wxDateTime& when) {
     std::tm tm{};
     const wxDateTime valid = when.IsValid() ? when : wxDateTime::Now();
     const time_t ticks = valid.GetTicks();
-    if (ticks != static_cast<time_t>(-1) && localtime_r(&ticks, &tm))
+    if (ticks != static_cast<time_t>(-1) && LocalTimeOf(ticks, tm))
         return tm;
     // Outside the C library's range: fill the fields from wx's own calendar.
     const wxDateTime::Tm parts = valid.GetTm(wxDateTime::Local);
@@ -50,27 +48,6 @@ std::size_t conversionLength(const std::wstring& style, std::size_t i) {
         return 1;
     return j + 1 - i;
 }
-
-// The codes are written as in the C locale whatever the user's locale: a stored
-// style gives the same stamp on every desktop ("%a" is "Sun", "%EY" the plain year),
-// as it did where the program comes from.
-class CLocaleTime {
-public:
-    CLocaleTime() : m_previous(cLocale() ? uselocale(cLocale()) : nullptr) {}
-    ~CLocaleTime() {
-        if (m_previous)
-            uselocale(m_previous);
-    }
-    CLocaleTime(const CLocaleTime&) = delete;
-    CLocaleTime& operator=(const CLocaleTime&) = delete;
-
-private:
-    static locale_t cLocale() {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
-    locale_t m_previous;
-};
 
 } // namespace
 
@@ -127,8 +104,10 @@ std::string FormatTimeStamp(const wxString& timeStyle, const wxDateTime& when) {
         const std::wstring code = style.substr(i, length);
         i += length;
         wchar_t buffer[kMaxPieceChars];
-        const CLocaleTime cTime;
-        const std::size_t n = std::wcsftime(buffer, kMaxPieceChars, code.c_str(), &tm);
+        // The codes are written as in the C locale whatever the user's locale: a stored
+        // style gives the same stamp on every desktop ("%a" is "Sun", "%EY" the plain year),
+        // as it did where the program comes from.
+        const std::size_t n = FormatTimeInCLocale(buffer, kMaxPieceChars, code.c_str(), tm);
         if (n == 0)
             continue; // empty, or longer than any stamp may be
         if (!appendBounded(Utf8ToSjis(wxString(buffer, n).utf8_string())))

@@ -1,6 +1,12 @@
 #pragma once
 // The string table: every user-visible text of the program, by id.
 #include <wx/string.h>
+#ifdef __WINDOWS__
+// windows.h names its own LoadString (LoadStringW) by a macro: included first here,
+// it cannot bring the macro back after this.
+#include <wx/msw/wrapwin.h>
+#undef LoadString
+#endif
 
 #include "res/CommandIds.h"
 

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that the build, the tests and the editor need,
-# only those that are missing. Uses sudo when not run as root.
+# only those that are missing. Uses sudo when not run as root. With "windows":
+# those of the Windows cross-build and its tests under wine (scripts/windows-test.sh).
 set -euo pipefail
-packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales
-          acl attr fonts-noto-cjk fontconfig nkf poppler-utils clang libclang-rt-14-dev hyperfine libgtk-3-dev)
+if [ "${1:-}" = windows ]; then
+    packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+              dpkg-dev wx3.2-i18n wine wine64 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales fonts-noto-cjk)
+else
+    packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
+              xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales
+              acl attr fonts-noto-cjk fontconfig nkf poppler-utils clang libclang-rt-14-dev hyperfine libgtk-3-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

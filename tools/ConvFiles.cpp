@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "InputFile.h"
 #include "fileio/ReplaceFile.h"
 
 namespace velto::conv {
@@ -28,7 +29,7 @@ bool ReadFd(int fd, const struct stat* st, ByteBuffer& out, std::string& error) 
     if (st && S_ISREG(st->st_mode)) {
         capacity = static_cast<std::ptrdiff_t>(st->st_size) + 2; // + the NUL, + 1 to see the end in one read
         if (st->st_size >= kReadAheadHint)
-            posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: failure changes nothing
+            AdviseSequentialRead(fd); // a hint: failure changes nothing
     }
     ByteBuffer buffer = AllocateBuffer(capacity);
     std::ptrdiff_t size = 0;
@@ -88,7 +89,7 @@ bool ReadAllFrom(int fd, InputBytes& out, std::string& error) {
 bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
     if (path == "-")
         return ReadAllFrom(STDIN_FILENO, out, error);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenInputFile(path);
     if (fd < 0) {
         error = Reason();
         return false;

@@ -38,22 +38,6 @@ void MappingClosed() {
 
 } // namespace
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : address_(std::exchange(other.address_, nullptr)), length_(std::exchange(other.length_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-    if (this != &other) {
-        Unmap();
-        address_ = std::exchange(other.address_, nullptr);
-        length_ = std::exchange(other.length_, 0);
-        size_ = std::exchange(other.size_, 0);
-    }
-    return *this;
-}
-
-MappedFile::~MappedFile() { Unmap(); }
-
 void MappedFile::Unmap() {
     if (address_) {
         munmap(address_, length_);

@@ -2,17 +2,28 @@
 // A regular file mapped read-only into memory, followed by at least one NUL byte, so
 // the converters read the page cache directly instead of a copy of the file.
 #include <cstddef>
+#include <utility>
 
 namespace velto::conv {
 
 class MappedFile {
 public:
     MappedFile() = default;
-    MappedFile(MappedFile&& other) noexcept;
-    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(MappedFile&& other) noexcept
+        : address_(std::exchange(other.address_, nullptr)), length_(std::exchange(other.length_, 0)),
+          size_(std::exchange(other.size_, 0)) {}
+    MappedFile& operator=(MappedFile&& other) noexcept {
+        if (this != &other) {
+            Unmap();
+            address_ = std::exchange(other.address_, nullptr);
+            length_ = std::exchange(other.length_, 0);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile();
+    ~MappedFile() { Unmap(); }
 
     // Maps the first size bytes of the open file fd; false if the system refuses, and
     // the caller reads the file instead.

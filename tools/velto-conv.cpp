@@ -3,10 +3,10 @@
 #include "ConvFiles.h"
 #include "ConvText.h"
 #include "InPlace.h"
+#include "ProcessSetup.h"
 #include "codec/Conversion.h"
 #include "codec/LineBreakCount.h"
 #include "codec/TextFormat.h"
-#include "fileio/ReplaceFile.h"
 
 #include <algorithm>
 #include <csignal>
@@ -268,34 +268,12 @@ int InPlace(const Options& options) {
     return ok ? kExitOk : kExitFailure;
 }
 
-// The default action, once the half-written output is gone: the program ends as
-// the signal asked, with the status that says so.
-extern "C" void RemoveOutputAndEnd(int signal) {
-    velto::fileio::RemovePendingTemporaryFile();
-    std::raise(signal); // SA_RESETHAND restored the default; it arrives when the handler returns
-}
-
-void RemoveOutputOnInterrupt() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        // A signal ignored at start (nohup, a background job) stays ignored.
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-            continue;
-        action.sa_handler = RemoveOutputAndEnd;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
-    }
-    // A write past the file-size limit fails like a full disk and is reported.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 } // namespace
 } // namespace velto::conv
 
 int main(int argc, char** argv) {
     using namespace velto::conv;
-    RemoveOutputOnInterrupt();
+    PrepareProcess(argc, argv);
     Options options;
     if (const int status = ParseOptions(argc, argv, options); status != kExitOk)
         return status;

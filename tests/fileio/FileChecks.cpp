@@ -60,21 +60,6 @@ void ExpectSameMetadata(const FileSnapshot& before, const FileSnapshot& after) {
     EXPECT_EQ(after.attributes, before.attributes) << "ACL or extended attributes";
 }
 
-void ExpectUnchanged(const FileSnapshot& before, const FileSnapshot& after) {
-    ExpectSameMetadata(before, after);
-    EXPECT_TRUE(after.bytes == before.bytes) << "the old bytes changed";
-    EXPECT_EQ(after.inode, before.inode) << "the old file was replaced";
-}
-
-std::vector<std::string> Leftovers(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().filename().string().rfind(".velto-", 0) == 0)
-            names.push_back(entry.path().filename().string());
-    return names;
-}
-
 ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velto-fileio-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
@@ -99,11 +84,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes, mod
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     ::chmod(path.c_str(), mode);
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }

@@ -2,6 +2,12 @@
 // What a test needs to see that a file write kept everything but the bytes, shared
 // by the tests of fileio/, velto-conv, the editor's save and the settings file. No wx.
 #include <sys/types.h>
+#ifdef _WIN32
+// Windows has no such owners: there the snapshot's ids stay 0.
+using uid_t = unsigned;
+using gid_t = unsigned;
+using nlink_t = unsigned long;
+#endif
 
 #include <filesystem>
 #include <functional>

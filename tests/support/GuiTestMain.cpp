@@ -3,11 +3,13 @@
 // ever shown (a message box that no test expected fails the test).
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
@@ -48,8 +50,11 @@ int main(int argc, char** argv) {
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     // The X11 backend of the display ctest runs under, without the accessibility bus.
-    setenv("GDK_BACKEND", "x11", 0);
-    setenv("NO_AT_BRIDGE", "1", 0);
+    // A value the caller set stays.
+    for (const auto& [name, value] : {std::pair{"GDK_BACKEND", "x11"}, std::pair{"NO_AT_BRIDGE", "1"}}) {
+        if (!wxGetEnv(name, nullptr))
+            wxSetEnv(name, value);
+    }
     // The application object is made here, not by a static initialiser, so a test
     // program may bring an application class of its own.
     wxApp::SetInstance(velto::test::CreateTestApplication());
