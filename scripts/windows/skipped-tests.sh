@@ -17,5 +17,10 @@ skipped=(
     '^EditTest\.FirstStartWithAnEmptyStore$'
     # Its second half expects fontconfig's first answer; Windows enumerates its faces.
     '^KanaFaces\.FontconfigLinesGiveTheFacesThatCoverJapaneseInTheirOrder$'
+    # wxMSW's preview needs a printer's device context, and wine here has no printer.
+    '^PrintCommandTest\.PreviewCountsThePagesOnceItReachesTheLast$'
+    '^PrintCommandTest\.PrinterSetupChoosesThePaperOfTheNextPreview$'
+    # Holds the box's figure to Linux's /proc/meminfo; wine rounds its own figure differently.
+    '^AboutTest\.TheBoxShowsTheMachineAndTheEditableSize$'
 )
 ( IFS='|'; echo "${skipped[*]}" )
