@@ -1,5 +1,7 @@
 #include "ConvText.h"
 
+#include <cstdio>
+
 #include "Utf8Files.h"
 #include "codec/GetaCount.h"
 #include "codec/Utf8Check.h"
@@ -81,6 +83,15 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
         out = EncodeWorkingText(text.data.get(), text.size, target);
     text = ByteBuffer();
     return true;
+}
+
+bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& failed) {
+    bool ok = true;
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        std::fputs(notes[k].text.c_str(), stderr);
+        ok = ok && !failed[k];
+    }
+    return ok;
 }
 
 } // namespace velto::conv

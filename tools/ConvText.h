@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ConvFiles.h"
 #include "codec/Conversion.h"
@@ -26,6 +27,9 @@ struct Notes {
     std::string text;
     void Add(const std::string& message) { text += "velto-conv: " + name + ": " + message + "\n"; }
 };
+
+// Prints every file's notes to standard error in the files' order; true when none failed.
+bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& failed);
 
 // Converts the file's bytes into `out`, releasing them once decoded to keep the peak
 // low. Returns false, out empty, when the request is strict and a character would be lost.

@@ -177,13 +177,8 @@ bool ConvertInPlace(const ConvertRequest& request, const std::vector<std::string
                 ::close(held[k]);
         });
     }
-    bool ok = true;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        std::fputs(notes[k].text.c_str(), stderr);
-        ok = ok && !failed[k];
-    }
     *interrupted = stopSignal;
-    return ok;
+    return ReportInOrder(notes, failed);
 }
 
 } // namespace velto::conv

@@ -76,13 +76,8 @@ bool ConvertInPlace(const ConvertRequest& request, const std::vector<std::string
     run();
     for (std::thread& thread : pool)
         thread.join();
-    bool ok = true;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        std::fputs(notes[k].text.c_str(), stderr);
-        ok = ok && !failed[k];
-    }
     *interrupted = 0;
-    return ok;
+    return ReportInOrder(notes, failed);
 }
 
 } // namespace velto::conv
