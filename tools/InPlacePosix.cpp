@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TerminationSignals.h"
 #include "fileio/ReplaceFile.h"
 
 namespace velto::conv {
@@ -24,17 +25,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RememberStop(int signal) { stopSignal = signal; }
 
 // The three signals that end a run go to a handler that only remembers them.
-void StopGracefullyOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-            continue;
-        action.sa_handler = RememberStop;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        sigaction(signal, &action, nullptr);
-    }
-}
+void StopGracefullyOnSignals() { HandleTerminationSignals(RememberStop, 0); }
 
 // From this many files on, the replacements share their syncs (ReplaceBatch); fewer
 // are each replaced at once, so that a sync of the whole file system is not paid for one.
@@ -111,7 +102,7 @@ template <class Step> void OnEveryCore(std::size_t count, std::size_t threads, c
     };
     sigset_t signals, previous;
     sigemptyset(&signals);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signal : kTerminationSignals)
         sigaddset(&signals, signal);
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     std::vector<std::thread> pool;

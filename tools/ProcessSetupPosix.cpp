@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "TerminationSignals.h"
 #include "fileio/ReplaceFile.h"
 
 namespace velto::conv {
@@ -17,16 +18,8 @@ extern "C" void RemoveOutputAndEnd(int signal) {
 } // namespace
 
 void PrepareProcess(int&, char**&) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        // A signal ignored at start (nohup, a background job) stays ignored.
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-            continue;
-        action.sa_handler = RemoveOutputAndEnd;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
-    }
+    // SA_RESETHAND: the default action is back when the handler raises the signal again.
+    HandleTerminationSignals(RemoveOutputAndEnd, SA_RESETHAND);
     // A write past the file-size limit fails like a full disk and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
 }
