@@ -45,5 +45,7 @@ cmake --build "$build" -j"$jobs" >/dev/null
 
 step "tests under wine"
 cd "$build"
+# A test program that wine failed to start (seen once: a failure in 0.01 s with no
+# output, passing on every rerun) gets one more try; a real failure fails both.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/run-tests.sh" \
-    --output-on-failure -j"$jobs" --timeout 300 -E "$("$here/skipped-tests.sh")"
+    --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:2 -E "$("$here/skipped-tests.sh")"
