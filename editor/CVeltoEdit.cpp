@@ -568,7 +568,7 @@ void CVeltoEdit::WriteFontSettings() {
     WriteSettingInt(kFontSize, m_logFont.lfHeight);
     WriteSettingInt(kFontWeight, m_logFont.lfWeight);
     WriteSettingInt(kFontStyle, (m_logFont.lfItalic == 1 ? 1 : 0) + (m_logFont.lfUnderline == 1 ? 2 : 0) +
-                                     (m_logFont.lfStrikeOut == 1 ? 4 : 0));
+                                    (m_logFont.lfStrikeOut == 1 ? 4 : 0));
     WriteSettingString(kFontName, wxString::FromUTF8(m_logFont.lfFaceName));
 }
 
