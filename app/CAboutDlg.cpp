@@ -71,7 +71,7 @@ void CAboutDlg::OnInitDialog() {
     text(IDC_NAME)->SetFont(m_fontTitle);
     text(IDC_HOME_PAGE)->SetLabel(LoadString(IDS_HOME_PAGE));
     text(IDC_MEMORY)->SetLabel(MemoryText(PhysicalMemoryBytes()));
-    text(IDC_EDIT_SIZE)->SetLabel(EditSizeText(GetSettingInt("LimitText", 0)));
+    text(IDC_EDIT_SIZE)->SetLabel(EditSizeText(GetSettingInt(kLimitText)));
     const SystemResources resources = QueryFreeSystemResources();
     if (resources.percent)
         text(IDC_RESOURCES)->SetLabel(ResourcesText(*resources.percent));

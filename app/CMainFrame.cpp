@@ -88,7 +88,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_wndStatusBar->SetStatusWidths(kPaneCount, widths);
     SetStatusBarPane(kPaneMessage);
 
-    m_bStatusBarHidden = GetSettingInt("HideStatusBar", 0) != 0;
+    m_bStatusBarHidden = GetSettingInt(kHideStatusBar) != 0;
     m_wndStatusBar->Show(!m_bStatusBarHidden);
 
     m_pFindDlg = new CFindDlg;
@@ -115,7 +115,7 @@ bool CMainFrame::IsTopMost() const { return HasFlag(wxSTAY_ON_TOP); }
 
 void CMainFrame::OnToggleTopMost(wxCommandEvent&) {
     const bool onTop = IsTopMost();
-    WriteSettingInt("TopMost", onTop ? 0 : 1);
+    WriteSettingInt(kTopMost, onTop ? 0 : 1);
     SetWindowStyleFlag(onTop ? GetWindowStyleFlag() & ~wxSTAY_ON_TOP : GetWindowStyleFlag() | wxSTAY_ON_TOP);
 }
 
@@ -124,7 +124,7 @@ void CMainFrame::OnUpdateTopMost(wxUpdateUIEvent& event) { event.Check(IsTopMost
 void CMainFrame::OnToggleStatusBar(wxCommandEvent&) {
     m_bStatusBarHidden = !m_bStatusBarHidden;
     m_wndStatusBar->Show(!m_bStatusBarHidden);
-    WriteSettingInt("HideStatusBar", m_bStatusBarHidden ? 1 : 0);
+    WriteSettingInt(kHideStatusBar, m_bStatusBarHidden ? 1 : 0);
     SendSizeEvent();
 }
 

@@ -121,9 +121,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     if (!fileToOpen.empty())
         OpenDocumentFile(fileToOpen);
 
-    if (GetSettingInt("TopMost", 0) != 0)
+    if (GetSettingInt(kTopMost) != 0)
         m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
-    m_bUseMacSave = GetSettingInt("UseMacSave", 0);
+    m_bUseMacSave = GetSettingInt(kUseMacSave);
 
     m_mainFrame->Show(true);
     m_mainFrame->Update();

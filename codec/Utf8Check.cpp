@@ -65,4 +65,15 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
     return multiByte;
 }
 
+std::ptrdiff_t ValidUtf8Prefix(const unsigned char* data, std::ptrdiff_t n) {
+    std::ptrdiff_t i = 0;
+    while (i < n) {
+        const int length = data[i] < 0x80 ? 1 : SequenceLength(data + i, n - i);
+        if (length == 0)
+            break;
+        i += length;
+    }
+    return i;
+}
+
 } // namespace velto

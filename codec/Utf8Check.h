@@ -10,4 +10,9 @@ namespace velto {
 // plain ASCII is every format's text and says nothing.
 bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n);
 
+// The length of the longest start of the n bytes that is whole, valid UTF-8
+// characters (valid as LooksLikeUtf8 takes it): it ends before the first byte that
+// does not begin one, or before a character that the n bytes cut short.
+std::ptrdiff_t ValidUtf8Prefix(const unsigned char* data, std::ptrdiff_t n);
+
 } // namespace velto

@@ -46,7 +46,7 @@ private:
     class FormatControls;
 
     int m_nFormat;
-    int m_bUseMac;
+    int m_bUseMac; // an int despite its name: the stored UseMacSave until the box is changed
     bool m_bOpenMode;
     wxString m_strDefaultExt;
     std::unique_ptr<FormatControls> m_controls;

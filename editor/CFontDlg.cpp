@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
@@ -23,53 +22,21 @@ namespace velto {
 
 namespace {
 
-constexpr std::size_t kFaceNameMax = sizeof(LogFont::lfFaceName) - 1;
-
 // The sizes offered, in points as people know them; the dialog deals in pixels.
 constexpr std::array<int, 16> kPointSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
-// Pixel height the sample uses for lfHeight 0, as the edit control does.
-constexpr int kDefaultPixels = 16;
 
 enum StyleIndex { kRegular = 0, kItalic = 1, kBold = 2, kBoldItalic = 3 };
 
 // A weight counts as bold from semi-bold on, as the font mapper treats it.
 bool IsBold(int weight) { return weight >= 600; }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 wxString DisplayFaceName(const std::string& bytes) {
     if (bytes.empty())
         return wxString::FromUTF8("(既定の等幅フォント)");
-    wxString name = wxString::FromUTF8(bytes.data(), bytes.size());
-    // A stored name that is not UTF-8 is still shown, byte by byte, so it can be kept.
-    if (name.empty())
-        name = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return name;
+    return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
 } // namespace
-
-std::string_view FitFaceName(std::string_view utf8) {
-    if (utf8.size() <= kFaceNameMax)
-        return utf8;
-    std::size_t cut = kFaceNameMax;
-    // A UTF-8 character has at most three continuation bytes; more in a row means
-    // the name is not UTF-8 and any cut is as good as another.
-    for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(utf8[cut]); ++back)
-        --cut;
-    if (IsContinuationByte(utf8[cut]))
-        cut = kFaceNameMax;
-    return utf8.substr(0, cut);
-}
-
-void SetFaceName(LogFont& font, std::string_view utf8) {
-    // Built aside first: the name may be the font's own field.
-    char face[sizeof font.lfFaceName] = {};
-    const std::string_view fitted = FitFaceName(utf8);
-    std::memcpy(face, fitted.data(), fitted.size());
-    std::memcpy(font.lfFaceName, face, sizeof face);
-}
 
 bool IsFixedPitchFace(const wxString& face) {
     const wxFont font(wxFontInfo(12).FaceName(face));
@@ -179,9 +146,7 @@ void CFontDlg::CreateControls() {
 
 void CFontDlg::SetChoice(const LogFont& font, unsigned int color) {
     m_base = font;
-    // The name may fill all 32 bytes without a NUL; read no further than the field.
-    const std::size_t length = strnlen(font.lfFaceName, sizeof font.lfFaceName);
-    const std::string face(FitFaceName(std::string_view(font.lfFaceName, length)));
+    const std::string face(FitFaceName(FaceNameField(font)));
     SetFaceName(m_base, face);
 
     FillFaces(face);
@@ -291,7 +256,7 @@ wxFont CFontDlg::SampleFont() const {
     const LogFont font = GetLogFont();
     // A negative height is the character's em height, which is what a point size
     // gives; wx's pixel sizes fit the whole cell, the meaning of a positive height.
-    const int height = font.lfHeight == 0 ? -kDefaultPixels : font.lfHeight;
+    const int height = FontHeightOrDefault(font.lfHeight);
     wxFontInfo info = height < 0 ? wxFontInfo(-height * 72.0 / m_dpi) : wxFontInfo(wxSize(0, height));
     if (font.lfFaceName[0] != '\0')
         info.FaceName(wxString::FromUTF8(font.lfFaceName));

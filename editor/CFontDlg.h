@@ -2,7 +2,6 @@
 // The font dialog of the editor: fixed-pitch faces only, with size, weight, the
 // three effects and the text colour, preset from the control's current font.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -16,13 +15,6 @@ class wxListBox;
 class wxPaintEvent;
 
 namespace velto {
-
-// The longest start of a UTF-8 face name that fits lfFaceName (31 bytes) without
-// splitting a character.
-std::string_view FitFaceName(std::string_view utf8);
-
-// Stores the face name, cut as FitFaceName does, NUL-terminated and NUL-padded.
-void SetFaceName(LogFont& font, std::string_view utf8);
 
 // Whether every character of the face advances by the same width.
 bool IsFixedPitchFace(const wxString& face);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include <wx/app.h>
@@ -38,9 +37,6 @@ constexpr std::size_t kPieceUtf8 = 2048;
 constexpr std::size_t kSetTextChunk = 1 << 20;
 
 constexpr std::ptrdiff_t kControlDefaultLimit = 65536;
-constexpr int kDefaultFontHeight = -16;
-constexpr std::size_t kMaxFaceNameBytes = 31;
-constexpr char kDefaultTimeStyle[] = "%H:%M %Y/%m/%d";
 
 wxColour colourOf(unsigned int value) {
     wxColour colour;
@@ -50,22 +46,11 @@ wxColour colourOf(unsigned int value) {
 
 unsigned int systemColour(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0x00FFFFFF; }
 
-// A face name of at most 31 bytes, cut before a character that would not fit.
-std::string faceNameBytes(const wxString& faceName) {
-    std::string utf8 = faceName.utf8_string();
-    if (utf8.size() <= kMaxFaceNameBytes)
-        return utf8;
-    std::size_t cut = kMaxFaceNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    return utf8.substr(0, cut);
-}
-
 wxFont makeFont(const LogFont& lf) {
     // A negative height is the characters' own height in pixels; the toolkit's pixel
     // size would be the whole cell, so it goes in as points at the screen's resolution.
     // A positive height is the cell's.
-    const int height = lf.lfHeight != 0 ? lf.lfHeight : kDefaultFontHeight;
+    const int height = FontHeightOrDefault(lf.lfHeight);
     const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
     wxFontInfo info = height < 0 ? wxFontInfo(-height * 72.0 / dpi) : wxFontInfo(wxSize(0, height));
     info.Family(wxFONTFAMILY_TELETYPE)
@@ -107,9 +92,9 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     for (const PrivateRepresentation& rep : PrivateRepresentations())
         SetRepresentation(wxString::FromUTF8(rep.utf8), wxString::FromUTF8(rep.shown));
 
-    int limit = GetSettingInt("LimitText", 0);
+    int limit = GetSettingInt(kLimitText);
     if (limit == 0) {
-        WriteSettingInt("LimitText", static_cast<int>(kDefaultLimit));
+        WriteSettingInt(kLimitText, static_cast<int>(kDefaultLimit));
         limit = static_cast<int>(kDefaultLimit);
     }
     // Read as unsigned: a stored 0x80000000 and above is a limit beyond the bound.
@@ -118,22 +103,22 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 
     // A stored size or weight outside what can be drawn is drawn at the bound, and
     // the store keeps what it holds until the user chooses a font.
-    const int size = GetSettingInt("FontSize", 0);
-    const int weight = GetSettingInt("FontWeight", 0);
+    const int size = GetSettingInt(kFontSize);
+    const int weight = GetSettingInt(kFontWeight);
     const bool inBounds = BoundFontHeight(size) == size && BoundFontWeight(weight) == weight;
-    ApplyFont(FontDescription(size, weight, GetSettingInt("FontStyle", 0), GetSettingString("FontName", wxString())),
+    ApplyFont(FontDescription(size, weight, GetSettingInt(kFontStyle), GetSettingString(kFontName)),
               inBounds);
 
-    const auto backStored = static_cast<unsigned int>(GetSettingInt("BackColor", 0));
+    const auto backStored = static_cast<unsigned int>(GetSettingInt(kBackColor));
     const unsigned int back = backStored == 0 ? systemColour(wxSYS_COLOUR_WINDOW) : DecodeColor(backStored);
     m_crText = kNoColor;
     SetBackColor(back);
 
-    const auto textStored = static_cast<unsigned int>(GetSettingInt("FontColor", 0));
+    const auto textStored = static_cast<unsigned int>(GetSettingInt(kFontColor));
     const unsigned int text = textStored == 0 ? systemColour(wxSYS_COLOUR_WINDOWTEXT) : DecodeColor(textStored);
     SetFontColor(text);
 
-    m_strTimeStyle = GetSettingString("TimeStyle", wxString::FromUTF8(kDefaultTimeStyle));
+    m_strTimeStyle = GetSettingString(kTimeStyle);
     m_composition = std::make_unique<CompositionView>(*this);
     return true;
 }
@@ -534,16 +519,14 @@ std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, cons
 
 LogFont CVeltoEdit::FontDescription(int height, int weight, int styleBits, const wxString& faceName) {
     LogFont lf;
-    lf.lfHeight = height != 0 ? height : kDefaultFontHeight;
+    lf.lfHeight = FontHeightOrDefault(height);
     lf.lfWeight = weight;
     lf.lfItalic = (styleBits & 1) ? 1 : 0;
     lf.lfUnderline = (styleBits & 2) ? 1 : 0;
     lf.lfStrikeOut = (styleBits & 4) ? 1 : 0;
     lf.lfCharSet = 128;        // Shift_JIS
     lf.lfPitchAndFamily = 1;   // fixed pitch, any family
-    const std::string face = faceNameBytes(faceName);
-    std::memcpy(lf.lfFaceName, face.data(), face.size());
-    lf.lfFaceName[face.size()] = '\0';
+    SetFaceName(lf, faceName.utf8_string());
     return lf;
 }
 
@@ -556,7 +539,7 @@ void CVeltoEdit::ApplyFont(const LogFont& logFont) { ApplyFont(logFont, true); }
 void CVeltoEdit::ApplyFont(const LogFont& logFont, bool store) {
     wxBusyCursor wait;
     m_logFont = logFont;
-    m_logFont.lfFaceName[kMaxFaceNameBytes] = '\0';
+    SetFaceName(m_logFont, FaceNameField(m_logFont));
     m_logFont.lfHeight = BoundFontHeight(m_logFont.lfHeight);
     m_logFont.lfWeight = BoundFontWeight(m_logFont.lfWeight);
     m_font = makeFont(m_logFont);
@@ -582,11 +565,11 @@ void CVeltoEdit::ApplyTabWidth() {
 }
 
 void CVeltoEdit::WriteFontSettings() {
-    WriteSettingInt("FontSize", m_logFont.lfHeight);
-    WriteSettingInt("FontWeight", m_logFont.lfWeight);
-    WriteSettingInt("FontStyle", (m_logFont.lfItalic == 1 ? 1 : 0) + (m_logFont.lfUnderline == 1 ? 2 : 0) +
-                                     (m_logFont.lfStrikeOut == 1 ? 4 : 0));
-    WriteSettingString("FontName", wxString::FromUTF8(m_logFont.lfFaceName));
+    WriteSettingInt(kFontSize, m_logFont.lfHeight);
+    WriteSettingInt(kFontWeight, m_logFont.lfWeight);
+    WriteSettingInt(kFontStyle, (m_logFont.lfItalic == 1 ? 1 : 0) + (m_logFont.lfUnderline == 1 ? 2 : 0) +
+                                    (m_logFont.lfStrikeOut == 1 ? 4 : 0));
+    WriteSettingString(kFontName, wxString::FromUTF8(m_logFont.lfFaceName));
 }
 
 void CVeltoEdit::GetLogFont(LogFont& logFont) const { logFont = m_logFont; }
@@ -611,7 +594,7 @@ void CVeltoEdit::SetBackColor(unsigned int color) {
     const bool modified = GetModify();
     m_crBack = color;
     ApplyColors();
-    WriteSettingInt("BackColor", static_cast<int>(EncodeColor(color)));
+    WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(color)));
     if (GetModify() != modified)
         SetModify(modified);
 }
@@ -625,7 +608,7 @@ void CVeltoEdit::SetFontColor(unsigned int color) {
     const bool modified = GetModify();
     m_crText = color;
     ApplyColors();
-    WriteSettingInt("FontColor", static_cast<int>(EncodeColor(color)));
+    WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(color)));
     if (GetModify() != modified)
         SetModify(modified);
 }
@@ -633,11 +616,11 @@ void CVeltoEdit::SetFontColor(unsigned int color) {
 void CVeltoEdit::ResetAppearance() {
     m_crBack = systemColour(wxSYS_COLOUR_WINDOW);
     ApplyColors();
-    WriteSettingInt("BackColor", 0);
+    WriteSettingInt(kBackColor, 0);
     ApplyFontSettings(0, 0, 0, wxString());
     m_crText = systemColour(wxSYS_COLOUR_WINDOWTEXT);
     ApplyColors();
-    WriteSettingInt("FontColor", 0);
+    WriteSettingInt(kFontColor, 0);
 }
 
 // --- editing operations -----------------------------------------------------
@@ -650,7 +633,7 @@ void CVeltoEdit::GetLineColumn(std::ptrdiff_t& column, std::ptrdiff_t& line) con
 }
 
 void CVeltoEdit::SetTimeStyle(const wxString& style) {
-    WriteSettingString("TimeStyle", style);
+    WriteSettingString(kTimeStyle, style);
     m_strTimeStyle = style;
 }
 

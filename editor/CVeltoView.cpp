@@ -32,13 +32,14 @@ wxIMPLEMENT_DYNAMIC_CLASS(CVeltoView, wxView);
 
 namespace {
 
-// The three date formats the Format menu offers, by command.
+// The three date formats the Format menu offers, by command; the first is the
+// setting's default.
 struct TimeStyleCommand {
     int id;
     const char* style;
 };
 constexpr TimeStyleCommand kTimeStyles[] = {
-    {ID_TIME_STYLE_1, "%H:%M %Y/%m/%d"},
+    {ID_TIME_STYLE_1, kTimeStyle.defaultValue},
     {ID_TIME_STYLE_2, "%Y/%m/%d %H:%M"},
     {ID_TIME_STYLE_3, "%Y/%m/%d"},
 };
@@ -124,7 +125,7 @@ bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
     m_edit->Create(frame, ID_EDIT_CONTROL);
     for (const auto& key : kKeysOwnedByCommands)
         m_edit->CmdKeyClear(key.key, key.modifiers);
-    ApplyWordWrap(GetSettingInt("WordWrap", 0) != 0);
+    ApplyWordWrap(GetSettingInt(kWordWrap) != 0);
     m_edit->SetDropTarget(new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
     frame->Layout();
     m_edit->SetFocus();
@@ -182,7 +183,7 @@ void CVeltoView::OnWordWrap(wxCommandEvent&) {
     wxBusyCursor wait;
     const bool on = !m_bWordWrap;
     ApplyWordWrap(on);
-    WriteSettingInt("WordWrap", on ? 1 : 0);
+    WriteSettingInt(kWordWrap, on ? 1 : 0);
 }
 
 void CVeltoView::OnChooseFont(wxCommandEvent&) {

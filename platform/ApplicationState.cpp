@@ -9,7 +9,7 @@ namespace velto {
 
 void ApplicationState::SetUseMacSave(bool flag) {
     m_bUseMacSave = flag ? 1 : 0;
-    WriteSettingInt("UseMacSave", m_bUseMacSave);
+    WriteSettingInt(kUseMacSave, m_bUseMacSave);
 }
 
 ApplicationState& GetApplicationState() {

@@ -14,12 +14,15 @@
 // under HKEY_CURRENT_USER\Software\Orvik\Velto\LastStatus, written by wx itself.
 #include <wx/string.h>
 
+#include "platform/SettingKeys.h"
+
 namespace velto {
 
-int GetSettingInt(const wxString& key, int defaultValue);
-bool WriteSettingInt(const wxString& key, int value);
-wxString GetSettingString(const wxString& key, const wxString& defaultValue);
-bool WriteSettingString(const wxString& key, const wxString& value);
+// The setting's value, or its default when the store does not hold it.
+int GetSettingInt(const IntSetting& setting);
+bool WriteSettingInt(const IntSetting& setting, int value);
+wxString GetSettingString(const StringSetting& setting);
+bool WriteSettingString(const StringSetting& setting, const wxString& value);
 
 // Writes the store's file when wxConfig holds something that the file does not, as
 // after a direct change through wxConfig (the recent-file list). Returns false when

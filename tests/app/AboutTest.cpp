@@ -49,7 +49,7 @@ TEST_F(AboutTest, FiguresAreFormattedByTheirStrings) {
 
 TEST_F(AboutTest, TheBoxShowsTheMachineAndTheEditableSize) {
     Start();
-    ASSERT_EQ(GetSettingInt("LimitText", 0), 1048576);
+    ASSERT_EQ(GetSettingInt(kLimitText), 1048576);
     ASSERT_TRUE(UpdateRule(wxID_ABOUT).first);
     int shown = 0;
     DialogHandler previous = SetDialogHandler([&](wxDialog& dialog) {

@@ -46,6 +46,6 @@ std::pair<bool, bool> AppFixture::UpdateRule(int id) {
     return {!event.GetSetEnabled() || event.GetEnabled(), event.GetSetChecked() && event.GetChecked()};
 }
 
-void AppFixture::SetSetting(const char* key, int value) { WriteSettingInt(key, value); }
+void AppFixture::SetSetting(const IntSetting& setting, int value) { WriteSettingInt(setting, value); }
 
 } // namespace velto::test

@@ -36,7 +36,7 @@ protected:
     // Runs the update rule of a command; returns (enabled, checked).
     std::pair<bool, bool> UpdateRule(int id);
 
-    void SetSetting(const char* key, int value);
+    void SetSetting(const IntSetting& setting, int value);
 
     TempDir dir;
 };

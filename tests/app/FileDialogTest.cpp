@@ -209,7 +209,7 @@ TEST_F(FileDialogTest, MacButtonFollowsTheBoxAndOnlyOneAllowsIt) {
         EXPECT_EQ(CVeltoFileDlg::InitialFormat(unknown, 1), kFormatWindows);
 
     // An untouched box writes nothing back, whatever value it started from.
-    SetSetting("UseMacSave", 2);
+    SetSetting(kUseMacSave, 2);
     Start();
     ASSERT_EQ(app().m_bUseMacSave, 2);
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
@@ -218,7 +218,7 @@ TEST_F(FileDialogTest, MacButtonFollowsTheBoxAndOnlyOneAllowsIt) {
     });
     Command(wxID_SAVEAS);
     EXPECT_EQ(app().m_bUseMacSave, 2);
-    EXPECT_EQ(GetSettingInt("UseMacSave", -1), 2);
+    EXPECT_EQ(StoredInt(kUseMacSave), 2);
 }
 
 TEST_F(FileDialogTest, OpenDialogKeepsTheButtonsFixedAndItsBoxDecidesMacBeforeTheLoad) {
@@ -237,11 +237,11 @@ TEST_F(FileDialogTest, OpenDialogKeepsTheButtonsFixedAndItsBoxDecidesMacBeforeTh
     Command(wxID_OPEN);
     EXPECT_EQ(app().m_nTextFormat, kFormatMac);
     EXPECT_EQ(app().m_bUseMacSave, 1);
-    EXPECT_EQ(GetSettingInt("UseMacSave", 0), 1);
+    EXPECT_EQ(GetSettingInt(kUseMacSave), 1);
 }
 
 TEST_F(FileDialogTest, ClearingTheBoxInTheOpenDialogTakesMacAwayBeforeTheSaveQuestion) {
-    SetSetting("UseMacSave", 1);
+    SetSetting(kUseMacSave, 1);
     Start();
     const auto mac = dir.file("mac.txt");
     const auto unix = dir.file("unix.txt");
@@ -264,7 +264,7 @@ TEST_F(FileDialogTest, ClearingTheBoxInTheOpenDialogTakesMacAwayBeforeTheSaveQue
     }
     // The box and the format went back together, before the old document was saved.
     EXPECT_EQ(ReadFileBytes(mac), "a\r\nb\r\nd");
-    EXPECT_EQ(GetSettingInt("UseMacSave", -1), 0);
+    EXPECT_EQ(StoredInt(kUseMacSave), 0);
     EXPECT_EQ(doc()->GetFilename(), path(unix));
 }
 
@@ -286,7 +286,7 @@ TEST_F(FileDialogTest, CancelLeavesTypeFormatPermissionAndPathAsTheyWere) {
     EXPECT_EQ(app().GetDocManager()->GetFilterIndex(), 1);
     EXPECT_EQ(app().m_nTextFormat, kFormatUnix);
     EXPECT_EQ(app().m_bUseMacSave, 0);
-    EXPECT_EQ(GetSettingInt("UseMacSave", -1), -1);
+    EXPECT_EQ(StoredInt(kUseMacSave), std::nullopt);
     EXPECT_EQ(app().m_strCurrentPath, path(unix));
     EXPECT_EQ(doc()->GetFilename(), path(unix));
 }

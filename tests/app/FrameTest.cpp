@@ -1,6 +1,5 @@
 // The frame, the view's commands and the application's commands.
 #include <wx/colordlg.h>
-#include <wx/config.h>
 #include <wx/statusbr.h>
 
 #include "codec/TextFormat.h"
@@ -48,42 +47,42 @@ TEST_F(FrameTest, LineColumnPaneCountsBytesAndGivesWayToWordWrap) {
     EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), wxString::FromUTF8("00003行、00003列") + spaces);
     Command(ID_WORD_WRAP);
     EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), "WordWrap Mode");
-    EXPECT_EQ(GetSettingInt("WordWrap", -1), 1);
+    EXPECT_EQ(StoredInt(kWordWrap), 1);
     EXPECT_TRUE(UpdateRule(ID_WORD_WRAP).second);
     Command(ID_WORD_WRAP);
     EXPECT_EQ(pane(frame(), CMainFrame::kPaneLineColumn), wxString::FromUTF8("00003行、00003列") + spaces);
-    EXPECT_EQ(GetSettingInt("WordWrap", -1), 0);
+    EXPECT_EQ(StoredInt(kWordWrap), 0);
 }
 
 TEST_F(FrameTest, WordWrapSurvivesARestart) {
-    SetSetting("WordWrap", 1);
+    SetSetting(kWordWrap, 1);
     Start();
     EXPECT_TRUE(view()->IsWordWrap());
     EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
 }
 
 TEST_F(FrameTest, StatusBarSwitchStartsHiddenAndWritesItsState) {
-    SetSetting("HideStatusBar", 1);
+    SetSetting(kHideStatusBar, 1);
     Start();
     EXPECT_FALSE(frame()->GetStatusBar()->IsShown());
     EXPECT_FALSE(UpdateRule(ID_TOGGLE_STATUS_BAR).second);
     Command(ID_TOGGLE_STATUS_BAR);
     EXPECT_TRUE(frame()->GetStatusBar()->IsShown());
-    EXPECT_EQ(GetSettingInt("HideStatusBar", -1), 0);
+    EXPECT_EQ(StoredInt(kHideStatusBar), 0);
     EXPECT_TRUE(UpdateRule(ID_TOGGLE_STATUS_BAR).second);
 }
 
 TEST_F(FrameTest, AlwaysOnTopTwiceLeavesEverythingAsItWas) {
-    SetSetting("TopMost", 1);
+    SetSetting(kTopMost, 1);
     Start();
     EXPECT_TRUE(frame()->IsTopMost());
     EXPECT_TRUE(UpdateRule(ID_TOPMOST).second);
     Command(ID_TOPMOST);
     EXPECT_FALSE(frame()->IsTopMost());
-    EXPECT_EQ(GetSettingInt("TopMost", -1), 0);
+    EXPECT_EQ(StoredInt(kTopMost), 0);
     Command(ID_TOPMOST);
     EXPECT_TRUE(frame()->IsTopMost());
-    EXPECT_EQ(GetSettingInt("TopMost", -1), 1);
+    EXPECT_EQ(StoredInt(kTopMost), 1);
 }
 
 TEST_F(FrameTest, EditCommandsFollowTheSelectionAndTheText) {
@@ -123,7 +122,7 @@ TEST_F(FrameTest, DateFormatCommandsCheckTheStyleInForce) {
     Start();
     Command(ID_TIME_STYLE_2);
     EXPECT_EQ(edit()->GetTimeStyle(), "%Y/%m/%d %H:%M");
-    EXPECT_EQ(GetSettingString("TimeStyle", ""), "%Y/%m/%d %H:%M");
+    EXPECT_EQ(GetSettingString(kTimeStyle), "%Y/%m/%d %H:%M");
     EXPECT_FALSE(UpdateRule(ID_TIME_STYLE_1).second);
     EXPECT_TRUE(UpdateRule(ID_TIME_STYLE_2).second);
     edit()->SetTimeStyle("%d.%m.");
@@ -189,13 +188,11 @@ TEST_F(FrameTest, HelpPageIsBesideTheExecutable) {
 
 TEST_F(FrameTest, FirstStartWritesTheAppearanceButNotTheSwitches) {
     Start();
-    wxConfigBase* config = wxConfigBase::Get();
-    config->SetPath("/LastStatus");
-    for (const char* written : {"LimitText", "FontSize", "FontWeight", "FontStyle", "FontName", "BackColor", "FontColor"})
-        EXPECT_TRUE(config->HasEntry(written)) << written;
-    for (const char* untouched : {"HideStatusBar", "TopMost", "UseMacSave", "TimeStyle", "WordWrap"})
-        EXPECT_FALSE(config->HasEntry(untouched)) << untouched;
-    config->SetPath("/");
+    for (const char* written : {kLimitText.key, kFontSize.key, kFontWeight.key, kFontStyle.key, kFontName.key,
+                                kBackColor.key, kFontColor.key})
+        EXPECT_TRUE(IsStored(written)) << written;
+    for (const char* untouched : {kHideStatusBar.key, kTopMost.key, kUseMacSave.key, kTimeStyle.key, kWordWrap.key})
+        EXPECT_FALSE(IsStored(untouched)) << untouched;
 }
 
 // The first start writes its file once; a start that changes nothing writes nothing,
@@ -235,14 +232,14 @@ TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothin
         Command(ID_FONT);
         EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
     }
-    EXPECT_EQ(GetSettingInt("FontStyle", -1), 1);
+    EXPECT_EQ(StoredInt(kFontStyle), 1);
     EXPECT_EQ(edit()->GetTextColorValue(), back);
 
     // The background dialog is answered with Cancel: nothing changes, nothing is written.
-    const int storedBack = GetSettingInt("BackColor", 0);
+    const int storedBack = GetSettingInt(kBackColor);
     Command(ID_BACK_COLOR);
     EXPECT_EQ(edit()->GetBackColorValue(), back);
-    EXPECT_EQ(GetSettingInt("BackColor", 0), storedBack);
+    EXPECT_EQ(GetSettingInt(kBackColor), storedBack);
 
     SetDialogHandler([](wxDialog& dialog) {
         auto* colourDialog = dynamic_cast<wxColourDialog*>(&dialog);
@@ -253,7 +250,7 @@ TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothin
     });
     Command(ID_BACK_COLOR);
     EXPECT_EQ(edit()->GetBackColorValue(), 0x302010u);
-    EXPECT_EQ(static_cast<unsigned int>(GetSettingInt("BackColor", 0)), ~0x302010u);
+    EXPECT_EQ(static_cast<unsigned int>(GetSettingInt(kBackColor)), ~0x302010u);
     SetDialogHandler(previous);
 }
 

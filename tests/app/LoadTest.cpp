@@ -87,7 +87,7 @@ TEST_F(LoadTest, CharactersReadAsGetaAndUtf8FilesAreToldAfterTheOtherMessages) {
 }
 
 TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetection) {
-    SetSetting("LimitText", 64);
+    SetSetting(kLimitText, 64);
     Start();
     const auto exact = dir.file("exact.txt");
     WriteFileBytes(exact, std::string(62, 'x') + "\r\n");
@@ -108,7 +108,7 @@ TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetectio
 }
 
 TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
-    SetSetting("LimitText", 100);
+    SetSetting(kLimitText, 100);
     Start();
     const auto unix = dir.file("unix.txt");
     std::string lines;
@@ -179,7 +179,7 @@ TEST_F(LoadTest, EmptyFileLoadsAsAnEmptyWindowsDocument) {
 }
 
 TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
-    SetSetting("UseMacSave", 1);
+    SetSetting(kUseMacSave, 1);
     const auto mac = dir.file("mac.txt");
     WriteFileBytes(mac, "a\rb\r");
     MessageRecorder messages;
@@ -194,7 +194,7 @@ TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
 }
 
 TEST_F(LoadTest, FileOnTheCommandLineThatCannotLoadStillStartsTheEditor) {
-    SetSetting("LimitText", 10);
+    SetSetting(kLimitText, 10);
     const auto big = dir.file("big.txt");
     WriteFileBytes(big, std::string(100, 'x'));
     MessageRecorder messages;

@@ -110,7 +110,7 @@ TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByte) {
         "abc\r\n\x1B$B$\"0!\x1B(B\r\n\x1B(I1\x1B(B\r\n",      // Network
         "abc\r\x82\xA0\r",                                    // Mac
     };
-    SetSetting("UseMacSave", 1);
+    SetSetting(kUseMacSave, 1);
     Start();
     for (const std::string& bytes : files) {
         const auto path = dir.file("clean.txt");

@@ -18,7 +18,6 @@ namespace {
 using EditTest = EditFixture;
 
 unsigned int systemRgb(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0xFFFFFF; }
-bool stored(const char* key) { return wxConfigBase::Get()->HasEntry(wxString("/LastStatus/") + key); }
 unsigned int backOf(CVeltoEdit& edit) { return edit.StyleGetBackground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF; }
 unsigned int foreOf(CVeltoEdit& edit) { return edit.StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF; }
 
@@ -29,17 +28,16 @@ TEST_F(EditTest, FirstStartWithAnEmptyStore) {
     ASSERT_TRUE(edit->Create(m_frame, 1));
     EXPECT_TRUE(messages.ids.empty());
 
-    EXPECT_EQ(GetSettingInt("LimitText", 0), 1048576);
+    EXPECT_EQ(GetSettingInt(kLimitText), 1048576);
     EXPECT_EQ(edit->GetLimitText(), 1048576);
-    EXPECT_EQ(GetSettingInt("FontSize", 0), -16);
-    EXPECT_EQ(GetSettingInt("FontWeight", 1), 0);
-    EXPECT_EQ(GetSettingInt("FontStyle", 1), 0);
-    EXPECT_TRUE(stored("FontName"));
-    EXPECT_EQ(GetSettingString("FontName", "x"), "");
-    EXPECT_EQ(static_cast<unsigned>(GetSettingInt("BackColor", 0)), ~systemRgb(wxSYS_COLOUR_WINDOW));
-    EXPECT_EQ(static_cast<unsigned>(GetSettingInt("FontColor", 0)), ~systemRgb(wxSYS_COLOUR_WINDOWTEXT));
-    for (const char* key : {"TimeStyle", "HideStatusBar", "TopMost", "UseMacSave", "WordWrap"})
-        EXPECT_FALSE(stored(key)) << key;
+    EXPECT_EQ(GetSettingInt(kFontSize), -16);
+    EXPECT_EQ(StoredInt(kFontWeight), 0);
+    EXPECT_EQ(StoredInt(kFontStyle), 0);
+    EXPECT_EQ(StoredString(kFontName), "");
+    EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kBackColor)), ~systemRgb(wxSYS_COLOUR_WINDOW));
+    EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kFontColor)), ~systemRgb(wxSYS_COLOUR_WINDOWTEXT));
+    for (const char* key : {kTimeStyle.key, kHideStatusBar.key, kTopMost.key, kUseMacSave.key, kWordWrap.key})
+        EXPECT_FALSE(IsStored(key)) << key;
 
     EXPECT_EQ(edit->GetTimeStyle(), "%H:%M %Y/%m/%d");
     EXPECT_EQ(backOf(*edit), systemRgb(wxSYS_COLOUR_WINDOW));
@@ -60,22 +58,22 @@ TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
     for (const auto& l : limits) {
         SCOPED_TRACE(l.limit);
         ResetSettings();
-        WriteSettingInt("LimitText", l.limit);
-        WriteSettingInt("BackColor", -1);               // black
-        WriteSettingInt("FontColor", static_cast<int>(0xFF000000)); // white
-        WriteSettingInt("FontStyle", 6);
-        WriteSettingString("FontName", wxString('A', 300));
-        WriteSettingString("TimeStyle", "%Y");
+        WriteSettingInt(kLimitText, l.limit);
+        WriteSettingInt(kBackColor, -1);               // black
+        WriteSettingInt(kFontColor, static_cast<int>(0xFF000000)); // white
+        WriteSettingInt(kFontStyle, 6);
+        WriteSettingString(kFontName, wxString('A', 300));
+        WriteSettingString(kTimeStyle, "%Y");
         CVeltoEdit* edit = MakeEdit();
         EXPECT_EQ(edit->GetLimitText(), l.used);
-        EXPECT_EQ(GetSettingInt("LimitText", 0), l.limit) << "only 0 is written back";
+        EXPECT_EQ(GetSettingInt(kLimitText), l.limit) << "only 0 is written back";
         EXPECT_EQ(backOf(*edit), 0x000000u);
         EXPECT_EQ(foreOf(*edit), 0xFFFFFFu);
         EXPECT_EQ(edit->GetTimeStyle(), "%Y");
         LogFont font;
         edit->GetLogFont(font);
         EXPECT_EQ(std::strlen(font.lfFaceName), 31u);
-        EXPECT_EQ(GetSettingString("FontName", ""), wxString('A', 31));
+        EXPECT_EQ(GetSettingString(kFontName), wxString('A', 31));
         EXPECT_EQ(font.lfItalic, 0);
         EXPECT_EQ(font.lfUnderline, 1);
         EXPECT_EQ(font.lfStrikeOut, 1);
@@ -100,8 +98,8 @@ TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         ResetSettings();
-        wxConfigBase::Get()->Write("/LastStatus/FontSize", wxString(c.size));
-        wxConfigBase::Get()->Write("/LastStatus/FontWeight", wxString(c.weight));
+        wxConfigBase::Get()->Write(StoreEntryOf(kFontSize.key), wxString(c.size));
+        wxConfigBase::Get()->Write(StoreEntryOf(kFontWeight.key), wxString(c.weight));
         CVeltoEdit* edit = MakeEdit();
         LogFont font;
         edit->GetLogFont(font);
@@ -111,21 +109,21 @@ TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen)
         EXPECT_GT(pixels.GetHeight(), 0) << "the text is drawn";
         EXPECT_LE(pixels.GetHeight(), 2 * 500);
         EXPECT_GT(edit->TextHeight(0), 0);
-        EXPECT_EQ(wxConfigBase::Get()->Read("/LastStatus/FontSize", wxString()), wxString(c.size))
+        EXPECT_EQ(wxConfigBase::Get()->Read(StoreEntryOf(kFontSize.key), wxString()), wxString(c.size))
             << "the store keeps its own number";
-        EXPECT_EQ(wxConfigBase::Get()->Read("/LastStatus/FontWeight", wxString()), wxString(c.weight));
+        EXPECT_EQ(wxConfigBase::Get()->Read(StoreEntryOf(kFontWeight.key), wxString()), wxString(c.weight));
 
         // A font the user chooses is stored as it is drawn.
         edit->ApplyFont(font);
-        EXPECT_EQ(GetSettingInt("FontSize", 0), c.height);
-        EXPECT_EQ(GetSettingInt("FontWeight", 0), c.usedWeight);
+        EXPECT_EQ(GetSettingInt(kFontSize), c.height);
+        EXPECT_EQ(GetSettingInt(kFontWeight), c.usedWeight);
         edit->Destroy();
     }
 }
 
 TEST_F(EditTest, SameStoredColoursWarnOnceAndApply) {
-    WriteSettingInt("BackColor", static_cast<int>(EncodeColor(0x336699)));
-    WriteSettingInt("FontColor", static_cast<int>(EncodeColor(0x336699)));
+    WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(0x336699)));
+    WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(0x336699)));
     MessageRecorder messages;
     CVeltoEdit* edit = MakeEdit();
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
@@ -139,19 +137,19 @@ TEST_F(EditTest, ColourChangesStoreComplementsAndKeepTheModifiedFlag) {
     edit->SetText("text");
 
     edit->SetFontColor(0x000000);
-    EXPECT_EQ(GetSettingInt("FontColor", 0), -1) << "black is stored as 0xFFFFFFFF, never 0";
+    EXPECT_EQ(GetSettingInt(kFontColor), -1) << "black is stored as 0xFFFFFFFF, never 0";
     EXPECT_FALSE(edit->GetModify()) << "an unchanged text stays unchanged";
 
     edit->AddText("x");
     edit->SetBackColor(0x00FF00);
-    EXPECT_EQ(static_cast<unsigned>(GetSettingInt("BackColor", 0)), 0xFFFF00FFu);
+    EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kBackColor)), 0xFFFF00FFu);
     EXPECT_EQ(backOf(*edit), 0x00FF00u);
     EXPECT_TRUE(edit->GetModify()) << "an edited text stays modified";
 
     // The colour in force again: nothing written, nothing shown.
-    wxConfigBase::Get()->DeleteEntry("/LastStatus/BackColor");
+    wxConfigBase::Get()->DeleteEntry(StoreEntryOf(kBackColor.key));
     edit->SetBackColor(0x00FF00);
-    EXPECT_FALSE(stored("BackColor"));
+    EXPECT_FALSE(IsStored(kBackColor.key));
 
     edit->SetFontColor(0x00FF00); // equal to the background: warned, applied
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
@@ -166,12 +164,12 @@ TEST_F(EditTest, ResetAppearanceWritesZeroColoursAndTheDefaultFont) {
     MessageRecorder messages;
     edit->ResetAppearance();
     EXPECT_TRUE(messages.ids.empty());
-    EXPECT_EQ(GetSettingInt("BackColor", 1), 0);
-    EXPECT_EQ(GetSettingInt("FontColor", 1), 0);
-    EXPECT_EQ(GetSettingInt("FontSize", 0), -16);
-    EXPECT_EQ(GetSettingInt("FontWeight", 1), 0);
-    EXPECT_EQ(GetSettingInt("FontStyle", 1), 0);
-    EXPECT_EQ(GetSettingString("FontName", "x"), "");
+    EXPECT_EQ(StoredInt(kBackColor), 0);
+    EXPECT_EQ(StoredInt(kFontColor), 0);
+    EXPECT_EQ(GetSettingInt(kFontSize), -16);
+    EXPECT_EQ(StoredInt(kFontWeight), 0);
+    EXPECT_EQ(StoredInt(kFontStyle), 0);
+    EXPECT_EQ(StoredString(kFontName), "");
     EXPECT_EQ(backOf(*edit), systemRgb(wxSYS_COLOUR_WINDOW));
 }
 
@@ -183,7 +181,7 @@ TEST_F(EditTest, FontStyleBitsAndTheFontDescription) {
     EXPECT_EQ(edit->GetEditFont().GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_TRUE(edit->GetEditFont().GetStrikethrough());
     EXPECT_FALSE(edit->GetEditFont().GetUnderlined());
-    EXPECT_EQ(GetSettingInt("FontStyle", 0), 5);
+    EXPECT_EQ(GetSettingInt(kFontStyle), 5);
 
     LogFont font;
     edit->GetLogFont(font);
@@ -192,15 +190,22 @@ TEST_F(EditTest, FontStyleBitsAndTheFontDescription) {
     font.lfHeight = -24;
     font.lfWeight = 700;
     edit->ApplyFont(font);
-    EXPECT_EQ(GetSettingInt("FontStyle", -1), 0);
-    EXPECT_EQ(GetSettingInt("FontSize", 0), -24);
-    EXPECT_EQ(GetSettingInt("FontWeight", 0), 700);
+    EXPECT_EQ(StoredInt(kFontStyle), 0);
+    EXPECT_EQ(GetSettingInt(kFontSize), -24);
+    EXPECT_EQ(GetSettingInt(kFontWeight), 700);
     EXPECT_EQ(edit->GetEditFont().GetWeight(), wxFONTWEIGHT_BOLD);
 
     // A name of many double-byte characters is cut before the one that would not fit.
     edit->ApplyFontSettings(0, 0, 0, wxString(wxUniChar(0x3042), 20));
     edit->GetLogFont(font);
     EXPECT_EQ(wxString::FromUTF8(font.lfFaceName), wxString(wxUniChar(0x3042), 10));
+
+    // So is a field filled to its end without a NUL: the name stored is what is drawn.
+    const std::string filled = wxString(wxUniChar(0x3042), 11).utf8_string().substr(0, sizeof font.lfFaceName);
+    std::memcpy(font.lfFaceName, filled.data(), sizeof font.lfFaceName);
+    edit->ApplyFont(font);
+    EXPECT_EQ(GetSettingString(kFontName), wxString(wxUniChar(0x3042), 10));
+    EXPECT_EQ(edit->GetEditFont().GetFaceName(), wxString(wxUniChar(0x3042), 10));
 }
 
 TEST_F(EditTest, ModifiedFlagCanBeSetByHand) {
@@ -237,7 +242,7 @@ TEST_F(EditTest, LineAndColumnCountBytes) {
 TEST_F(EditTest, DateStampReplacesTheSelectionAndCanBeUndone) {
     CVeltoEdit* edit = MakeEdit();
     edit->SetTimeStyle(wxString::FromUTF8("%Y年"));
-    EXPECT_EQ(GetSettingString("TimeStyle", ""), wxString::FromUTF8("%Y年"));
+    EXPECT_EQ(GetSettingString(kTimeStyle), wxString::FromUTF8("%Y年"));
     edit->SetText("xxabcxx");
     edit->SetSel(2, 5);
     const std::string stamp = FormatTimeStamp(wxString::FromUTF8("%Y年"), wxDateTime::Now());

@@ -25,11 +25,13 @@ protected:
 };
 
 TEST_F(SettingsTest, IntegersKeepTheir32Bits) {
-    EXPECT_EQ(GetSettingInt("Absent", 42), 42);
+    constexpr IntSetting absent{"Absent", 42};
+    constexpr IntSetting probe{"Key", 7};
+    EXPECT_EQ(GetSettingInt(absent), 42);
     for (const int value : {0, 1, -16, 1048576, -1, static_cast<int>(0xFF000000), static_cast<int>(0x80000000)}) {
         SCOPED_TRACE(value);
-        EXPECT_TRUE(WriteSettingInt("Key", value));
-        EXPECT_EQ(GetSettingInt("Key", 7), value);
+        EXPECT_TRUE(WriteSettingInt(probe, value));
+        EXPECT_EQ(GetSettingInt(probe), value);
     }
     // The file is written at once, under LastStatus.
     const std::string file = ReadFileBytes(SettingsFile());
@@ -39,46 +41,50 @@ TEST_F(SettingsTest, IntegersKeepTheir32Bits) {
     // A number written as unsigned reads back as the same 32 bits.
     WriteFileBytes(SettingsFile(), "[LastStatus]\nBackColor=4278190080\n");
     OpenSettingsStore(wxString::FromUTF8(SettingsFile().string()));
-    EXPECT_EQ(GetSettingInt("BackColor", 0), static_cast<int>(0xFF000000));
-    EXPECT_EQ(DecodeColor(static_cast<unsigned>(GetSettingInt("BackColor", 0))), 0x00FFFFFFu);
+    EXPECT_EQ(GetSettingInt(kBackColor), static_cast<int>(0xFF000000));
+    EXPECT_EQ(DecodeColor(static_cast<unsigned>(GetSettingInt(kBackColor))), 0x00FFFFFFu);
 }
 
 TEST_F(SettingsTest, StringsComeBackAsWritten) {
-    EXPECT_EQ(GetSettingString("TimeStyle", "%H:%M %Y/%m/%d"), "%H:%M %Y/%m/%d");
+    constexpr StringSetting absent{"Absent", "既定"};
+    EXPECT_EQ(GetSettingString(absent), wxString::FromUTF8("既定")) << "a default is UTF-8";
     for (const wxString& value : {wxString(""), wxString::FromUTF8("ＭＳ ゴシック"), wxString(" $HOME %Y "),
                                   wxString("a=b;c\\d\"e")}) {
         SCOPED_TRACE(value.utf8_string());
-        WriteSettingString("FontName", value);
-        EXPECT_EQ(GetSettingString("FontName", "default"), value);
+        WriteSettingString(kFontName, value);
+        EXPECT_EQ(GetSettingString(kFontName), value);
     }
     // Reopening the store reads the same file back.
     OpenSettingsStore(wxString::FromUTF8(SettingsFile().string()));
-    EXPECT_EQ(GetSettingString("FontName", "default"), "a=b;c\\d\"e");
+    EXPECT_EQ(GetSettingString(kFontName), "a=b;c\\d\"e");
 }
 
-TEST_F(SettingsTest, ColoursAreStoredAsComplements) {
-    const struct {
-        unsigned color, stored;
-    } cases[] = {{0x000000, 0xFFFFFFFF}, {0xFFFFFF, 0xFF000000}, {0x123456, 0xFFEDCBA9}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(EncodeColor(c.color), c.stored);
-        EXPECT_EQ(DecodeColor(c.stored), c.color);
+// A colour comes back from the file as it went in, black too, which is never stored
+// as 0, the value that stands for the system's colour.
+TEST_F(SettingsTest, AStoredColourComesBackFromTheFile) {
+    for (const unsigned color : {0x000000u, 0xFFFFFFu, 0x123456u}) {
+        SCOPED_TRACE(color);
+        ASSERT_TRUE(WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(color))));
+        OpenSettingsStore(wxString::FromUTF8(SettingsFile().string()));
+        const auto stored = static_cast<unsigned>(GetSettingInt(kBackColor));
+        EXPECT_NE(stored, 0u);
+        EXPECT_EQ(DecodeColor(stored), color);
     }
 }
 
 // The file is written when its contents change, and only then: never by wxFileConfig
 // itself, neither when it is destroyed.
 TEST_F(SettingsTest, OnlyAChangeWritesTheFile) {
-    ASSERT_TRUE(WriteSettingInt("WordWrap", 1));
+    ASSERT_TRUE(WriteSettingInt(kWordWrap, 1));
     ASSERT_TRUE(std::filesystem::exists(SettingsFile()));
     std::filesystem::remove(SettingsFile());
-    EXPECT_TRUE(WriteSettingInt("WordWrap", 1));
-    EXPECT_TRUE(WriteSettingString("TimeStyle", "%Y/%m/%d"));
-    EXPECT_TRUE(WriteSettingString("TimeStyle", "%Y/%m/%d"));
+    EXPECT_TRUE(WriteSettingInt(kWordWrap, 1));
+    EXPECT_TRUE(WriteSettingString(kTimeStyle, "%Y/%m/%d"));
+    EXPECT_TRUE(WriteSettingString(kTimeStyle, "%Y/%m/%d"));
     const std::string once = ReadFileBytes(SettingsFile());
     EXPECT_EQ(once, "[LastStatus]\nWordWrap=1\nTimeStyle=%Y/%m/%d\n");
     std::filesystem::remove(SettingsFile());
-    EXPECT_TRUE(WriteSettingString("TimeStyle", "%Y/%m/%d"));
+    EXPECT_TRUE(WriteSettingString(kTimeStyle, "%Y/%m/%d"));
     delete wxConfigBase::Set(nullptr);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
     OpenSettingsStore(wxString::FromUTF8(SettingsFile().string()));
@@ -95,7 +101,7 @@ TEST_F(SettingsTest, TheFileKeepsItsLinksModeAndAttributes) {
     std::filesystem::create_symlink("real.conf", dir / "Velto.conf");
     OpenSettingsStore(wxString::FromUTF8((dir / "Velto.conf").string()));
     const FileSnapshot before = FileSnapshot::Of(real);
-    EXPECT_TRUE(WriteSettingInt("FontSize", -20));
+    EXPECT_TRUE(WriteSettingInt(kFontSize, -20));
     const FileSnapshot after = FileSnapshot::Of(real);
     EXPECT_EQ(after.bytes, "[LastStatus]\nFontSize=-20\n");
     ExpectSameMetadata(before, after);
@@ -149,15 +155,15 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
                 const rlimit small{16, saved.rlim_max};
                 ::setrlimit(RLIMIT_FSIZE, &small);
             }
-            EXPECT_FALSE(WriteSettingInt("WordWrap", 1));
-            EXPECT_FALSE(WriteSettingString("TimeStyle", "%Y/%m/%d"));
-            EXPECT_FALSE(WriteSettingInt("WordWrap", 0));
+            EXPECT_FALSE(WriteSettingInt(kWordWrap, 1));
+            EXPECT_FALSE(WriteSettingString(kTimeStyle, "%Y/%m/%d"));
+            EXPECT_FALSE(WriteSettingInt(kWordWrap, 0));
             ::setrlimit(RLIMIT_FSIZE, &saved);
             std::signal(SIGXFSZ, savedSignal);
         }
         ASSERT_EQ(messages.ids, std::vector<int>{IDS_SETTINGS_NOT_SAVED});
         EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8(c.file.string())), wxNOT_FOUND) << messages.texts[0];
-        EXPECT_EQ(GetSettingString("TimeStyle", ""), "%Y/%m/%d");
+        EXPECT_EQ(GetSettingString(kTimeStyle), "%Y/%m/%d");
         if (before.exists)
             ExpectUnchanged(before, FileSnapshot::Of(c.file));
         EXPECT_EQ(Leftovers(c.file.parent_path()), std::vector<std::string>{});
@@ -193,11 +199,11 @@ TEST_F(SettingsTest, TheDefaultPlaceIsTheXdgConfigurationFolder) {
         OpenSettingsStore();
         EXPECT_EQ(DefaultSettingsPath().utf8_string(), c.expected.string());
         EXPECT_FALSE(std::filesystem::exists(c.expected.parent_path())) << "made before anything was written";
-        EXPECT_TRUE(WriteSettingInt("WordWrap", 1));
+        EXPECT_TRUE(WriteSettingInt(kWordWrap, 1));
         EXPECT_EQ(ReadBytes(c.expected), "[LastStatus]\nWordWrap=1\n");
         EXPECT_EQ(FileSnapshot::Of(c.expected.parent_path()).mode, 0700u);
         OpenSettingsStore();
-        EXPECT_EQ(GetSettingInt("WordWrap", 0), 1);
+        EXPECT_EQ(GetSettingInt(kWordWrap), 1);
     }
     ::setenv("HOME", oldHome.c_str(), 1);
     if (savedXdg)

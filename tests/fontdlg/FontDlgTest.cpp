@@ -212,39 +212,6 @@ TEST(CFontDlgTest, SetChoicePresetsTheControlsAndChangesComeBackAsTheyWereMade) 
     EXPECT_EQ(400, dialog.GetLogFont().lfWeight);
 }
 
-TEST(CFontDlgTest, LongFaceNamesAreCutOnACharacterBoundary) {
-    const std::string a13 = Repeat("あ", 13);        // 39 bytes
-    const std::string fourByte = Repeat("𠀋", 10);   // 40 bytes
-
-    const struct {
-        const char* what;
-        std::string name;
-        size_t expectedBytes;
-    } cases[] = {
-        {"boundary falls exactly at 31", "a" + a13, 31},
-        {"boundary inside a three-byte character", a13 + "a", 30},
-        {"boundary inside a four-byte character", fourByte, 28},
-        {"two-byte characters", Repeat("é", 20), 30},
-        {"31 bytes stay whole", a13.substr(0, 30) + "a", 31},
-        {"not UTF-8: cut at 31", std::string(40, '\x80'), 31},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_GE(c.name.size(), 31u);
-        LogFont font;
-        std::memset(font.lfFaceName, 'x', sizeof font.lfFaceName);
-        SetFaceName(font, c.name);
-        const std::string stored(font.lfFaceName);
-        EXPECT_EQ(c.expectedBytes, stored.size());
-        EXPECT_EQ(c.name.substr(0, stored.size()), stored);
-        for (size_t i = stored.size(); i < sizeof font.lfFaceName; ++i)
-            EXPECT_EQ('\0', font.lfFaceName[i]);
-        if (c.name[0] != '\x80') {
-            EXPECT_FALSE(wxString::FromUTF8(stored.data(), stored.size()).empty()) << "not valid UTF-8";
-        }
-    }
-}
-
 TEST(CFontDlgTest, FaceFieldWithoutTerminatorIsReadNoFurtherAndCutToACharacter) {
     // 32 bytes and no NUL: ten あ and the first two bytes of い.
     LogFont font;

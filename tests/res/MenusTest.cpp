@@ -71,73 +71,44 @@ void expectRows(const std::vector<Row>& actual, const std::vector<Row>& expected
         EXPECT_EQ(actual[i], expected[i]) << "row " << i;
 }
 
-TEST(MainMenu, HasEveryItemInOrderWithItsPrompt) {
+// The menus' commands in their order, each with its kind. The texts are left to the
+// menu code and the string table, which say them once.
+TEST(MainMenu, HoldsEveryCommandInOrder) {
     const std::unique_ptr<wxMenuBar> bar(BuildMainMenuBar());
-    const std::vector<Row> expected = {
-        menu("ファイル(&F)"),
-        item(ID_MENU_NEW, "新規作成(&N)", "新規にファイルを作成"),
-        item(wxID_OPEN, "開く(&O)...\tCtrl+O", "既存のファイルを開く"),
-        item(wxID_SAVE, "上書き保存(&S)\tCtrl+S", "作業中のファイルを保存"),
-        item(wxID_SAVEAS, "名前を付けて保存(&A)...", "作業中のファイルに名前を付けて保存"),
-        sep,
-        item(wxID_PRINT_SETUP, "プリンタの設定(&R)...", "プリンタ/印刷設定の変更"),
-        item(wxID_PRINT, "印刷(&P)...\tCtrl+P", "作業中のファイルを印刷"),
-        item(wxID_PREVIEW, "印刷プレビュー(&V)", "印刷イメージを表示"),
-        sep,
-        item(ID_RECENT_FILES, "最新のファイル", "指定のファイルを開く"),
-        sep,
-        item(ID_MENU_EXIT, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示"),
-        menu("編集(&E)"),
-        item(wxID_UNDO, "元に戻す(&U)\tCtrl+Z", "直前に行った動作を元に戻す"),
-        sep,
-        item(wxID_CUT, "切り取り(&T)\tCtrl+X", "選択範囲を切り取ってクリップボードに保存"),
-        item(wxID_COPY, "コピー(&C)\tCtrl+C", "選択範囲をコピーしてクリップボードに保存"),
-        item(wxID_PASTE, "貼り付け(&P)\tCtrl+V", "クリップボードの内容を貼り付け"),
-        item(wxID_DELETE, "削除(&L)\tDel", "選択範囲を消去"),
-        sep,
-        item(wxID_SELECTALL, "すべて選択(&A)\tCtrl+A", "ファイル全体を選択"),
-        item(ID_DATE_TIME, "日付と時刻(&D)\tF5"),
-        menu("検索(&S)"),
-        item(wxID_FIND, "検索(&F)...\tCtrl+F", "指定した文字列の検索"),
-        item(ID_FIND_NEXT, "次を検索(&N)\tF3", "検索を続ける"),
-        item(wxID_REPLACE, "置換(&E)...\tCtrl+H", "指定した文字列を他の文字列で置換"),
-        sep,
-        sub("変換(&X)"),
-        item(ID_CONVERT_KANA, "半角ｶﾅ→全角カナ(&K)", "変集中のﾃｷｽﾄ内の半角ｶﾅを全角カナに変換する"),
-        item(ID_CONVERT_NARROW_ALNUM, "全角英数→半角英数(&B)"),
-        item(ID_CONVERT_WIDEN_ALNUM, "半角英数→全角英数(&W)", "半角英数文字を全角英数文字に変換"),
-        sep,
-        item(ID_CONVERT_TAG_UPPER, "<>内の文字を大文字に統一(&C)", "<>で囲まれた文字列を大文字に統一する"),
-        item(ID_CONVERT_TAG_LOWER, "<>内の文字を小文字に統一(&S)", "<>で囲まれた文字列を小文字に統一する"),
-        end,
-        sep,
-        item(ID_GOTO_LINE, "指定した行にジャンプ(&G)\tCtrl+G", "指定した行にジャンプ"),
-        menu("書式(&O)"),
-        check(ID_WORD_WRAP, "右端で折り返す(&W)", "右端で折り返す"),
-        sep,
-        item(ID_FONT, "フォント(&F)...", "フォントを選択する"),
-        item(ID_BACK_COLOR, "背景の色(&B)...", "背景の色を変更する"),
-        item(ID_RESET_APPEARANCE, "フォントと背景をリセット(&R)", "フォントと背景をシステムのデフォルトに戻す"),
-        sep,
-        sub("日時のフォーマット(&D)"),
-        check(ID_TIME_STYLE_1, "\"時:分 年/月/日\"(&1)", "時刻挿入フォーマットを“時:分 年/月/日”にする"),
-        check(ID_TIME_STYLE_2, "\"年/月/日 時:分\"(&2)", "時刻挿入フォーマットを“年/月/日 時:分”にする"),
-        check(ID_TIME_STYLE_3, "\"年/月/日\"(&3)", "時刻挿入フォーマットを“年/月/日”にする"),
-        end,
-        menu("ヘルプ(&H)"),
-        item(ID_SHOW_HELP, "ヘルプを表示(&H)", "ヘルプを表示"),
-        sep,
-        check(ID_TOGGLE_STATUS_BAR, "ステータスバーを表示(&S)", "ステータス バーの表示/非表示"),
-        check(ID_TOPMOST, "常に前面に表示(&T)", "常に一番手前に位置させる"),
-        sep,
-        item(ID_START_CALCULATOR, "電卓を起動(&C)", "電卓を起動する"),
-        item(ID_VIEW_IN_BROWSER, "ブラウザで見る(&B)", "編集しているファイルをブラウザで表示"),
-        sep,
-        item(wxID_ABOUT, "バージョン情報 (&A)...", "プログラムの情報を表示"),
-    };
-    expectRows(flatten(*bar), expected);
+    std::vector<Row> rows = flatten(*bar);
+    for (Row& row : rows)
+        row.label = row.prompt = "";
+    const Row title{Kind::Menu, 0, "", ""};
+    const Row submenu{Kind::SubMenu, 0, "", ""};
+    const auto command = [](int id) { return item(id, ""); };
+    const auto ticked = [](int id) { return check(id, "", ""); };
+    expectRows(rows, {
+        title, command(ID_MENU_NEW), command(wxID_OPEN), command(wxID_SAVE), command(wxID_SAVEAS), sep,
+        command(wxID_PRINT_SETUP), command(wxID_PRINT), command(wxID_PREVIEW), sep,
+        command(ID_RECENT_FILES), sep,
+        command(ID_MENU_EXIT),
+        title, command(wxID_UNDO), sep,
+        command(wxID_CUT), command(wxID_COPY), command(wxID_PASTE), command(wxID_DELETE), sep,
+        command(wxID_SELECTALL), command(ID_DATE_TIME),
+        title, command(wxID_FIND), command(ID_FIND_NEXT), command(wxID_REPLACE), sep,
+        submenu, command(ID_CONVERT_KANA), command(ID_CONVERT_NARROW_ALNUM), command(ID_CONVERT_WIDEN_ALNUM), sep,
+        command(ID_CONVERT_TAG_UPPER), command(ID_CONVERT_TAG_LOWER), end, sep,
+        command(ID_GOTO_LINE),
+        title, ticked(ID_WORD_WRAP), sep,
+        command(ID_FONT), command(ID_BACK_COLOR), command(ID_RESET_APPEARANCE), sep,
+        submenu, ticked(ID_TIME_STYLE_1), ticked(ID_TIME_STYLE_2), ticked(ID_TIME_STYLE_3), end,
+        title, command(ID_SHOW_HELP), sep,
+        ticked(ID_TOGGLE_STATUS_BAR), ticked(ID_TOPMOST), sep,
+        command(ID_START_CALCULATOR), command(ID_VIEW_IN_BROWSER), sep,
+        command(wxID_ABOUT),
+    });
     EXPECT_FALSE(bar->IsEnabled(ID_RECENT_FILES));
     EXPECT_EQ(FileMenu(bar.get()), bar->GetMenu(0));
+    // An item with an id of its own shows the prompt of the command it stands for.
+    for (const int own : {ID_MENU_NEW, ID_MENU_EXIT}) {
+        EXPECT_FALSE(bar->GetHelpString(own).empty()) << own;
+        EXPECT_EQ(bar->GetHelpString(own), LoadPrompt(CommandOfItem(own))) << own;
+    }
 }
 
 TEST(ContextMenu, RepeatsTheEditMenuWithoutShortcutsOrDateStamp) {

@@ -72,7 +72,7 @@ TEST_F(ConvertTest, KanaCutFromItsMarkConvertsOnlyWhatIsSelected) {
 }
 
 TEST_F(ConvertTest, ResultBeyondTheLimitIsRefusedWithTheTooLargeMessage) {
-    SetSetting("LimitText", 10);
+    SetSetting(kLimitText, 10);
     Start();
     {
         edit()->SetText(sjis("ｱｲｳｴｵ")); // widens to exactly the limit

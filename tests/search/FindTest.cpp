@@ -145,7 +145,7 @@ TEST_F(FindTest, ReplaceAllStartsAtTheSelectionAndCannotBeUndone) {
 }
 
 TEST_F(FindTest, ReplacementsBeyondTheLimitAreRefusedWhole) {
-    SetSetting("LimitText", 12);
+    SetSetting(kLimitText, 12);
     Start();
     edit()->SetText("ab ab ab"); // 8 bytes; each replacement adds 2
     edit()->SetSel(0, 0);

@@ -71,4 +71,20 @@ void ResetSettings() {
     OpenSettingsStore(wxString::FromUTF8(g_settingsFile.string()));
 }
 
+wxString StoreEntryOf(const char* key) { return wxString("/LastStatus/") + key; }
+
+bool IsStored(const char* key) { return wxConfigBase::Get()->HasEntry(StoreEntryOf(key)); }
+
+std::optional<int> StoredInt(const IntSetting& setting) {
+    if (!IsStored(setting.key))
+        return std::nullopt;
+    return GetSettingInt(setting);
+}
+
+std::optional<wxString> StoredString(const StringSetting& setting) {
+    if (!IsStored(setting.key))
+        return std::nullopt;
+    return GetSettingString(setting);
+}
+
 } // namespace velto::test

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests that run inside the wx application of GuiTestMain.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "platform/ApplicationState.h"
 #include "platform/Modal.h"
+#include "platform/SettingKeys.h"
 
 class wxApp;
 
@@ -53,5 +55,12 @@ std::filesystem::path SettingsFile();
 
 // Starts the settings over: an empty store at a new temporary file.
 void ResetSettings();
+
+// A setting's entry in wxConfig, for a test that writes or removes it by hand.
+wxString StoreEntryOf(const char* key);
+bool IsStored(const char* key);
+// What the store holds of a setting; nothing when it holds nothing, whatever the default.
+std::optional<int> StoredInt(const IntSetting& setting);
+std::optional<wxString> StoredString(const StringSetting& setting);
 
 } // namespace velto::test
