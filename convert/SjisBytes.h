@@ -1,17 +1,12 @@
 #pragma once
-// The Shift_JIS byte classes every text walk in this layer uses, and the writing of
-// a double-byte code. A walk tests the byte at the start of a character only, so a
-// trail byte is never classified alone.
+// The Shift_JIS byte classes every text walk in this layer uses (the lead byte is the
+// codec's), and the writing of a double-byte code. A walk tests the byte at the start
+// of a character only, so a trail byte is never classified alone.
 #include <cstdint>
 
-namespace velto {
+#include "codec/SjisLead.h"
 
-// First byte of a double-byte character; the byte after it belongs to the
-// character whatever its value.
-constexpr bool IsSjisLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+namespace velto {
 
 // One-byte katakana, with the half-width punctuation and both sound marks.
 constexpr bool IsHalfWidthKana(unsigned char b)
