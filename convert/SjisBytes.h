@@ -9,14 +9,12 @@
 namespace velto {
 
 // One-byte katakana, with the half-width punctuation and both sound marks.
-constexpr bool IsHalfWidthKana(unsigned char b)
-{
+constexpr bool IsHalfWidthKana(unsigned char b) {
     return b >= 0xA1 && b <= 0xDF;
 }
 
 // Writes a double-byte code high byte first; returns the position after it.
-inline unsigned char* PutSjisCode(unsigned char* out, std::uint16_t code)
-{
+inline unsigned char* PutSjisCode(unsigned char* out, std::uint16_t code) {
     *out++ = static_cast<unsigned char>(code >> 8);
     *out++ = static_cast<unsigned char>(code & 0xFF);
     return out;
@@ -25,8 +23,7 @@ inline unsigned char* PutSjisCode(unsigned char* out, std::uint16_t code)
 // Copies the character at src unchanged, a lead byte with the byte after it, and
 // moves both positions past it. Returns false when a lead byte stands just before
 // the terminator: it is copied alone and the walk ends there.
-inline bool CopyCharacter(const unsigned char*& src, unsigned char*& out)
-{
+inline bool CopyCharacter(const unsigned char*& src, unsigned char*& out) {
     const unsigned char b = *src;
     *out++ = b;
     if (!IsSjisLeadByte(b)) {
