@@ -47,10 +47,10 @@ enum CommandId : int {
 
 // String ids of messages and status texts.
 enum StringId : int {
-    IDS_BAD_LINE_BREAK = 10003,     // "不正な改行コードを自動変換します。"
+    IDS_BAD_LINE_BREAK = 10003,     // kBadLineBreakText (codec/TextFormat.h)
     IDS_CALC_FAILED = 10006,        // the calculator did not start (the text names the platform's)
     IDS_EDIT_READ_FAILED = 10007,   // "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"
-    IDS_NUL_FOUND = 10009,          // "テキスト中にNULL文字が含まれています！..."
+    IDS_NUL_FOUND = 10009,          // kNulFoundText (codec/TextFormat.h)
     IDS_SAVE_BEFORE_BROWSER = 10101,// "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102,         // "文字と背景が同じ色です。"
     IDS_TEXT_LIMIT = 10103,         // an insertion refused because the text would pass its limit
