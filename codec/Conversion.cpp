@@ -42,6 +42,13 @@ std::ptrdiff_t LikelyOutput(std::ptrdiff_t n, std::ptrdiff_t capacity) {
     return likely < capacity ? likely : capacity;
 }
 
+// The format a save writes for a stored format value: an unknown value is saved as
+// the Windows format, as the encoders treat it.
+TextFormat savedFormat(int format) {
+    return format == kFormatUnix || format == kFormatNetwork || format == kFormatMac ? static_cast<TextFormat>(format)
+                                                                                     : kFormatWindows;
+}
+
 } // namespace
 
 ByteBuffer AllocateBuffer(std::ptrdiff_t capacity) {
@@ -71,14 +78,19 @@ ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int form
 }
 
 ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, int format) {
-    const TextFormat target = format == kFormatUnix || format == kFormatNetwork || format == kFormatMac
-                                  ? static_cast<TextFormat>(format)
-                                  : kFormatWindows;
+    const TextFormat target = savedFormat(format);
     ByteBuffer bytes = AllocateBuffer(EncodeCapacity(n, target));
     PrefaultAhead prefault(bytes.data.get(), LikelyOutput(n, bytes.capacity));
     bytes.size = EncodeFromWorkingText(target, text, bytes.data.get(), n, bytes.capacity);
     prefault.Finish(bytes.size + 1);
     return bytes;
+}
+
+ByteBuffer EncodeWorkingText(ByteBuffer&& text, int format) {
+    ByteBuffer taken = std::move(text);
+    if (savedFormat(format) == kFormatWindows)
+        return taken;
+    return EncodeWorkingText(taken.data.get(), taken.size, format);
 }
 
 } // namespace velto

@@ -28,4 +28,10 @@ ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int form
 // number of bytes that go to the file, never cut short.
 ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, int format);
 
+// The bytes a save writes for the working text in `text`, whose buffer it takes: the
+// Windows format's bytes are the working text itself, so its buffer comes back as it
+// is, without a second buffer of the text's size; any other format is encoded and
+// the working text released.
+ByteBuffer EncodeWorkingText(ByteBuffer&& text, int format);
+
 } // namespace velto

@@ -135,7 +135,7 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
         if (!c.Running())
             break;
         const unsigned char b = src[c.i];
-        if (IsSjisLead(b)) {
+        if (IsSjisLeadByte(b)) {
             c.PutPair(SjisPairToEuc(b, src[c.i + 1]));
             c.i += 2;
         } else if (c.TakeLineBreak(b)) {
@@ -201,7 +201,7 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
         if (!c.Running())
             break;
         const unsigned char b = src[c.i];
-        if (IsSjisLead(b)) {
+        if (IsSjisLeadByte(b)) {
             EnterMode(c, mode, JisMode::kKanji);
             c.PutPair(SjisPairToEuc(b, src[c.i + 1]) & kJisMask);
             c.i += 2;

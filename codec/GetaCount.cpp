@@ -57,7 +57,7 @@ GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, int form
     std::ptrdiff_t i = wide ? wide(text, n, loss, carry) : WalkLossChunks(text, n, loss, carry, PortableLossMasks());
     // The rest a step at a time; a lead byte last in the text pairs with its NUL.
     for (i += carry; i < n;) {
-        if (!IsSjisLead(text[i])) {
+        if (!IsSjisLeadByte(text[i])) {
             ++i;
             continue;
         }

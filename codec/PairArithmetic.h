@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "codec/SjisLead.h"
+
 namespace velto::detail {
 
 // An EUC-form pair (lead b, trail t; JIS bytes ORed with 0x80) to Shift_JIS. The
@@ -28,8 +30,6 @@ inline std::uint16_t SjisPairToEuc(unsigned b, unsigned t) {
     const unsigned adj = t <= 0x7E ? 0x61u : (t <= 0x9E ? 0x60u : 0x102u);
     return static_cast<std::uint16_t>(b * 512 - base + t + adj);
 }
-
-inline bool IsSjisLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Which bytes of a block begin a pair when it is taken step by step, given the bytes
 // that may begin or end one (bit k for byte k of `pairable`) and whether byte 0 ends a

@@ -20,6 +20,11 @@ enum LineBreak : int { kBreakNone = 0, kBreakLf = 1, kBreakCr = 2, kBreakCrLf = 
 // Flag bit of ScanKanjiCode's result: a NUL byte occurs in the data.
 inline constexpr std::uint8_t kScanHasNul = 2;
 
+// The texts of those two warnings, in UTF-8: the editor's string table shows them
+// under IDS_NUL_FOUND and IDS_BAD_LINE_BREAK, velto-conv prints them.
+inline constexpr char kNulFoundText[] = "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。";
+inline constexpr char kBadLineBreakText[] = "不正な改行コードを自動変換します。";
+
 struct Classification {
     TextFormat format = kFormatWindows;
     // The two warnings a load shows, in this order: the text held NUL bytes, which

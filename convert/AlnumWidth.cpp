@@ -66,25 +66,20 @@ constexpr std::array<unsigned char, kNarrowLast - kNarrowFirst + 1> kNarrowByte 
 
 // The ASCII byte for a full-width code, or 0 when it has none. Every range starts
 // with the lead byte 0x81 or 0x82, so a single byte followed by anything never matches.
-unsigned char NarrowByte(unsigned code)
-{
-    if (code >= kNarrowFirst && code <= kNarrowLast) {
+unsigned char NarrowByte(unsigned code) {
+    if (code >= kNarrowFirst && code <= kNarrowLast)
         return kNarrowByte[code - kNarrowFirst];
-    }
     const unsigned trail = code & 0xFF;
-    if ((code >= 0x824F && code <= 0x8258) || (code >= 0x8260 && code <= 0x8279)) {
+    if ((code >= 0x824F && code <= 0x8258) || (code >= 0x8260 && code <= 0x8279))
         return static_cast<unsigned char>(trail - 0x1F);
-    }
-    if (code >= 0x8281 && code <= 0x829A) {
+    if (code >= 0x8281 && code <= 0x829A)
         return static_cast<unsigned char>(trail - 0x20);
-    }
     return 0;
 }
 
 } // namespace
 
-std::ptrdiff_t NarrowAlnum(const unsigned char* src, unsigned char* dst)
-{
+std::ptrdiff_t NarrowAlnum(const unsigned char* src, unsigned char* dst) {
     unsigned char* out = dst;
     while (*src != 0) {
         const unsigned char b = *src;
@@ -101,8 +96,7 @@ std::ptrdiff_t NarrowAlnum(const unsigned char* src, unsigned char* dst)
     return out - dst;
 }
 
-std::ptrdiff_t WidenAlnum(const unsigned char* src, unsigned char* dst)
-{
+std::ptrdiff_t WidenAlnum(const unsigned char* src, unsigned char* dst) {
     unsigned char* out = dst;
     while (*src != 0) {
         const unsigned char b = *src;

@@ -41,8 +41,7 @@ constexpr unsigned char kSemiVoicedMark = 0xDF;
 
 } // namespace
 
-std::ptrdiff_t WidenHalfKana(const unsigned char* src, unsigned char* dst)
-{
+std::ptrdiff_t WidenHalfKana(const unsigned char* src, unsigned char* dst) {
     unsigned char* out = dst;
     while (*src != 0) {
         const unsigned char b = *src;

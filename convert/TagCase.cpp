@@ -4,8 +4,7 @@
 
 namespace velto {
 
-std::ptrdiff_t NormalizeTagCase(const unsigned char* src, unsigned char* dst, bool upper)
-{
+std::ptrdiff_t NormalizeTagCase(const unsigned char* src, unsigned char* dst, bool upper) {
     unsigned char* out = dst;
     std::ptrdiff_t depth = 0; // open '<' outside quotes; a stray '>' never takes it below 0
     bool quoted = false;      // a double quote switches it inside and outside tags alike

@@ -82,19 +82,15 @@ bool agreeToLose(int format, const GetaLoss& lost) {
 } // namespace
 
 bool CVeltoDoc::OnNewDocument() {
-    // The manager has already asked whether to save; this only starts afresh.
-    DeleteContents();
+    // The manager has already asked whether to save. The document is reused, so what
+    // the last file left goes before wx names the new one.
     Modify(false);
-    SetDocumentSaved(false);
-    const wxString name = GetDocumentManager() ? GetDocumentManager()->MakeNewDocumentName() : wxString();
-    SetTitle(name);
-    SetFilename(name, true);
     if (CVeltoEdit* edit = GetEditCtrl())
         edit->ClearText();
-    return true;
+    return wxDocument::OnNewDocument();
 }
 
-bool CVeltoDoc::OnOpenDocument(const wxString& path) {
+bool CVeltoDoc::DoOpenDocument(const wxString& path) {
     // Counts as modified while it loads, so that a failed load ends in a new document.
     wxDocument::Modify(true);
     try {
@@ -109,17 +105,14 @@ bool CVeltoDoc::OnOpenDocument(const wxString& path) {
         ShowMessage(IDS_OUT_OF_MEMORY);
         return false;
     }
+    // The title of the new document it replaces gives way to the file's name, and the
+    // text just read is as the file holds it.
     SetTitle(wxString());
-    SetFilename(path, true);
     Modify(false);
-    SetDocumentSaved(true);
-    UpdateAllViews();
     return true;
 }
 
-bool CVeltoDoc::OnSaveDocument(const wxString& path) {
-    if (path.empty())
-        return false;
+bool CVeltoDoc::DoSaveDocument(const wxString& path) {
     try {
         WriteText(path, GetApplicationState().m_nTextFormat);
     } catch (const UserCancel&) {
@@ -129,9 +122,6 @@ bool CVeltoDoc::OnSaveDocument(const wxString& path) {
         return false;
     }
     GetApplicationState().m_strCurrentPath = fullPath(path);
-    Modify(false);
-    SetFilename(path, true);
-    SetDocumentSaved(true);
     return true;
 }
 
@@ -262,16 +252,9 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     if (!agreeToLose(format, CountEncodeLosses(text.data.get(), n, format)))
         throw UserCancel();
 
+    const ByteBuffer bytes = EncodeWorkingText(std::move(text), format);
     FileError error;
-    bool written;
-    if (format == kFormatWindows) {
-        written = ReplaceFileContents(path, text.data.get(), n, error);
-    } else {
-        const ByteBuffer bytes = EncodeWorkingText(text.data.get(), n, format);
-        text = ByteBuffer();
-        written = ReplaceFileContents(path, bytes.data.get(), bytes.size, error);
-    }
-    if (!written)
+    if (!ReplaceFileContents(path, bytes.data.get(), bytes.size, error))
         giveUp(error);
 }
 

@@ -14,9 +14,10 @@ class CVeltoDoc : public wxDocument {
 public:
     CVeltoDoc() = default;
 
+    // wxDocument's bookkeeping of a new, opened or saved document stays its own; the
+    // overrides below are what differs: one document reused for every file, its text
+    // in the control, files read and written by the codec.
     bool OnNewDocument() override;
-    bool OnOpenDocument(const wxString& path) override;
-    bool OnSaveDocument(const wxString& path) override;
     bool OnSaveModified() override;
     bool Save() override;
     bool SaveAs() override;
@@ -45,6 +46,10 @@ public:
     // after it. A result that would take the text past the control's limit is
     // refused with the too-large message, the text unchanged. Returns 1.
     int ConvertSelection(int code);
+
+protected:
+    bool DoOpenDocument(const wxString& path) override;
+    bool DoSaveDocument(const wxString& path) override;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);

@@ -1,7 +1,8 @@
 #pragma once
 // Asks for a line number, 1 to 99999, with the caret's line filled in. The field
-// takes any characters; OK checks them as the framework checks a number field, and
-// a bad entry keeps the dialog open with a message and the focus in the field.
+// takes any characters; OK reads them as a whole number, with one message for an entry
+// that is no number and one for a number outside the range, and a bad entry keeps the
+// dialog open with that message and the focus in the field.
 #include <wx/dialog.h>
 #include <wx/string.h>
 

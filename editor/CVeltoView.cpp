@@ -152,7 +152,7 @@ bool CVeltoView::HasSelection() const {
 
 wxString CVeltoView::GetLineColumnText() const {
     if (m_bWordWrap)
-        return "WordWrap Mode";
+        return LoadString(IDS_WORD_WRAP_MODE);
     std::ptrdiff_t column = 1, line = 1;
     m_edit->GetLineColumn(column, line);
     return wxString::Format(LoadString(IDS_LINE_COLUMN), static_cast<int>(line), static_cast<int>(column));

@@ -9,6 +9,7 @@
 
 #include "fileio/ReplaceFile.h"
 #include "platform/FileSystemPath.h"
+#include "res/Strings.h"
 
 namespace velto {
 namespace {
@@ -22,18 +23,19 @@ wxString describe(const wxString& what, const wxString& path, int code) {
 std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
     wxStructStat info {};
     if (wxStat(path, &info) != 0) {
-        error.message = describe(wxString::FromUTF8("ファイルを開けません"), path, errno);
+        const int code = errno; // before the table's lookup can touch it
+        error.message = describe(LoadString(IDS_CANNOT_OPEN_FILE), path, code);
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {
-        error.message = describe(wxString::FromUTF8("ファイルを開けません"), path, EISDIR);
+        error.message = describe(LoadString(IDS_CANNOT_OPEN_FILE), path, EISDIR);
         return -1;
     }
     return static_cast<std::ptrdiff_t>(info.st_size);
 }
 
 bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error) {
-    const wxString cannotRead = wxString::FromUTF8("ファイルを読み込めません");
+    const wxString cannotRead = LoadString(IDS_CANNOT_READ_FILE);
     const int fd = OpenFileDescriptorForReading(path);
     if (fd < 0) {
         error.message = describe(cannotRead, path, errno);
@@ -50,7 +52,7 @@ bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, File
             ::close(fd);
             out = ByteBuffer();
             error.message = code ? describe(cannotRead, path, code)
-                                 : wxString::Format(wxString::FromUTF8("ファイルの終わりに予期せず達しました: %s"), path);
+                                 : wxString::Format(LoadString(IDS_UNEXPECTED_END), path);
             return false;
         }
         got += chunk;
@@ -65,15 +67,14 @@ bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::p
     fileio::ReplaceError failure;
     if (fileio::ReplaceFile(ToFileSystemPath(path), data, static_cast<std::size_t>(size), fileio::SpecialTarget::Refuse, failure))
         return true;
-    const wxString cannotSave = wxString::FromUTF8("ファイルを保存できません");
+    const wxString cannotSave = LoadString(IDS_CANNOT_SAVE_FILE);
     if (failure.notRegularFile) {
-        error.message = wxString::Format(wxString::FromUTF8("%s: %s\n通常のファイルではありません(FIFO、デバイスまたはソケット)。"), cannotSave, path);
+        error.message = wxString::Format(LoadString(IDS_NOT_REGULAR_FILE), cannotSave, path);
         return false;
     }
     error.message = describe(cannotSave, path, failure.code);
     if (!failure.keptBackup.empty())
-        error.message += wxString::Format(wxString::FromUTF8("\n元の内容は %s に残っています。"),
-                                          FromFileSystemPath(failure.keptBackup));
+        error.message += wxString::Format(LoadString(IDS_BACKUP_KEPT), FromFileSystemPath(failure.keptBackup));
     return false;
 }
 

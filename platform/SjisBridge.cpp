@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "codec/SjisLead.h"
 #include "platform/Cp932Converter.h"
 
 namespace velto {
@@ -15,7 +16,6 @@ constexpr char32_t kDuplicateBase = 0xF000;
 constexpr char32_t kDuplicateLimit = 0xF700;
 constexpr std::uint16_t kGetaCode = 0x81AC;
 
-bool isLeadByte(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isPrivate(char32_t cp) { return cp >= kDuplicateBase && cp < kInvalidByteBase + 0x100; }
 
 // Lookup tables read once from the system's code page 932 converter.
@@ -60,7 +60,7 @@ struct Tables {
     void readPairs() {
         std::vector<std::uint16_t> duplicates;
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLeadByte(lead))
+            if (!IsSjisLeadByte(lead))
                 continue;
             for (unsigned trail = 0; trail < 256; ++trail) {
                 const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -196,7 +196,7 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
             continue;
         }
         char32_t cp = 0;
-        if (isLeadByte(b) && i + 1 < n) {
+        if (IsSjisLeadByte(b) && i + 1 < n) {
             cp = t.pair[b << 8 | in[i + 1]];
             if (cp != 0) {
                 o += Tables::writeUtf8(cp, o);
@@ -237,7 +237,7 @@ std::size_t Utf8LengthOfSjis(std::string_view sjis) {
             continue;
         }
         char32_t cp = 0;
-        if (isLeadByte(b) && i + 1 < n)
+        if (IsSjisLeadByte(b) && i + 1 < n)
             cp = t.pair[b << 8 | in[i + 1]];
         if (cp != 0) {
             i += 2;

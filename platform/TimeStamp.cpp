@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "codec/SjisLead.h"
 #include "platform/CLibraryTime.h"
 #include "platform/SjisBridge.h"
 
@@ -71,8 +72,7 @@ std::string FormatTimeStamp(const wxString& timeStyle, const wxDateTime& when) {
         std::size_t cut = 0;
         while (cut < piece.size()) {
             const auto b = static_cast<unsigned char>(piece[cut]);
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            const std::size_t len = lead && cut + 1 < piece.size() ? 2 : 1;
+            const std::size_t len = IsSjisLeadByte(b) && cut + 1 < piece.size() ? 2 : 1;
             if (cut + len > room)
                 break;
             cut += len;

@@ -2,8 +2,9 @@
 // Command and string ids. Standard commands use wx's ids; the rest are ours. One id
 // names a command, its menu item and its prompt in the string table, so command ids
 // and string ids share one space and must not meet. wx takes menu ids only below
-// 0x7FFF, so our commands live at 30000 and up, in the same order and spacing as
-// their original numbers (ID_TIME_STYLE_1..3 stay consecutive).
+// 0x7FFF, so our commands live at 30000 and up. ID_TIME_STYLE_1..3 and the five
+// conversions from ID_CONVERT_KANA to ID_CONVERT_TAG_LOWER stay consecutive: the
+// view handles each group as one range.
 #include <wx/defs.h>
 
 namespace velto {
@@ -46,19 +47,26 @@ enum CommandId : int {
 
 // String ids of messages and status texts.
 enum StringId : int {
-    IDS_BAD_LINE_BREAK = 10003,     // "不正な改行コードを自動変換します。"
+    IDS_BAD_LINE_BREAK = 10003,     // kBadLineBreakText (codec/TextFormat.h)
     IDS_CALC_FAILED = 10006,        // the calculator did not start (the text names the platform's)
     IDS_EDIT_READ_FAILED = 10007,   // "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"
-    IDS_NUL_FOUND = 10009,          // "テキスト中にNULL文字が含まれています！..."
+    IDS_NUL_FOUND = 10009,          // kNulFoundText (codec/TextFormat.h)
     IDS_SAVE_BEFORE_BROWSER = 10101,// "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102,         // "文字と背景が同じ色です。"
     IDS_TEXT_LIMIT = 10103,         // an insertion refused because the text would pass its limit
     IDS_SETTINGS_NOT_SAVED = 10110, // "設定を保存できませんでした。..."
-    IDS_FILE_TOO_LARGE = 0xF105,    // the framework's prompt for a file that is too large
-    IDS_ASK_TO_SAVE = 0xF103,       // the framework's question before a modified document goes
-    IDS_OUT_OF_MEMORY = 0xF10C,     // the framework's report of an allocation that failed
-    IDS_PARSE_INT_RANGE = 0xF112,   // the framework's range message of a number field
-    IDS_PARSE_UINT = 0xF117,        // the framework's message for a field that holds no number
+    // What a read or a save of a file met, before the file's name and the system's reason.
+    IDS_CANNOT_OPEN_FILE = 10300,   // "ファイルを開けません"
+    IDS_CANNOT_READ_FILE = 10301,   // "ファイルを読み込めません"
+    IDS_UNEXPECTED_END = 10302,     // the file ended before its size was read
+    IDS_CANNOT_SAVE_FILE = 10303,   // "ファイルを保存できません"
+    IDS_NOT_REGULAR_FILE = 10304,   // a save refused for a FIFO, device or socket
+    IDS_BACKUP_KEPT = 10305,        // where a failed save left the old contents
+    IDS_FILE_TOO_LARGE = 0xF105,    // a file, or a text after an edit, too large for the control
+    IDS_ASK_TO_SAVE = 0xF103,       // the question before a modified document is closed or replaced
+    IDS_OUT_OF_MEMORY = 0xF10C,     // an allocation that failed
+    IDS_PARSE_INT_RANGE = 0xF112,   // a number field's entry outside its range
+    IDS_PARSE_UINT = 0xF117,        // a number field's entry that is no number
     IDS_APP_TITLE = 57344,          // "Velto"
     IDS_READY = 57345,              // "レディ"
     IDS_LINE_COLUMN = 59144,        // "%05d行、%05d列　　　"

@@ -6,6 +6,7 @@
 
 #include <wx/defs.h>
 
+#include "codec/TextFormat.h"
 #include "res/CommandIds.h"
 
 namespace velto {
@@ -94,7 +95,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_PREVIEW_CLOSE, "印刷プレビュー モードを閉じる\nプレビューのキャンセル"},
 
     // Messages
-    {IDS_BAD_LINE_BREAK, "不正な改行コードを自動変換します。"},
+    {IDS_BAD_LINE_BREAK, kBadLineBreakText},
     {IDS_SEARCH_END, "最後まで検索しました。"},
     {IDS_DROP_ONE_FILE, "ドロップできるファイルは1つだけです。"},
 #ifdef __WINDOWS__
@@ -104,10 +105,16 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_CALC_FAILED, "電卓(gnome-calculator など)の起動に失敗しました。"},
 #endif
     {IDS_EDIT_READ_FAILED, "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"},
-    {IDS_NUL_FOUND, "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。"},
+    {IDS_NUL_FOUND, kNulFoundText},
     {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},
     {IDS_SAME_COLOR, "文字と背景が同じ色です。"},
     {IDS_TEXT_LIMIT, "テキストの長さが上限を超えるため、挿入できません。"},
+    {IDS_CANNOT_OPEN_FILE, "ファイルを開けません"},
+    {IDS_CANNOT_READ_FILE, "ファイルを読み込めません"},
+    {IDS_UNEXPECTED_END, "ファイルの終わりに予期せず達しました: %s"},
+    {IDS_CANNOT_SAVE_FILE, "ファイルを保存できません"},
+    {IDS_NOT_REGULAR_FILE, "%s: %s\n通常のファイルではありません(FIFO、デバイスまたはソケット)。"},
+    {IDS_BACKUP_KEPT, "\n元の内容は %s に残っています。"},
     {IDS_SETTINGS_NOT_SAVED, "設定ファイルに書き込めないため、設定を保存できませんでした。\nこの実行中に変えた設定は、次に起動したときには元に戻ります。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},

@@ -9,9 +9,6 @@
 namespace velto::conv {
 namespace {
 
-// The editor's messages 10009 and 10003, in UTF-8 for the terminal.
-constexpr const char* kNulFoundText = "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。";
-constexpr const char* kBadLineBreakText = "不正な改行コードを自動変換します。";
 constexpr const char* kUtf8Text = "このファイルは UTF-8 のようです（--from utf-8 で変換できます）。";
 
 std::string Count(std::ptrdiff_t n) { return std::to_string(n); }
@@ -77,11 +74,8 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
     }
     if (request.toUtf8)
         out = Utf8FromWorkingText(text.data.get(), text.size);
-    else if (target == kFormatWindows) // as in the editor's save, the working text unchanged
-        out = std::move(text);
     else
-        out = EncodeWorkingText(text.data.get(), text.size, target);
-    text = ByteBuffer();
+        out = EncodeWorkingText(std::move(text), target);
     return true;
 }
 

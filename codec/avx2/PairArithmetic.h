@@ -6,7 +6,7 @@
 
 namespace velto::detail::avx2 {
 
-// IsSjisLead for 32 bytes: bit k set where byte k may begin a Shift_JIS pair.
+// IsSjisLeadByte for 32 bytes: bit k set where byte k may begin a Shift_JIS pair.
 [[gnu::always_inline]] inline std::uint32_t SjisLeadBytes(__m256i v) {
     return Mask(_mm256_or_si256(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
 }

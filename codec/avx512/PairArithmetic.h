@@ -6,7 +6,7 @@
 
 namespace velto::detail::avx512 {
 
-// IsSjisLead for 64 bytes: bit k set where byte k may begin a Shift_JIS pair.
+// IsSjisLeadByte for 64 bytes: bit k set where byte k may begin a Shift_JIS pair.
 [[gnu::always_inline]] inline std::uint64_t SjisLeadBytes(__m512i v) { return InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC); }
 
 // EUC-form pairs (lead byte, then trail byte; every byte at least 0xA1, so no borrow

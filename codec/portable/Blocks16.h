@@ -68,7 +68,7 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
 }
 [[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) { return Mask(InRange(Load(p), lo, hi)); }
 [[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return Mask(Load(p)); }
-// IsSjisLead for 16 bytes: bit k set where byte k may begin a Shift_JIS pair.
+// IsSjisLeadByte for 16 bytes: bit k set where byte k may begin a Shift_JIS pair.
 [[gnu::always_inline]] inline unsigned SjisLeadBytes(__m128i v) { return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC))); }
 [[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return SjisLeadBytes(Load(p)); }
 [[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { Store(dst, Load(src)); }
@@ -268,7 +268,7 @@ template <class Pred> [[gnu::always_inline]] inline unsigned MaskOf(const unsign
     return MaskOf(p, [=](unsigned char x) { return x >= lo && x <= hi; });
 }
 [[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return MaskRange(p, 0x80, 0xFF); }
-[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return MaskOf(p, [](unsigned char x) { return IsSjisLead(x); }); }
+[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return MaskOf(p, [](unsigned char x) { return IsSjisLeadByte(x); }); }
 [[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { std::memcpy(dst, src, kBlock); }
 [[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
     for (int k = 0; k < kBlock; ++k)

@@ -11,8 +11,7 @@
 
 namespace velto::fuzz {
 
-inline void Require(bool ok, const char* what)
-{
+inline void Require(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "transform contract broken: %s\n", what);
         std::abort();
@@ -21,12 +20,10 @@ inline void Require(bool ok, const char* what)
 
 // The input as a NUL-terminated text of the same length; a NUL byte inside it
 // would end the text early, so it becomes 0x80, a byte every walk copies alone.
-inline std::unique_ptr<unsigned char[]> SourceText(const std::uint8_t* data, std::size_t size)
-{
+inline std::unique_ptr<unsigned char[]> SourceText(const std::uint8_t* data, std::size_t size) {
     auto text = std::make_unique<unsigned char[]>(size + 1);
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size; ++i)
         text[i] = data[i] == 0 ? 0x80 : data[i];
-    }
     text[size] = 0;
     return text;
 }
@@ -35,8 +32,7 @@ inline std::unique_ptr<unsigned char[]> SourceText(const std::uint8_t* data, std
 // the bound and the NUL at the count. Returns the output block.
 template <class Transform>
 std::unique_ptr<unsigned char[]> RunBounded(Transform transform, const unsigned char* src, std::ptrdiff_t bound,
-                                            std::ptrdiff_t& count)
-{
+                                            std::ptrdiff_t& count) {
     auto dst = std::make_unique<unsigned char[]>(bound + 1);
     count = transform(src, dst.get());
     Require(count >= 0 && count <= bound, "count outside the bound");

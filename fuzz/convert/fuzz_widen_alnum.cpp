@@ -1,8 +1,7 @@
 #include "convert/AlnumWidth.h"
 #include "fuzz/convert/FuzzTransform.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velto::fuzz;
     const auto src = SourceText(data, size);
     const auto n = static_cast<std::ptrdiff_t>(size);
@@ -11,9 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Printable ASCII comes back unchanged through narrowing.
     bool printable = true;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
+    for (std::ptrdiff_t i = 0; i < n; ++i)
         printable = printable && src[i] >= 0x20 && src[i] <= 0x7E;
-    }
     if (printable) {
         Require(count == 2 * n, "printable ASCII not widened to two bytes each");
         std::ptrdiff_t narrowCount = 0;

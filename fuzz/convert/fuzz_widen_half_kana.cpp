@@ -1,8 +1,7 @@
 #include "convert/HalfKana.h"
 #include "fuzz/convert/FuzzTransform.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velto::fuzz;
     const auto src = SourceText(data, size);
     const auto n = static_cast<std::ptrdiff_t>(size);

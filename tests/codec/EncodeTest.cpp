@@ -190,6 +190,25 @@ TEST_P(Conversion, DecodeAndEncodeWholeBuffers) {
     EXPECT_EQ(empty.data[0], 0);
 }
 
+// A save hands its working text over: the Windows format gets the very buffer back,
+// every format the same bytes as encoding a copy.
+TEST_P(Conversion, TakingTheWorkingTextGivesTheSameBytes) {
+    const Bytes working = B({0x82, 0xA0, 0x0D, 0x0A, 0xB1, 'a', 0x0D, 0x0A, 0x00});
+    const auto n = static_cast<std::ptrdiff_t>(working.size()) - 1;
+    for (const int format : {int{kFormatWindows}, int{kFormatUnix}, int{kFormatNetwork}, int{kFormatMac}, 7}) {
+        ByteBuffer text = AllocateBuffer(n + 1);
+        std::copy(working.begin(), working.end(), text.data.get());
+        text.size = n;
+        const unsigned char* held = text.data.get();
+        const ByteBuffer copied = EncodeWorkingText(working.data(), n, format);
+        const ByteBuffer taken = EncodeWorkingText(std::move(text), format);
+        EXPECT_EQ(text.data, nullptr) << format;
+        ASSERT_EQ(taken.size, copied.size) << format;
+        EXPECT_TRUE(std::equal(taken.data.get(), taken.data.get() + taken.size + 1, copied.data.get())) << format;
+        EXPECT_EQ(taken.data.get() == held, format == kFormatWindows || format == 7) << format;
+    }
+}
+
 // Buffers of many megabytes have their pages faulted in by a helper while the converter
 // fills them, and the pages past the text given back: the bytes must be exactly those
 // of the converters run on their own, terminator included.

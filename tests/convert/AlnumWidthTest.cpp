@@ -28,8 +28,7 @@ const SymbolPair kSymbols[] = {
     {'~', 0x8160, 0},
 };
 
-TEST(AlnumWidth, SymbolsConvertBothWays)
-{
+TEST(AlnumWidth, SymbolsConvertBothWays) {
     for (const SymbolPair& s : kSymbols) {
         const std::string ascii(1, s.ascii);
         EXPECT_EQ(Widen(ascii), Code(s.wide)) << ascii;
@@ -43,14 +42,12 @@ TEST(AlnumWidth, SymbolsConvertBothWays)
 }
 
 // Every other code of 0x8140 to 0x819E has no half-width form, among them ＼ 0x815F.
-TEST(AlnumWidth, OtherSymbolCodesStayFullWidth)
-{
+TEST(AlnumWidth, OtherSymbolCodesStayFullWidth) {
     std::set<unsigned> narrowing;
     for (const SymbolPair& s : kSymbols) {
         narrowing.insert(s.wide);
-        if (s.alsoNarrows != 0) {
+        if (s.alsoNarrows != 0)
             narrowing.insert(s.alsoNarrows);
-        }
     }
     ASSERT_EQ(narrowing.size(), 39u);
     for (unsigned code = 0x8140; code <= 0x819E; ++code) {
@@ -62,8 +59,7 @@ TEST(AlnumWidth, OtherSymbolCodesStayFullWidth)
     EXPECT_EQ(Narrow(Code(0x819F)), Code(0x819F));
 }
 
-TEST(AlnumWidth, LettersAndDigitsAtTheEndsOfTheirRanges)
-{
+TEST(AlnumWidth, LettersAndDigitsAtTheEndsOfTheirRanges) {
     struct Case {
         char ascii;
         unsigned wide;
@@ -75,17 +71,15 @@ TEST(AlnumWidth, LettersAndDigitsAtTheEndsOfTheirRanges)
         EXPECT_EQ(Narrow(Code(c.wide)), ascii) << ascii;
     }
     // Just outside each range: Greek, Cyrillic and unassigned codes stay.
-    for (unsigned code : {0x824Eu, 0x8259u, 0x825Fu, 0x827Au, 0x8280u, 0x829Bu, 0x839Fu, 0x8440u}) {
+    for (unsigned code : {0x824Eu, 0x8259u, 0x825Fu, 0x827Au, 0x8280u, 0x829Bu, 0x839Fu, 0x8440u})
         EXPECT_EQ(Narrow(Code(code)), Code(code)) << std::hex << code;
-    }
     EXPECT_EQ(Widen("Velto 2"), Sjis("Ｖｅｌｔｏ　２"));
     EXPECT_EQ(Narrow(Sjis("Ｖｅｌｔｏ　２")), "Velto 2");
 }
 
 // A double-byte character is taken whole: its trail byte is never read as ASCII,
 // and a trail byte 0x81 or 0x82 never starts a code of its own.
-TEST(AlnumWidth, DoubleByteCharactersAreNeverSplit)
-{
+TEST(AlnumWidth, DoubleByteCharactersAreNeverSplit) {
     struct Case {
         std::string in;
         std::string narrowed;

@@ -9,8 +9,7 @@
 
 namespace velto::test {
 
-std::string Sjis(std::string_view utf8)
-{
+std::string Sjis(std::string_view utf8) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         ADD_FAILURE() << "iconv has no CP932";

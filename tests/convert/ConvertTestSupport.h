@@ -12,30 +12,25 @@
 
 namespace velto::test {
 
-inline std::string Kana(std::string_view s)
-{
+inline std::string Kana(std::string_view s) {
     return RunTransform(WidenHalfKana, s, WidenedCapacity(static_cast<std::ptrdiff_t>(s.size())));
 }
 
-inline std::string Narrow(std::string_view s)
-{
+inline std::string Narrow(std::string_view s) {
     return RunTransform(NarrowAlnum, s, NarrowedCapacity(static_cast<std::ptrdiff_t>(s.size())));
 }
 
-inline std::string Widen(std::string_view s)
-{
+inline std::string Widen(std::string_view s) {
     return RunTransform(WidenAlnum, s, WidenedCapacity(static_cast<std::ptrdiff_t>(s.size())));
 }
 
-inline std::string TagCase(std::string_view s, bool upper)
-{
+inline std::string TagCase(std::string_view s, bool upper) {
     return RunTransform([upper](const unsigned char* src, unsigned char* dst) { return NormalizeTagCase(src, dst, upper); },
                         s, TagCaseCapacity(static_cast<std::ptrdiff_t>(s.size())));
 }
 
 // The two bytes of a double-byte code, high byte first.
-inline std::string Code(unsigned code)
-{
+inline std::string Code(unsigned code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 

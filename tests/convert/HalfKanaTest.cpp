@@ -9,8 +9,7 @@ namespace {
 
 // Each half-width kana alone, in rows of the byte's high nibble; the expected
 // characters go through iconv so a mistyped code in the table shows up.
-TEST(WidenHalfKana, WidensEveryHalfWidthKanaAlone)
-{
+TEST(WidenHalfKana, WidensEveryHalfWidthKanaAlone) {
     struct Row {
         unsigned first;
         const char* fullWidth;
@@ -31,8 +30,7 @@ TEST(WidenHalfKana, WidensEveryHalfWidthKanaAlone)
 }
 
 // Every kana with a voiced or semi-voiced form, followed by its mark.
-TEST(WidenHalfKana, JoinsKanaWithSoundMark)
-{
+TEST(WidenHalfKana, JoinsKanaWithSoundMark) {
     struct Case {
         const char* halfWidth;
         const char* fullWidth;
@@ -51,8 +49,7 @@ TEST(WidenHalfKana, JoinsKanaWithSoundMark)
     }
 }
 
-TEST(WidenHalfKana, SoundMarkNotAbsorbedStandsAlone)
-{
+TEST(WidenHalfKana, SoundMarkNotAbsorbedStandsAlone) {
     struct Case {
         const char* halfWidth;
         const char* fullWidth;
@@ -73,15 +70,13 @@ TEST(WidenHalfKana, SoundMarkNotAbsorbedStandsAlone)
         {"ｰ", "ー"},
         {"ｶﾞｯｺｳ ﾊﾟﾝ", "ガッコウ パン"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(Kana(Sjis(c.halfWidth)), Sjis(c.fullWidth)) << c.halfWidth;
-    }
 }
 
 // Double-byte characters are copied whole, so a trail byte in the kana range is
 // neither widened nor joined with a mark after it.
-TEST(WidenHalfKana, CopiesOtherCharactersUnchanged)
-{
+TEST(WidenHalfKana, CopiesOtherCharactersUnchanged) {
     struct Case {
         std::string in;
         std::string out;
@@ -97,13 +92,11 @@ TEST(WidenHalfKana, CopiesOtherCharactersUnchanged)
         {"\xE0\xDE\xFC\xDF", "\xE0\xDE\xFC\xDF"}, // the last lead byte of each range
         {"\x9F\xB1\xB1", "\x9F\xB1\x83\x41"},     // 0x9F is a lead byte, the next 0xB1 is kana
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(Kana(c.in), c.out) << ::testing::PrintToString(c.in);
-    }
 }
 
-TEST(WidenHalfKana, LeadByteBeforeTerminatorIsCopiedAlone)
-{
+TEST(WidenHalfKana, LeadByteBeforeTerminatorIsCopiedAlone) {
     EXPECT_EQ(Kana("\x88"), "\x88");
     EXPECT_EQ(Kana("\xB6\x88"), Sjis("カ") + "\x88");
     EXPECT_EQ(Kana("a\xFC"), "a\xFC");

@@ -13,8 +13,7 @@ struct TagCaseCase {
     std::string out;
 };
 
-TEST(NormalizeTagCase, Examples)
-{
+TEST(NormalizeTagCase, Examples) {
     const TagCaseCase cases[] = {
         {R"(<a href="Index.html">Top</a>)", true, R"(<A HREF="Index.html">Top</A>)"},
         {R"(<a href=Index.html>)", true, R"(<A HREF=INDEX.HTML>)"},
@@ -31,15 +30,13 @@ TEST(NormalizeTagCase, Examples)
         {"<a b=\"<c>\" d>e", true, "<A B=\"<c>\" D>e"},
         {"", true, ""},
     };
-    for (const TagCaseCase& c : cases) {
+    for (const TagCaseCase& c : cases)
         EXPECT_EQ(TagCase(c.in, c.upper), c.out) << c.in << (c.upper ? " upper" : " lower");
-    }
 }
 
 // Double-byte characters are copied whole and leave depth and quotes alone, even
 // when the trail byte is a letter, '<', '>' or '"'.
-TEST(NormalizeTagCase, DoubleByteCharactersAreCopiedWhole)
-{
+TEST(NormalizeTagCase, DoubleByteCharactersAreCopiedWhole) {
     const TagCaseCase cases[] = {
         {"<\x83\x41>", false, "<\x83\x41>"},                  // ア, trail 'A'
         {"<\x83\x61>", true, "<\x83\x61>"},                   // ヂ, trail 'a'
@@ -52,14 +49,12 @@ TEST(NormalizeTagCase, DoubleByteCharactersAreCopiedWhole)
         {"<\xB1\x80\xA0\xFD 1a\xFF>", true, "<\xB1\x80\xA0\xFD 1A\xFF>"}, // other single bytes
         {"<a\x88", true, "<A\x88"},                           // lead byte before the terminator
     };
-    for (const TagCaseCase& c : cases) {
+    for (const TagCaseCase& c : cases)
         EXPECT_EQ(TagCase(c.in, c.upper), c.out) << ::testing::PrintToString(c.in);
-    }
 }
 
 // Every call starts outside any tag and quote.
-TEST(NormalizeTagCase, NoStateCarriesOverBetweenCalls)
-{
+TEST(NormalizeTagCase, NoStateCarriesOverBetweenCalls) {
     EXPECT_EQ(TagCase("<a \"b", true), "<A \"b");
     EXPECT_EQ(TagCase("c> <d>", true), "c> <D>");
 }

@@ -17,8 +17,7 @@ constexpr std::ptrdiff_t kGuardBytes = 16;
 
 // transform(src, dst) returns the bytes written; capacity includes the NUL.
 template <class Transform>
-std::string RunTransform(Transform transform, std::string_view text, std::ptrdiff_t capacity)
-{
+std::string RunTransform(Transform transform, std::string_view text, std::ptrdiff_t capacity) {
     std::vector<unsigned char> src(text.begin(), text.end());
     src.push_back(0);
     std::vector<unsigned char> dst(capacity + kGuardBytes, kGuard);
@@ -31,9 +30,8 @@ std::string RunTransform(Transform transform, std::string_view text, std::ptrdif
     EXPECT_EQ(dst[count], 0) << "output not NUL-terminated at its count";
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(dst.data())), static_cast<std::size_t>(count))
         << "a NUL inside the output";
-    for (std::ptrdiff_t i = capacity; i < capacity + kGuardBytes; ++i) {
+    for (std::ptrdiff_t i = capacity; i < capacity + kGuardBytes; ++i)
         EXPECT_EQ(dst[i], kGuard) << "written past the capacity at " << i;
-    }
     return std::string(dst.begin(), dst.begin() + count);
 }
 

@@ -69,7 +69,7 @@ struct SearchCase {
     Sel selection;
     std::string find;
     int flags;
-    std::optional<Sel> hit; // none: message 10004 and the selection unchanged
+    std::optional<Sel> hit; // none: IDS_SEARCH_END and the selection unchanged
 };
 
 TEST_F(FindTest, OneSearchFollowsTheStepRule) {

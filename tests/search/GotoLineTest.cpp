@@ -20,7 +20,7 @@ std::string tenLines() {
     return text;
 }
 
-// Opens the dialog as the framework does, then types each entry and presses OK,
+// Opens the dialog as ShowModal does (InitDialog fills the field), then types each entry and presses OK,
 // until one is taken. Records the number the field showed at first.
 struct Typist {
     explicit Typist(std::vector<std::string> typed) : entries(std::move(typed)) {}

@@ -10,8 +10,7 @@
 
 namespace velto::test {
 
-std::string Sjis(std::string_view utf8)
-{
+std::string Sjis(std::string_view utf8) {
     const int size = static_cast<int>(utf8.size());
     const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
     std::wstring text(static_cast<std::size_t>(wide), L'\0');
