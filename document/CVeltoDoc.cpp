@@ -209,7 +209,7 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
     const std::ptrdiff_t n = GetFileSize(path, error);
     if (n < 0)
         giveUp(error);
-    const std::ptrdiff_t limit = edit->GetLimitText();
+    const TextPos limit = edit->GetLimitText();
     if (n > limit)
         giveUp(IDS_FILE_TOO_LARGE);
 
@@ -252,9 +252,9 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
-    const std::ptrdiff_t n = edit->GetTextLength();
+    const TextPos n = edit->GetTextLength();
     ByteBuffer text = AllocateBuffer(n + 1);
-    const std::ptrdiff_t got = edit->GetText(reinterpret_cast<char*>(text.data.get()), n + 1);
+    const TextPos got = edit->GetText(reinterpret_cast<char*>(text.data.get()), n + 1);
     if (got != n)
         giveUp(IDS_EDIT_READ_FAILED);
     text.size = n;

@@ -108,8 +108,8 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 CVeltoView::~CVeltoView() {
-    if (m_edit && !m_edit->IsBeingDeleted())
-        m_edit->Destroy();
+    if (m_edit && !m_edit->GetWindow().IsBeingDeleted())
+        m_edit->GetWindow().Destroy();
 }
 
 bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
@@ -125,9 +125,9 @@ bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
     for (const auto& key : kKeysOwnedByCommands)
         m_edit->CmdKeyClear(key.key, key.modifiers);
     ApplyWordWrap(GetSettingInt("WordWrap", 0) != 0);
-    m_edit->SetDropTarget(new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
+    m_edit->GetWindow().SetDropTarget(new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
     frame->Layout();
-    m_edit->SetFocus();
+    m_edit->GetWindow().SetFocus();
     Activate(true);
     return true;
 }
@@ -144,7 +144,7 @@ void CVeltoView::OnChangeFilename() {
 CVeltoDoc* CVeltoView::GetDocument() const { return dynamic_cast<CVeltoDoc*>(wxView::GetDocument()); }
 
 bool CVeltoView::HasSelection() const {
-    std::ptrdiff_t start = 0, end = 0;
+    TextPos start = 0, end = 0;
     m_edit->GetSel(start, end);
     return start != end;
 }
@@ -152,7 +152,8 @@ bool CVeltoView::HasSelection() const {
 wxString CVeltoView::GetLineColumnText() const {
     if (m_bWordWrap)
         return "WordWrap Mode";
-    std::ptrdiff_t column = 1, line = 1;
+    TextPos column = 1;
+    std::ptrdiff_t line = 1;
     m_edit->GetLineColumn(column, line);
     return wxString::Format(LoadString(IDS_LINE_COLUMN), static_cast<int>(line), static_cast<int>(column));
 }
@@ -241,16 +242,17 @@ void CVeltoView::ReplaceAllMatches(bool matchCase, std::string_view find, std::s
 
 void CVeltoView::OnGotoLine(wxCommandEvent&) {
     CGotoLineDlg dialog(GetFrame());
-    std::ptrdiff_t column = 1, line = 1;
+    TextPos column = 1;
+    std::ptrdiff_t line = 1;
     m_edit->GetLineColumn(column, line);
     dialog.m_nLine = static_cast<unsigned int>(line);
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
     // A line past the last one gives -1, which puts the caret at the end of the text.
-    const std::ptrdiff_t index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
+    const TextPos index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
     m_edit->SetSel(index, index);
     m_edit->ScrollCaret();
-    m_edit->SetFocus();
+    m_edit->GetWindow().SetFocus();
 }
 
 void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) { event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1); }
