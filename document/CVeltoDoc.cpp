@@ -31,7 +31,22 @@ namespace velto {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVeltoDoc, wxDocument);
 
+wxBEGIN_EVENT_TABLE(CVeltoDoc, wxDocument)
+    EVT_MENU_RANGE(ID_CONVERT_KANA, ID_CONVERT_TAG_LOWER, CVeltoDoc::OnConvert)
+wxEND_EVENT_TABLE()
+
 namespace {
+
+// The conversions of the selected text, by command.
+struct ConversionCommand {
+    int id;
+    CVeltoDoc::ConversionCode code;
+};
+constexpr ConversionCommand kConversionCommands[] = {
+    {ID_CONVERT_KANA, CVeltoDoc::kWidenKana},         {ID_CONVERT_NARROW_ALNUM, CVeltoDoc::kNarrowAlnum},
+    {ID_CONVERT_WIDEN_ALNUM, CVeltoDoc::kWidenAlnum}, {ID_CONVERT_TAG_UPPER, CVeltoDoc::kTagUpper},
+    {ID_CONVERT_TAG_LOWER, CVeltoDoc::kTagLower},
+};
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -273,6 +288,12 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     }
     if (!written)
         giveUp(error);
+}
+
+void CVeltoDoc::OnConvert(wxCommandEvent& event) {
+    for (const auto& command : kConversionCommands)
+        if (command.id == event.GetId())
+            ConvertSelection(command.code);
 }
 
 int CVeltoDoc::ConvertSelection(int code) {

@@ -10,7 +10,6 @@
 #include <wx/print.h>
 #include <wx/utils.h>
 
-#include "document/CVeltoDoc.h"
 #include "editor/CFindDlg.h"
 #include "editor/CFontDlg.h"
 #include "editor/CGotoLineDlg.h"
@@ -78,11 +77,6 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(ID_BACK_COLOR, CVeltoView::OnChooseBackColor)
     EVT_MENU(ID_RESET_APPEARANCE, CVeltoView::OnResetAppearance)
     EVT_MENU_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnTimeStyle)
-    EVT_MENU(ID_CONVERT_KANA, CVeltoView::OnWidenKana)
-    EVT_MENU(ID_CONVERT_NARROW_ALNUM, CVeltoView::OnNarrowAlnum)
-    EVT_MENU(ID_CONVERT_WIDEN_ALNUM, CVeltoView::OnWidenAlnum)
-    EVT_MENU(ID_CONVERT_TAG_UPPER, CVeltoView::OnTagUpper)
-    EVT_MENU(ID_CONVERT_TAG_LOWER, CVeltoView::OnTagLower)
     EVT_MENU(wxID_FIND, CVeltoView::OnEditFind)
     EVT_MENU(wxID_REPLACE, CVeltoView::OnEditReplace)
     EVT_MENU(ID_GOTO_LINE, CVeltoView::OnGotoLine)
@@ -140,8 +134,6 @@ void CVeltoView::OnChangeFilename() {
     if (auto* frame = wxDynamicCast(GetFrame(), wxFrame))
         frame->SetTitle(GetDocumentManager()->MakeFrameTitle(GetDocument()));
 }
-
-CVeltoDoc* CVeltoView::GetDocument() const { return dynamic_cast<CVeltoDoc*>(wxView::GetDocument()); }
 
 bool CVeltoView::HasSelection() const {
     TextPos start = 0, end = 0;
@@ -214,12 +206,6 @@ void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
     if (const char* style = timeStyleOf(event.GetId()))
         m_edit->SetTimeStyle(style);
 }
-
-void CVeltoView::OnWidenKana(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenKana); }
-void CVeltoView::OnNarrowAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kNarrowAlnum); }
-void CVeltoView::OnWidenAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenAlnum); }
-void CVeltoView::OnTagUpper(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagUpper); }
-void CVeltoView::OnTagLower(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagLower); }
 
 void CVeltoView::OnEditFind(wxCommandEvent&) { OpenFindDialog(true); }
 void CVeltoView::OnEditReplace(wxCommandEvent&) { OpenFindDialog(false); }
