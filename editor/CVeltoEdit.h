@@ -25,7 +25,8 @@ namespace velto {
 class CompositionView;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
-// text against the control's UTF-8 or edit it as typing does. Only tests define it.
+// text against the control's UTF-8 or edit it as typing does. Only tests and
+// benchmarks define it.
 struct EditControlAccess;
 
 class CVeltoEdit : private wxStyledTextCtrl {

@@ -119,7 +119,8 @@ bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
     for (const auto& key : kKeysOwnedByCommands)
         m_edit->CmdKeyClear(key.key, key.modifiers);
     ApplyWordWrap(GetSettingInt("WordWrap", 0) != 0);
-    m_edit->GetWindow().SetDropTarget(new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
+    m_edit->GetWindow().SetDropTarget(
+        new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
     frame->Layout();
     m_edit->GetWindow().SetFocus();
     Activate(true);

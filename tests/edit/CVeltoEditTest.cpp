@@ -36,8 +36,12 @@ static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextAreaBase*>);
 
 unsigned int systemRgb(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0xFFFFFF; }
 bool stored(const char* key) { return wxConfigBase::Get()->HasEntry(wxString("/LastStatus/") + key); }
-unsigned int backOf(CVeltoEdit& edit) { return Control(edit).StyleGetBackground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF; }
-unsigned int foreOf(CVeltoEdit& edit) { return Control(edit).StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF; }
+unsigned int backOf(CVeltoEdit& edit) {
+    return Control(edit).StyleGetBackground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF;
+}
+unsigned int foreOf(CVeltoEdit& edit) {
+    return Control(edit).StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF;
+}
 
 TEST_F(EditTest, FirstStartWithAnEmptyStore) {
     auto* edit = new CVeltoEdit;
@@ -308,7 +312,8 @@ protected:
 TEST_F(EditTest, ContextMenuOnTheRightButtonRelease) {
     auto* edit = MakeEdit<RecordingEdit>();
     m_frame->Show();
-    wxContextMenuEvent toolkitMenu(wxEVT_CONTEXT_MENU, edit->GetWindow().GetId(), edit->GetWindow().ClientToScreen(wxPoint(10, 12)));
+    wxContextMenuEvent toolkitMenu(wxEVT_CONTEXT_MENU, edit->GetWindow().GetId(),
+                                   edit->GetWindow().ClientToScreen(wxPoint(10, 12)));
     edit->GetWindow().GetEventHandler()->ProcessEvent(toolkitMenu); // the toolkit's, on the press
     EXPECT_EQ(edit->shown, 0);
 

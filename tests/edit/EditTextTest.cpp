@@ -107,7 +107,8 @@ TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
     for (int step = 0; step < 300; ++step) {
         const int total = Control(*edit).GetTextLength();
         const int action = static_cast<int>(random() % 10);
-        const int at = EditControlAccess::ControlFromWorking(*edit, static_cast<TextPos>(random() % (edit->GetTextLength() + 1)));
+        const int at =
+            EditControlAccess::ControlFromWorking(*edit, static_cast<TextPos>(random() % (edit->GetTextLength() + 1)));
         if (action < 5) {
             Control(*edit).InsertText(at, wxString::FromUTF8(inserts[random() % 7]));
         } else if (action < 8 && at < total) {
