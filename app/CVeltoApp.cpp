@@ -197,7 +197,7 @@ void CVeltoApp::OnStartCalculator(wxCommandEvent&) {
 
 void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
     CVeltoView* view = m_mainFrame ? m_mainFrame->GetEditorView() : nullptr;
-    CVeltoDoc* doc = view ? view->GetDocument() : nullptr;
+    auto* doc = view ? dynamic_cast<CVeltoDoc*>(view->GetDocument()) : nullptr;
     if (!doc)
         return;
     if (doc->IsModified()) {

@@ -31,7 +31,22 @@ namespace velto {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVeltoDoc, wxDocument);
 
+wxBEGIN_EVENT_TABLE(CVeltoDoc, wxDocument)
+    EVT_MENU_RANGE(ID_CONVERT_KANA, ID_CONVERT_TAG_LOWER, CVeltoDoc::OnConvert)
+wxEND_EVENT_TABLE()
+
 namespace {
+
+// The conversions of the selected text, by command.
+struct ConversionCommand {
+    int id;
+    CVeltoDoc::ConversionCode code;
+};
+constexpr ConversionCommand kConversionCommands[] = {
+    {ID_CONVERT_KANA, CVeltoDoc::kWidenKana},         {ID_CONVERT_NARROW_ALNUM, CVeltoDoc::kNarrowAlnum},
+    {ID_CONVERT_WIDEN_ALNUM, CVeltoDoc::kWidenAlnum}, {ID_CONVERT_TAG_UPPER, CVeltoDoc::kTagUpper},
+    {ID_CONVERT_TAG_LOWER, CVeltoDoc::kTagLower},
+};
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -199,7 +214,7 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
     const std::ptrdiff_t n = GetFileSize(path, error);
     if (n < 0)
         giveUp(error);
-    const std::ptrdiff_t limit = edit->GetLimitText();
+    const TextPos limit = edit->GetLimitText();
     if (n > limit)
         giveUp(IDS_FILE_TOO_LARGE);
 
@@ -242,9 +257,9 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
-    const std::ptrdiff_t n = edit->GetTextLength();
+    const TextPos n = edit->GetTextLength();
     ByteBuffer text = AllocateBuffer(n + 1);
-    const std::ptrdiff_t got = edit->GetText(reinterpret_cast<char*>(text.data.get()), n + 1);
+    const TextPos got = edit->GetText(reinterpret_cast<char*>(text.data.get()), n + 1);
     if (got != n)
         giveUp(IDS_EDIT_READ_FAILED);
     text.size = n;
@@ -256,6 +271,12 @@ void CVeltoDoc::WriteText(const wxString& path, int format) {
     FileError error;
     if (!ReplaceFileContents(path, bytes.data.get(), bytes.size, error))
         giveUp(error);
+}
+
+void CVeltoDoc::OnConvert(wxCommandEvent& event) {
+    for (const auto& command : kConversionCommands)
+        if (command.id == event.GetId())
+            ConvertSelection(command.code);
 }
 
 int CVeltoDoc::ConvertSelection(int code) {

@@ -52,7 +52,12 @@ protected:
     bool DoSaveDocument(const wxString& path) override;
 
 private:
+    // The conversion commands come here from the view, which hands every event to
+    // its document first.
+    void OnConvert(wxCommandEvent& event);
+
     wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);
+    wxDECLARE_EVENT_TABLE();
 };
 
 } // namespace velto

@@ -22,6 +22,7 @@
 #include "res/CommandIds.h"
 
 namespace velto {
+
 namespace {
 
 // Scintilla's SCI_SETSEL: anchor and caret in one step (wx's SetSelection sets
@@ -36,7 +37,7 @@ constexpr std::size_t kPieceUtf8 = 2048;
 // SetText converts and appends this many working bytes at a time.
 constexpr std::size_t kSetTextChunk = 1 << 20;
 
-constexpr std::ptrdiff_t kControlDefaultLimit = 65536;
+constexpr TextPos kControlDefaultLimit = 65536;
 
 wxColour colourOf(unsigned int value) {
     wxColour colour;
@@ -99,7 +100,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     }
     // Read as unsigned: a stored 0x80000000 and above is a limit beyond the bound.
     const auto stored = static_cast<std::uint32_t>(limit);
-    LimitText(stored > static_cast<std::uint32_t>(kMaxLimit) ? kMaxLimit : static_cast<std::ptrdiff_t>(stored));
+    LimitText(stored > static_cast<std::uint32_t>(kMaxLimit) ? kMaxLimit : static_cast<TextPos>(stored));
 
     // A stored size or weight outside what can be drawn is drawn at the bound, and
     // the store keeps what it holds until the user chooses a font.
@@ -119,7 +120,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     SetFontColor(text);
 
     m_strTimeStyle = GetSettingString(kTimeStyle);
-    m_composition = std::make_unique<CompositionView>(*this);
+    m_composition = std::make_unique<CompositionView>(static_cast<wxStyledTextCtrl&>(*this));
     return true;
 }
 
@@ -171,7 +172,7 @@ bool CVeltoEdit::SetText(std::string_view text) {
     return true;
 }
 
-std::ptrdiff_t CVeltoEdit::GetText(char* buffer, std::ptrdiff_t size) const {
+TextPos CVeltoEdit::GetText(char* buffer, TextPos size) const {
     if (!buffer || size <= 0)
         return 0;
     const auto length = static_cast<std::size_t>(m_index->TotalUtf8());
@@ -181,17 +182,17 @@ std::ptrdiff_t CVeltoEdit::GetText(char* buffer, std::ptrdiff_t size) const {
         written = Utf8ToSjis(std::string_view(utf8, length), buffer, static_cast<std::size_t>(size - 1));
     }
     buffer[written] = '\0';
-    return static_cast<std::ptrdiff_t>(written);
+    return static_cast<TextPos>(written);
 }
 
 std::string CVeltoEdit::GetText() const {
     std::string text(static_cast<std::size_t>(m_index->TotalWork()), '\0');
-    const std::ptrdiff_t got = GetText(text.data(), static_cast<std::ptrdiff_t>(text.size()) + 1);
+    const TextPos got = GetText(text.data(), static_cast<TextPos>(text.size()) + 1);
     text.resize(static_cast<std::size_t>(got));
     return text;
 }
 
-std::ptrdiff_t CVeltoEdit::GetTextLength() const { return m_index->TotalWork(); }
+TextPos CVeltoEdit::GetTextLength() const { return m_index->TotalWork(); }
 
 bool CVeltoEdit::ClearText() {
     SetText(std::string_view());
@@ -201,7 +202,7 @@ bool CVeltoEdit::ClearText() {
 
 // --- positions --------------------------------------------------------------
 
-std::ptrdiff_t CVeltoEdit::WorkingFromControl(int pos) const {
+TextPos CVeltoEdit::WorkingFromControl(int pos) const {
     const std::int64_t p = std::clamp<std::int64_t>(pos, 0, m_index->TotalUtf8());
     const WorkingTextIndex::Location at = m_index->FindByUtf8(p);
     if (p <= at.utf8Start)
@@ -210,10 +211,10 @@ std::ptrdiff_t CVeltoEdit::WorkingFromControl(int pos) const {
         return at.workStart + at.piece.work;
     const int length = static_cast<int>(p - at.utf8Start);
     const char* utf8 = GetRangePointer(static_cast<int>(at.utf8Start), length);
-    return at.workStart + static_cast<std::ptrdiff_t>(WorkingLength(std::string_view(utf8, length)));
+    return at.workStart + static_cast<TextPos>(WorkingLength(std::string_view(utf8, length)));
 }
 
-int CVeltoEdit::ControlFromWorking(std::ptrdiff_t pos) const {
+int CVeltoEdit::ControlFromWorking(TextPos pos) const {
     const std::int64_t w = std::clamp<std::int64_t>(pos, 0, m_index->TotalWork());
     const WorkingTextIndex::Location at = m_index->FindByWork(w);
     if (w <= at.workStart)
@@ -363,13 +364,13 @@ void CVeltoEdit::IndexDeleted(int pos, int length) {
 
 // --- selection and editing --------------------------------------------------
 
-void CVeltoEdit::GetSel(std::ptrdiff_t& start, std::ptrdiff_t& end) const {
+void CVeltoEdit::GetSel(TextPos& start, TextPos& end) const {
     start = WorkingFromControl(GetSelectionStart());
     end = WorkingFromControl(GetSelectionEnd());
 }
 
-void CVeltoEdit::SetSel(std::ptrdiff_t start, std::ptrdiff_t end) {
-    const std::ptrdiff_t total = GetTextLength();
+void CVeltoEdit::SetSel(TextPos start, TextPos end) {
+    const TextPos total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
     if (start < 0)
@@ -396,8 +397,8 @@ bool CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
     return true;
 }
 
-std::ptrdiff_t CVeltoEdit::ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end, std::string_view text, bool canUndo) {
-    const std::ptrdiff_t before = GetTextLength();
+TextPos CVeltoEdit::ReplaceRange(TextPos start, TextPos end, std::string_view text, bool canUndo) {
+    const TextPos before = GetTextLength();
     if (ReplaceControlRange(ControlFromWorking(start), ControlFromWorking(end), text, canUndo) < 0)
         return -1;
     // The inserted text ends where the range ended, moved by what the text grew.
@@ -405,7 +406,7 @@ std::ptrdiff_t CVeltoEdit::ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end
 }
 
 int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, bool canUndo) {
-    const std::ptrdiff_t selected = WorkingFromControl(to) - WorkingFromControl(from);
+    const TextPos selected = WorkingFromControl(to) - WorkingFromControl(from);
     if (!FitsWithin(static_cast<std::int64_t>(text.size()), selected)) {
         TellTextLimit();
         return -1;
@@ -431,12 +432,12 @@ int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, boo
     return from + static_cast<int>(utf8.size());
 }
 
-std::ptrdiff_t CVeltoEdit::LineFromChar(std::ptrdiff_t pos) const {
+std::ptrdiff_t CVeltoEdit::LineFromChar(TextPos pos) const {
     const int at = pos < 0 ? GetSelectionStart() : ControlFromWorking(pos);
     return LineFromPosition(at);
 }
 
-std::ptrdiff_t CVeltoEdit::LineIndex(std::ptrdiff_t line) const {
+TextPos CVeltoEdit::LineIndex(std::ptrdiff_t line) const {
     if (line == -1)
         line = LineFromPosition(GetCurrentPos());
     if (line < 0 || line >= GetLineCount())
@@ -457,18 +458,18 @@ void CVeltoEdit::SetModify(bool modified) {
     }
 }
 
-void CVeltoEdit::LimitText(std::ptrdiff_t limit) {
+void CVeltoEdit::LimitText(TextPos limit) {
     if (limit <= 0)
         limit = kControlDefaultLimit;
     m_limit = std::min(limit, kMaxLimit);
 }
 
-std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::ptrdiff_t maxPos, std::string_view what,
-                                    std::ptrdiff_t* matchEnd) {
-    const std::ptrdiff_t total = GetTextLength();
+TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std::string_view what,
+                             TextPos* matchEnd) {
+    const TextPos total = GetTextLength();
     if (maxPos < 0 || maxPos > total)
         maxPos = total;
-    minPos = std::clamp<std::ptrdiff_t>(minPos, 0, total);
+    minPos = std::clamp<TextPos>(minPos, 0, total);
     const std::string utf8 = SjisToUtf8(what);
     if (utf8.empty() || minPos > maxPos)
         return -1;
@@ -485,29 +486,28 @@ std::ptrdiff_t CVeltoEdit::FindText(bool matchCase, std::ptrdiff_t minPos, std::
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)
         return -1;
-    const std::ptrdiff_t start = WorkingFromControl(found);
+    const TextPos start = WorkingFromControl(found);
     if (matchEnd) {
         // The match's own length, rather than a second walk from its piece's start.
         const char* match = GetRangePointer(found, endUtf8 - found);
-        *matchEnd = start + static_cast<std::ptrdiff_t>(
+        *matchEnd = start + static_cast<TextPos>(
                                 WorkingLength(std::string_view(match, static_cast<std::size_t>(endUtf8 - found))));
     }
     return start;
 }
 
-std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& pageRect, std::ptrdiff_t start,
-                                       std::ptrdiff_t end) {
+TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& pageRect, TextPos start, TextPos end) {
     return FormatRange(render, dc, pageRect, pageRect, start, end);
 }
 
-std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
-                                       std::ptrdiff_t start, std::ptrdiff_t end) {
+TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
+                                TextPos start, TextPos end) {
     return FormatRange(render, dc, dc, renderRect, pageRect, start, end);
 }
 
-std::ptrdiff_t CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect,
-                                       const wxRect& pageRect, std::ptrdiff_t start, std::ptrdiff_t end) {
-    const std::ptrdiff_t total = GetTextLength();
+TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect,
+                                const wxRect& pageRect, TextPos start, TextPos end) {
+    const TextPos total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
     const int next = wxStyledTextCtrl::FormatRange(render, ControlFromWorking(start), ControlFromWorking(end), &dc,
@@ -625,7 +625,7 @@ void CVeltoEdit::ResetAppearance() {
 
 // --- editing operations -----------------------------------------------------
 
-void CVeltoEdit::GetLineColumn(std::ptrdiff_t& column, std::ptrdiff_t& line) const {
+void CVeltoEdit::GetLineColumn(TextPos& column, std::ptrdiff_t& line) const {
     const int start = GetSelectionStart();
     const int line0 = LineFromPosition(start);
     column = WorkingFromControl(start) - WorkingFromControl(PositionFromLine(line0)) + 1;

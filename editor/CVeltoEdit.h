@@ -1,7 +1,9 @@
 #pragma once
 // The one editing surface. It holds the document's text; every position, length
-// and limit it takes or gives is a byte offset into the working text (Shift_JIS,
-// CR LF breaks), whatever the control keeps inside.
+// and limit it takes or gives is a TextPos, a byte offset into the working text,
+// whatever the control keeps inside. The control is a private base: its own
+// members count UTF-8 bytes, so none of them is reachable through a CVeltoEdit
+// except the few below that take no position.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <wx/font.h>
 #include <wx/stc/stc.h>
 
+#include "editor/TextPos.h"
 #include "platform/LogFont.h"
 
 class wxDC;
@@ -21,14 +24,18 @@ namespace velto {
 
 class CompositionView;
 class WorkingTextIndex;
+// Reaches the control itself, in its own units: for tests that check the working
+// text against the control's UTF-8 or edit it as typing does. Only tests and
+// benchmarks define it.
+struct EditControlAccess;
 
-class CVeltoEdit : public wxStyledTextCtrl {
+class CVeltoEdit : private wxStyledTextCtrl {
 public:
     static constexpr unsigned int kNoColor = 0xFEFFFFFF;
-    static constexpr std::ptrdiff_t kDefaultLimit = 1048576;
+    static constexpr TextPos kDefaultLimit = 1048576;
     // The largest limit the control accepts: its UTF-8 (up to three bytes for one
     // working byte) must stay within its 32-bit positions.
-    static constexpr std::ptrdiff_t kMaxLimit = 512 * 1048576;
+    static constexpr TextPos kMaxLimit = 512 * 1048576;
 
     CVeltoEdit();
     ~CVeltoEdit() override;
@@ -36,19 +43,41 @@ public:
     // Creates the window and applies the stored limit, font, colours and time style.
     bool Create(wxWindow* parent, wxWindowID id);
 
+    // The control as a window, for what any window does: layout, focus, a drop
+    // target, events, keys. wxWindow counts no text positions.
+    wxWindow& GetWindow() { return *this; }
+    const wxWindow& GetWindow() const { return *this; }
+
+    // The control's own members that take and give no position.
+    using wxStyledTextCtrl::CanUndo;
+    using wxStyledTextCtrl::Undo;
+    using wxStyledTextCtrl::Clear;
+    using wxStyledTextCtrl::CmdKeyClear;
+    using wxStyledTextCtrl::SetWrapMode;
+    using wxStyledTextCtrl::GetWrapMode;
+    // Printing: the layout of the printed text.
+    using wxStyledTextCtrl::SetPrintWrapMode;
+    using wxStyledTextCtrl::SetPrintColourMode;
+    using wxStyledTextCtrl::SetPrintMagnification;
+    // Dragging over and dropping on the control, at window coordinates.
+    using wxStyledTextCtrl::DoDragEnter;
+    using wxStyledTextCtrl::DoDragOver;
+    using wxStyledTextCtrl::DoDragLeave;
+    using wxStyledTextCtrl::DoDropText;
+
     // Whole-text access in working-text bytes. SetText empties the undo history and
     // leaves the text not modified, as a load does.
     bool SetText(std::string_view text);
     // Copies at most size - 1 bytes (never half a character) and a NUL into buffer;
     // returns the bytes copied.
-    std::ptrdiff_t GetText(char* buffer, std::ptrdiff_t size) const;
+    TextPos GetText(char* buffer, TextPos size) const;
     std::string GetText() const;
-    std::ptrdiff_t GetTextLength() const;
+    TextPos GetTextLength() const;
     virtual bool ClearText(); // empty text, modified flag cleared; always true
 
     // Selection: (0, -1) selects all, (-1, -1) puts the caret at the end.
-    void GetSel(std::ptrdiff_t& start, std::ptrdiff_t& end) const;
-    void SetSel(std::ptrdiff_t start, std::ptrdiff_t end);
+    void GetSel(TextPos& start, TextPos& end) const;
+    void SetSel(TextPos start, TextPos end);
     std::string GetSelText() const;
     // Replaces the selection, caret after it, as one undo step. canUndo false leaves
     // no undo step and empties the undo history (an older step could no longer be
@@ -59,10 +88,10 @@ public:
     // The same for [start, end), the caret and the view left where they are; returns
     // the position after the inserted text, or -1 when it was refused. Setting no
     // selection on the way spares the toolkit's primary selection and a scroll per call.
-    std::ptrdiff_t ReplaceRange(std::ptrdiff_t start, std::ptrdiff_t end, std::string_view text, bool canUndo);
+    TextPos ReplaceRange(TextPos start, TextPos end, std::string_view text, bool canUndo);
 
-    std::ptrdiff_t LineFromChar(std::ptrdiff_t pos) const;  // -1: line of the selection start
-    std::ptrdiff_t LineIndex(std::ptrdiff_t line) const;    // first position, -1 past the end; -1: the caret's line
+    std::ptrdiff_t LineFromChar(TextPos pos) const; // -1: line of the selection start
+    TextPos LineIndex(std::ptrdiff_t line) const;   // first position, -1 past the end; -1: the caret's line
     void ScrollCaret();
 
     bool GetModify() const;
@@ -71,33 +100,29 @@ public:
     void MarkDirty() override { SetModify(true); }
     void DiscardEdits() override { SetModify(false); }
 
-    std::ptrdiff_t GetLimitText() const { return m_limit; }
+    TextPos GetLimitText() const { return m_limit; }
     // Whether replacing `removed` bytes of the text with `inserted` bytes keeps it
     // within the limit.
-    bool HasRoomFor(std::ptrdiff_t removed, std::ptrdiff_t inserted) const { return FitsWithin(inserted, removed); }
+    bool HasRoomFor(TextPos removed, TextPos inserted) const { return FitsWithin(inserted, removed); }
     // 0 or less: 65536, as the control's default; above kMaxLimit: kMaxLimit.
-    void LimitText(std::ptrdiff_t limit);
+    void LimitText(TextPos limit);
 
     // Searches [minPos, maxPos) (maxPos -1: to the end) forward; returns the match
     // start or -1 and sets *matchEnd. A minPos inside a double-byte character
     // starts at the character after it.
-    std::ptrdiff_t FindText(bool matchCase, std::ptrdiff_t minPos, std::ptrdiff_t maxPos, std::string_view what,
-                            std::ptrdiff_t* matchEnd = nullptr);
+    TextPos FindText(bool matchCase, TextPos minPos, TextPos maxPos, std::string_view what,
+                     TextPos* matchEnd = nullptr);
 
     // Renders [start, end) on dc within pageRect (device units) and returns the first
     // position not drawn; render false only measures.
-    std::ptrdiff_t FormatRange(bool render, wxDC& dc, const wxRect& pageRect, std::ptrdiff_t start, std::ptrdiff_t end);
+    TextPos FormatRange(bool render, wxDC& dc, const wxRect& pageRect, TextPos start, TextPos end);
     // The same with the printable area (renderRect) inside the whole page (pageRect).
-    std::ptrdiff_t FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
-                               std::ptrdiff_t start, std::ptrdiff_t end);
+    TextPos FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect, TextPos start,
+                        TextPos end);
     // The same, measuring the text on `target` and drawing it on `dc`, both in the
     // same logical units.
-    std::ptrdiff_t FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect, const wxRect& pageRect,
-                               std::ptrdiff_t start, std::ptrdiff_t end);
-
-    // Position conversion between working-text offsets and the control's own.
-    std::ptrdiff_t WorkingFromControl(int pos) const;
-    int ControlFromWorking(std::ptrdiff_t pos) const; // inside a double-byte character: its start
+    TextPos FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect, const wxRect& pageRect,
+                        TextPos start, TextPos end);
 
     // Appearance.
     void ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName);
@@ -111,7 +136,7 @@ public:
     const wxFont& GetEditFont() const { return m_font; }
 
     // Editing operations.
-    void GetLineColumn(std::ptrdiff_t& column, std::ptrdiff_t& line) const; // both from 1
+    void GetLineColumn(TextPos& column, std::ptrdiff_t& line) const; // both from 1
     wxString GetTimeStyle() const { return m_strTimeStyle; }
     void SetTimeStyle(const wxString& style);
     void InsertDateTime();
@@ -132,6 +157,12 @@ protected:
     virtual void ShowContextMenu(wxWindow& owner, wxMenu& menu, const wxPoint& screenPos);
 
 private:
+    friend struct EditControlAccess;
+
+    // Position conversion between working-text offsets and the control's own.
+    TextPos WorkingFromControl(int pos) const;
+    int ControlFromWorking(TextPos pos) const; // inside a double-byte character: its start
+
     void OnRButtonUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
@@ -162,7 +193,7 @@ private:
 
     std::unique_ptr<WorkingTextIndex> m_index;
     std::unique_ptr<CompositionView> m_composition;
-    std::ptrdiff_t m_limit = kDefaultLimit;
+    TextPos m_limit = kDefaultLimit;
     LogFont m_logFont;               // the description m_font was made from
     bool m_forcedModified = false;   // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false;     // our own insertions: working text already, within the limit

@@ -118,8 +118,8 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
 }
 
 void CVeltoPrintout::OnPrint(int page, bool render) {
-    const std::ptrdiff_t first = m_aPageFirstChar[page - 1];
-    const std::ptrdiff_t next = FormatPage(render, first, -1);
+    const TextPos first = m_aPageFirstChar[page - 1];
+    const TextPos next = FormatPage(render, first, -1);
     // A page that takes nothing (shorter than one line) would never end the job:
     // it is the last one.
     if (next >= m_edit.GetTextLength() || next <= first) {
@@ -134,7 +134,7 @@ void CVeltoPrintout::OnPrint(int page, bool render) {
         m_aPageFirstChar.push_back(next);
 }
 
-std::ptrdiff_t CVeltoPrintout::FormatPage(bool render, std::ptrdiff_t first, std::ptrdiff_t last) {
+TextPos CVeltoPrintout::FormatPage(bool render, TextPos first, TextPos last) {
     const wxRect paper = LogicalFromTwips(GetPaperRect());
     const wxRect printable = LogicalFromTwips(GetPrintableRect());
     wxDC* dc = GetDC();

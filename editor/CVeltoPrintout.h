@@ -2,12 +2,13 @@
 // One print or preview job of the editor's text: the control lays the text out one
 // page at a time, and the start of every page is remembered as it is found, so no
 // page count is needed up front and no page is laid out twice.
-#include <cstddef>
 #include <functional>
 #include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/prntbase.h>
+
+#include "editor/TextPos.h"
 
 namespace velto {
 
@@ -35,7 +36,7 @@ public:
     bool OnPrintPage(int page) override;
 
     // Where the pages known so far start, as working-text positions.
-    const std::vector<std::ptrdiff_t>& GetPageStarts() const { return m_aPageFirstChar; }
+    const std::vector<TextPos>& GetPageStarts() const { return m_aPageFirstChar; }
     // The last page, once the layout has reached the end of the text; 0 before.
     int GetLastPage() const { return m_nLastPage; }
     wxRect GetPaperRect() const;     // (0, 0, paper width, paper height), twips
@@ -52,7 +53,7 @@ public:
 protected:
     // Lays out (render false) or prints the page that starts at `first`, up to
     // `last` (-1: the end of the text); returns the first position not printed.
-    virtual std::ptrdiff_t FormatPage(bool render, std::ptrdiff_t first, std::ptrdiff_t last);
+    virtual TextPos FormatPage(bool render, TextPos first, TextPos last);
 
 private:
     struct Margins {
@@ -73,7 +74,7 @@ private:
     const bool m_bWordWrap;
     bool m_bCountPagesFirst = false;
 
-    std::vector<std::ptrdiff_t> m_aPageFirstChar;
+    std::vector<TextPos> m_aPageFirstChar;
     wxSize m_sizePrintPaper;    // twips
     Margins m_rectPrintMargins; // twips
     int m_nLastPage = 0;

@@ -10,7 +10,6 @@
 #include <wx/print.h>
 #include <wx/utils.h>
 
-#include "document/CVeltoDoc.h"
 #include "editor/CFindDlg.h"
 #include "editor/CFontDlg.h"
 #include "editor/CGotoLineDlg.h"
@@ -79,11 +78,6 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(ID_BACK_COLOR, CVeltoView::OnChooseBackColor)
     EVT_MENU(ID_RESET_APPEARANCE, CVeltoView::OnResetAppearance)
     EVT_MENU_RANGE(ID_TIME_STYLE_1, ID_TIME_STYLE_3, CVeltoView::OnTimeStyle)
-    EVT_MENU(ID_CONVERT_KANA, CVeltoView::OnWidenKana)
-    EVT_MENU(ID_CONVERT_NARROW_ALNUM, CVeltoView::OnNarrowAlnum)
-    EVT_MENU(ID_CONVERT_WIDEN_ALNUM, CVeltoView::OnWidenAlnum)
-    EVT_MENU(ID_CONVERT_TAG_UPPER, CVeltoView::OnTagUpper)
-    EVT_MENU(ID_CONVERT_TAG_LOWER, CVeltoView::OnTagLower)
     EVT_MENU(wxID_FIND, CVeltoView::OnEditFind)
     EVT_MENU(wxID_REPLACE, CVeltoView::OnEditReplace)
     EVT_MENU(ID_GOTO_LINE, CVeltoView::OnGotoLine)
@@ -109,8 +103,8 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 CVeltoView::~CVeltoView() {
-    if (m_edit && !m_edit->IsBeingDeleted())
-        m_edit->Destroy();
+    if (m_edit && !m_edit->GetWindow().IsBeingDeleted())
+        m_edit->GetWindow().Destroy();
 }
 
 bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
@@ -126,9 +120,10 @@ bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
     for (const auto& key : kKeysOwnedByCommands)
         m_edit->CmdKeyClear(key.key, key.modifiers);
     ApplyWordWrap(GetSettingInt(kWordWrap) != 0);
-    m_edit->SetDropTarget(new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
+    m_edit->GetWindow().SetDropTarget(
+        new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
     frame->Layout();
-    m_edit->SetFocus();
+    m_edit->GetWindow().SetFocus();
     Activate(true);
     return true;
 }
@@ -142,10 +137,8 @@ void CVeltoView::OnChangeFilename() {
         frame->SetTitle(GetDocumentManager()->MakeFrameTitle(GetDocument()));
 }
 
-CVeltoDoc* CVeltoView::GetDocument() const { return dynamic_cast<CVeltoDoc*>(wxView::GetDocument()); }
-
 bool CVeltoView::HasSelection() const {
-    std::ptrdiff_t start = 0, end = 0;
+    TextPos start = 0, end = 0;
     m_edit->GetSel(start, end);
     return start != end;
 }
@@ -153,7 +146,8 @@ bool CVeltoView::HasSelection() const {
 wxString CVeltoView::GetLineColumnText() const {
     if (m_bWordWrap)
         return LoadString(IDS_WORD_WRAP_MODE);
-    std::ptrdiff_t column = 1, line = 1;
+    TextPos column = 1;
+    std::ptrdiff_t line = 1;
     m_edit->GetLineColumn(column, line);
     return wxString::Format(LoadString(IDS_LINE_COLUMN), static_cast<int>(line), static_cast<int>(column));
 }
@@ -215,12 +209,6 @@ void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
         m_edit->SetTimeStyle(style);
 }
 
-void CVeltoView::OnWidenKana(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenKana); }
-void CVeltoView::OnNarrowAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kNarrowAlnum); }
-void CVeltoView::OnWidenAlnum(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kWidenAlnum); }
-void CVeltoView::OnTagUpper(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagUpper); }
-void CVeltoView::OnTagLower(wxCommandEvent&) { GetDocument()->ConvertSelection(CVeltoDoc::kTagLower); }
-
 void CVeltoView::OnEditFind(wxCommandEvent&) { OpenFindDialog(true); }
 void CVeltoView::OnEditReplace(wxCommandEvent&) { OpenFindDialog(false); }
 
@@ -242,16 +230,17 @@ void CVeltoView::ReplaceAllMatches(bool matchCase, std::string_view find, std::s
 
 void CVeltoView::OnGotoLine(wxCommandEvent&) {
     CGotoLineDlg dialog(GetFrame());
-    std::ptrdiff_t column = 1, line = 1;
+    TextPos column = 1;
+    std::ptrdiff_t line = 1;
     m_edit->GetLineColumn(column, line);
     dialog.m_nLine = static_cast<unsigned int>(line);
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
     // A line past the last one gives -1, which puts the caret at the end of the text.
-    const std::ptrdiff_t index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
+    const TextPos index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
     m_edit->SetSel(index, index);
     m_edit->ScrollCaret();
-    m_edit->SetFocus();
+    m_edit->GetWindow().SetFocus();
 }
 
 void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) { event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1); }

@@ -8,7 +8,6 @@
 
 namespace velto {
 
-class CVeltoDoc;
 class CVeltoEdit;
 class CVeltoPrintout;
 
@@ -21,7 +20,6 @@ public:
     void OnDraw(wxDC* dc) override;
     void OnChangeFilename() override;
 
-    CVeltoDoc* GetDocument() const;
     virtual CVeltoEdit* GetEditCtrl() const { return m_edit; }
 
     bool IsWordWrap() const { return m_bWordWrap; }
@@ -50,11 +48,6 @@ private:
     void OnChooseBackColor(wxCommandEvent&);
     void OnResetAppearance(wxCommandEvent&);
     void OnTimeStyle(wxCommandEvent& event);
-    void OnWidenKana(wxCommandEvent&);
-    void OnNarrowAlnum(wxCommandEvent&);
-    void OnWidenAlnum(wxCommandEvent&);
-    void OnTagUpper(wxCommandEvent&);
-    void OnTagLower(wxCommandEvent&);
     void OnEditFind(wxCommandEvent&);
     void OnEditReplace(wxCommandEvent&);
     void OnGotoLine(wxCommandEvent&);

@@ -29,7 +29,7 @@ wxDragResult EditDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
 
 bool EditDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
     m_edit->DoDragLeave();
-    m_edit->CallAfter([onFiles = m_onFiles, files] { onFiles(files); });
+    m_edit->GetWindow().CallAfter([onFiles = m_onFiles, files] { onFiles(files); });
     return true;
 }
 

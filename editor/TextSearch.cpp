@@ -1,7 +1,6 @@
 #include "editor/TextSearch.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include <wx/utils.h>
 
@@ -12,19 +11,19 @@
 namespace velto {
 namespace {
 
-void selectHit(CVeltoEdit& edit, std::ptrdiff_t start, std::ptrdiff_t end) {
+void selectHit(CVeltoEdit& edit, TextPos start, TextPos end) {
     edit.SetSel(start, end);
     edit.ScrollCaret();
-    edit.SetFocus();
+    edit.GetWindow().SetFocus();
 }
 
 // The growth of the text if every match from `start` on were replaced.
-std::ptrdiff_t growthOfReplaceAll(CVeltoEdit& edit, bool matchCase, std::string_view find, std::ptrdiff_t replaceLength,
-                                  std::ptrdiff_t start) {
-    std::ptrdiff_t growth = 0;
+TextPos growthOfReplaceAll(CVeltoEdit& edit, bool matchCase, std::string_view find, TextPos replaceLength,
+                                  TextPos start) {
+    TextPos growth = 0;
     for (;;) {
-        std::ptrdiff_t end = 0;
-        const std::ptrdiff_t found = edit.FindText(matchCase, start, -1, find, &end);
+        TextPos end = 0;
+        const TextPos found = edit.FindText(matchCase, start, -1, find, &end);
         if (found < 0)
             return growth;
         growth += replaceLength - (end - found);
@@ -37,10 +36,10 @@ std::ptrdiff_t growthOfReplaceAll(CVeltoEdit& edit, bool matchCase, std::string_
 void SearchAndSelect(CVeltoEdit& edit, bool matchCase, std::string_view find, bool down,
                      std::optional<std::string_view> replace) {
     wxBusyCursor wait;
-    std::ptrdiff_t s = 0, e = 0;
+    TextPos s = 0, e = 0;
     edit.GetSel(s, e);
     if (replace && edit.GetSelText() == find) {
-        const auto length = static_cast<std::ptrdiff_t>(replace->size());
+        const auto length = static_cast<TextPos>(replace->size());
         // Cutting the replacement at the limit would lose text in silence.
         if (!edit.HasRoomFor(e - s, length)) {
             ShowMessage(IDS_FILE_TOO_LARGE);
@@ -49,15 +48,15 @@ void SearchAndSelect(CVeltoEdit& edit, bool matchCase, std::string_view find, bo
         edit.ReplaceSel(*replace, true);
         e = s + length;
     }
-    const std::ptrdiff_t step = std::max<std::ptrdiff_t>(1, e - s);
+    const TextPos step = std::max<TextPos>(1, e - s);
 
-    std::ptrdiff_t hit = -1, hitEnd = -1;
+    TextPos hit = -1, hitEnd = -1;
     if (down) {
         hit = edit.FindText(matchCase, s + step, -1, find, &hitEnd);
     } else {
-        for (std::ptrdiff_t start = 0; start < s; start = hit + step) {
-            std::ptrdiff_t end = 0;
-            const std::ptrdiff_t found = edit.FindText(matchCase, start, s, find, &end);
+        for (TextPos start = 0; start < s; start = hit + step) {
+            TextPos end = 0;
+            const TextPos found = edit.FindText(matchCase, start, s, find, &end);
             if (found < 0)
                 break;
             hit = found;
@@ -73,17 +72,17 @@ void SearchAndSelect(CVeltoEdit& edit, bool matchCase, std::string_view find, bo
 
 void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, std::string_view replace) {
     wxBusyCursor wait;
-    std::ptrdiff_t start = 0, selectionEnd = 0;
+    TextPos start = 0, selectionEnd = 0;
     edit.GetSel(start, selectionEnd);
-    const auto length = static_cast<std::ptrdiff_t>(replace.size());
-    const auto findLength = static_cast<std::ptrdiff_t>(find.size());
+    const auto length = static_cast<TextPos>(replace.size());
+    const auto findLength = static_cast<TextPos>(find.size());
     // A replace all that would outgrow the limit is refused before it begins, rather
     // than cut at the limit or left half done. Matches do not overlap and are as long
     // as the find text (the two cases of a letter have one length in the working
     // text), so the matches are counted only when the most there could be might
     // outgrow it.
     if (length > findLength && findLength > 0) {
-        const std::ptrdiff_t most = (edit.GetTextLength() - start) / findLength * (length - findLength);
+        const TextPos most = (edit.GetTextLength() - start) / findLength * (length - findLength);
         if (!edit.HasRoomFor(0, most) && !edit.HasRoomFor(0, growthOfReplaceAll(edit, matchCase, find, length, start))) {
             ShowMessage(IDS_FILE_TOO_LARGE);
             return;
@@ -92,10 +91,10 @@ void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, 
     // Each match is replaced where it lies; selecting it first, as a person would see
     // it, would make the toolkit copy it to the primary selection and scroll to it,
     // and nothing is drawn before the loop ends. The caret ends after the last one.
-    std::ptrdiff_t caret = -1;
+    TextPos caret = -1;
     for (;;) {
-        std::ptrdiff_t end = 0;
-        const std::ptrdiff_t found = edit.FindText(matchCase, start, -1, find, &end);
+        TextPos end = 0;
+        const TextPos found = edit.FindText(matchCase, start, -1, find, &end);
         if (found < 0)
             break;
         caret = edit.ReplaceRange(found, end, replace, false);

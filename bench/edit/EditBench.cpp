@@ -20,6 +20,7 @@
 #include "editor/TextSearch.h"
 #include "platform/Settings.h"
 #include "platform/SjisBridge.h"
+#include "tests/support/EditControlAccess.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void wholeText(wxFrame* frame, const std::string& sjis, const std::string& utf8)
     if (got != static_cast<std::ptrdiff_t>(sjis.size()) || out.compare(0, sjis.size(), sjis) != 0 ||
         rawLength != utf8.size())
         std::printf("  !! text differs after the round trip\n");
-    edit->Destroy();
+    edit->GetWindow().Destroy();
     raw->Destroy();
 }
 
@@ -147,7 +148,7 @@ void positions(wxFrame* frame, const std::string& sjis, const std::string& utf8)
     std::ptrdiff_t column = 0, line = 0;
     long sink = 0;
     for (int i = 0; i < 200; ++i) {
-        edit->InsertText(10 + i % 7, wxString::FromUTF8("漢"));
+        velto::EditControlAccess::Control(*edit).InsertText(10 + i % 7, wxString::FromUTF8("漢"));
         lineColumnOurs += median(1, [&] { edit->GetLineColumn(column, line); });
         raw->InsertText(10 + i % 7, wxString::FromUTF8("漢"));
         lineColumnRaw += median(1, [&] {
@@ -195,7 +196,7 @@ void positions(wxFrame* frame, const std::string& sjis, const std::string& utf8)
     row("FindText from the caret to the next match", findOurs / kCalls, findRaw / kCalls, "us", 1e6);
     if (sink == 42)
         std::printf(" ");
-    edit->Destroy();
+    edit->GetWindow().Destroy();
     raw->Destroy();
 }
 
@@ -252,7 +253,7 @@ void replaceAll(wxFrame* frame) {
     std::printf("  %-44s %12.2f ms\n", "one FindText through the whole text", findOnce * 1e3);
     if (sink == 42)
         std::printf(" ");
-    edit->Destroy();
+    edit->GetWindow().Destroy();
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_F(LoadTest, LogFileGetsTheStampOnALineOfItsOwnWithTheCaretAtTheEnd) {
             continue;
         }
         EXPECT_EQ(Text(), c.text);
-        std::ptrdiff_t start = 0, end = 0;
+        TextPos start = 0, end = 0;
         edit()->GetSel(start, end);
         EXPECT_EQ(start, edit()->GetTextLength());
         EXPECT_EQ(end, start);

@@ -38,7 +38,7 @@ protected:
     }
     wxDocument* OpenByName(const std::filesystem::path& name) { return app().OpenDocumentFile(path(name)); }
     void Drop(const std::vector<std::filesystem::path>& files) {
-        auto* target = dynamic_cast<EditDropTarget*>(edit()->GetDropTarget());
+        auto* target = dynamic_cast<EditDropTarget*>(edit()->GetWindow().GetDropTarget());
         ASSERT_NE(target, nullptr);
         wxArrayString names;
         for (const auto& file : files)

@@ -1,5 +1,6 @@
 // Creation, appearance and the editing operations of CVeltoEdit.
 #include <cstring>
+#include <type_traits>
 
 #include <wx/clipbrd.h>
 #include <wx/config.h>
@@ -17,9 +18,29 @@ namespace {
 
 using EditTest = EditFixture;
 
+// The control counts UTF-8 bytes in int. A CVeltoEdit never passes for it, and
+// its members that take or give the control's positions cannot be called on one,
+// so a working-text position cannot reach them by mistake.
+template <typename Edit>
+concept TakesControlPositions = requires(Edit& edit) {
+    edit.GetCurrentPos();
+    edit.GotoPos(0);
+    edit.SetSelection(0, 1);
+    edit.GetInsertionPoint();
+};
+static_assert(TakesControlPositions<wxStyledTextCtrl>);
+static_assert(!TakesControlPositions<CVeltoEdit>);
+static_assert(!std::is_convertible_v<CVeltoEdit*, wxStyledTextCtrl*>);
+static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextEntryBase*>);
+static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextAreaBase*>);
+
 unsigned int systemRgb(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0xFFFFFF; }
-unsigned int backOf(CVeltoEdit& edit) { return edit.StyleGetBackground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF; }
-unsigned int foreOf(CVeltoEdit& edit) { return edit.StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF; }
+unsigned int backOf(CVeltoEdit& edit) {
+    return Control(edit).StyleGetBackground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF;
+}
+unsigned int foreOf(CVeltoEdit& edit) {
+    return Control(edit).StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF;
+}
 
 TEST_F(EditTest, FirstStartWithAnEmptyStore) {
     auto* edit = new CVeltoEdit;
@@ -47,13 +68,13 @@ TEST_F(EditTest, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(font.lfHeight, -16);
     EXPECT_EQ(font.lfCharSet, 128);
     EXPECT_TRUE(edit->GetEditFont().IsFixedWidth());
-    EXPECT_EQ(edit->GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
+    EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
 }
 
 TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
     const struct {
         int limit;
-        std::ptrdiff_t used;
+        TextPos used;
     } limits[] = {{2097152, 2097152}, {0x7FFFFFFF, CVeltoEdit::kMaxLimit}, {-1, CVeltoEdit::kMaxLimit}};
     for (const auto& l : limits) {
         SCOPED_TRACE(l.limit);
@@ -79,7 +100,7 @@ TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
         EXPECT_EQ(font.lfStrikeOut, 1);
         EXPECT_TRUE(edit->GetEditFont().GetUnderlined());
         EXPECT_EQ(edit->GetEditFont().GetStyle(), wxFONTSTYLE_NORMAL);
-        edit->Destroy();
+        edit->GetWindow().Destroy();
     }
 }
 
@@ -108,7 +129,7 @@ TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen)
         const wxSize pixels = edit->GetEditFont().GetPixelSize();
         EXPECT_GT(pixels.GetHeight(), 0) << "the text is drawn";
         EXPECT_LE(pixels.GetHeight(), 2 * 500);
-        EXPECT_GT(edit->TextHeight(0), 0);
+        EXPECT_GT(Control(*edit).TextHeight(0), 0);
         EXPECT_EQ(wxConfigBase::Get()->Read(StoreEntryOf(kFontSize.key), wxString()), wxString(c.size))
             << "the store keeps its own number";
         EXPECT_EQ(wxConfigBase::Get()->Read(StoreEntryOf(kFontWeight.key), wxString()), wxString(c.weight));
@@ -117,7 +138,7 @@ TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen)
         edit->ApplyFont(font);
         EXPECT_EQ(GetSettingInt(kFontSize), c.height);
         EXPECT_EQ(GetSettingInt(kFontWeight), c.usedWeight);
-        edit->Destroy();
+        edit->GetWindow().Destroy();
     }
 }
 
@@ -140,7 +161,7 @@ TEST_F(EditTest, ColourChangesStoreComplementsAndKeepTheModifiedFlag) {
     EXPECT_EQ(GetSettingInt(kFontColor), -1) << "black is stored as 0xFFFFFFFF, never 0";
     EXPECT_FALSE(edit->GetModify()) << "an unchanged text stays unchanged";
 
-    edit->AddText("x");
+    Control(*edit).AddText("x");
     edit->SetBackColor(0x00FF00);
     EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kBackColor)), 0xFFFF00FFu);
     EXPECT_EQ(backOf(*edit), 0x00FF00u);
@@ -217,7 +238,7 @@ TEST_F(EditTest, ModifiedFlagCanBeSetByHand) {
     EXPECT_TRUE(edit->IsModified());
     edit->SetModify(false);
     EXPECT_FALSE(edit->GetModify());
-    edit->AddText("d");
+    Control(*edit).AddText("d");
     EXPECT_TRUE(edit->GetModify());
     edit->Undo();
     EXPECT_FALSE(edit->GetModify()) << "back at the clean state";
@@ -248,9 +269,9 @@ TEST_F(EditTest, DateStampReplacesTheSelectionAndCanBeUndone) {
     const std::string stamp = FormatTimeStamp(wxString::FromUTF8("%Y年"), wxDateTime::Now());
     edit->InsertDateTime();
     EXPECT_EQ(edit->GetText(), "xx" + stamp + "xx");
-    std::ptrdiff_t start, end;
+    TextPos start, end;
     edit->GetSel(start, end);
-    EXPECT_EQ(start, static_cast<std::ptrdiff_t>(2 + stamp.size()));
+    EXPECT_EQ(start, static_cast<TextPos>(2 + stamp.size()));
     EXPECT_EQ(end, start);
     edit->Undo();
     EXPECT_EQ(edit->GetText(), "xxabcxx");
@@ -281,11 +302,12 @@ TEST_F(EditTest, CopyAndCutLeaveOnlyPlainText) {
 class RecordingEdit : public CVeltoEdit {
 public:
     int shown = 0;
-    wxWindow* owner = nullptr;
+    // The base is private here: wx's window class by its global name.
+    ::wxWindow* owner = nullptr;
     wxPoint where;
 
 protected:
-    void ShowContextMenu(wxWindow& menuOwner, wxMenu&, const wxPoint& screenPos) override {
+    void ShowContextMenu(::wxWindow& menuOwner, wxMenu&, const wxPoint& screenPos) override {
         ++shown;
         owner = &menuOwner;
         where = screenPos;
@@ -295,17 +317,18 @@ protected:
 TEST_F(EditTest, ContextMenuOnTheRightButtonRelease) {
     auto* edit = MakeEdit<RecordingEdit>();
     m_frame->Show();
-    wxContextMenuEvent toolkitMenu(wxEVT_CONTEXT_MENU, edit->GetId(), edit->ClientToScreen(wxPoint(10, 12)));
-    edit->GetEventHandler()->ProcessEvent(toolkitMenu); // the toolkit's, on the press
+    wxContextMenuEvent toolkitMenu(wxEVT_CONTEXT_MENU, edit->GetWindow().GetId(),
+                                   edit->GetWindow().ClientToScreen(wxPoint(10, 12)));
+    edit->GetWindow().GetEventHandler()->ProcessEvent(toolkitMenu); // the toolkit's, on the press
     EXPECT_EQ(edit->shown, 0);
 
     wxMouseEvent up(wxEVT_RIGHT_UP);
     up.SetPosition(wxPoint(10, 12));
-    up.SetEventObject(edit);
-    edit->GetEventHandler()->ProcessEvent(up);
+    up.SetEventObject(&edit->GetWindow());
+    edit->GetWindow().GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(edit->shown, 1);
     EXPECT_EQ(edit->owner, m_frame) << "owned by the main window, where the view's commands go";
-    EXPECT_EQ(edit->where, edit->ClientToScreen(wxPoint(10, 12)));
+    EXPECT_EQ(edit->where, edit->GetWindow().ClientToScreen(wxPoint(10, 12)));
 
     const auto menu = CVeltoEdit::CreateContextMenu();
     const struct {

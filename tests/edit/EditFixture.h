@@ -9,6 +9,7 @@
 
 #include "editor/CVeltoEdit.h"
 #include "platform/SjisBridge.h"
+#include "tests/support/EditControlAccess.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace velto::test {
@@ -35,7 +36,7 @@ protected:
 
     // The control's own UTF-8, for checking the working text against it.
     static std::string ControlUtf8(CVeltoEdit& edit) {
-        const wxCharBuffer raw = edit.GetTextRaw();
+        const wxCharBuffer raw = Control(edit).GetTextRaw();
         return std::string(raw.data(), raw.length());
     }
 

@@ -22,7 +22,7 @@ TEST_F(TextTest, ByteOffsetsAtTheEndsOfTheText) {
     EXPECT_EQ(edit->GetText(), text);
 
     const struct {
-        std::ptrdiff_t setStart, setEnd, start, end;
+        TextPos setStart, setEnd, start, end;
     } selections[] = {
         {0, -1, 0, 11},  // all
         {-1, -1, 11, 11}, // caret at the end
@@ -34,7 +34,7 @@ TEST_F(TextTest, ByteOffsetsAtTheEndsOfTheText) {
     for (const auto& s : selections) {
         SCOPED_TRACE(testing::Message() << s.setStart << "," << s.setEnd);
         edit->SetSel(s.setStart, s.setEnd);
-        std::ptrdiff_t start = -7, end = -7;
+        TextPos start = -7, end = -7;
         edit->GetSel(start, end);
         EXPECT_EQ(start, s.start);
         EXPECT_EQ(end, s.end);
@@ -62,14 +62,14 @@ TEST_F(TextTest, InvalidBytesSurviveAndShowVisibly) {
     edit->SetText(text);
     EXPECT_EQ(edit->GetText(), text);
     EXPECT_EQ(edit->GetTextLength(), 9);
-    for (std::ptrdiff_t i = 0; i <= 9; ++i) {
+    for (TextPos i = 0; i <= 9; ++i) {
         edit->SetSel(i, i);
-        std::ptrdiff_t start, end;
+        TextPos start, end;
         edit->GetSel(start, end);
         EXPECT_EQ(start, i);
     }
-    EXPECT_EQ(edit->GetRepresentation(wxString::FromUTF8("\xef\x9e\x80")), "x80");
-    EXPECT_EQ(edit->GetRepresentation(wxString::FromUTF8("\xef\x9f\xbf")), "xFF");
+    EXPECT_EQ(Control(*edit).GetRepresentation(wxString::FromUTF8("\xef\x9e\x80")), "x80");
+    EXPECT_EQ(Control(*edit).GetRepresentation(wxString::FromUTF8("\xef\x9f\xbf")), "xFF");
 }
 
 TEST_F(TextTest, EmptyTextAndClearText) {
@@ -77,13 +77,13 @@ TEST_F(TextTest, EmptyTextAndClearText) {
     EXPECT_EQ(edit->GetTextLength(), 0);
     EXPECT_EQ(edit->GetText(), "");
     edit->SetText("abc");
-    edit->AddText("x");
+    Control(*edit).AddText("x");
     ASSERT_TRUE(edit->GetModify());
     EXPECT_TRUE(edit->ClearText());
     EXPECT_EQ(edit->GetTextLength(), 0);
     EXPECT_FALSE(edit->GetModify());
     edit->SetSel(0, -1);
-    std::ptrdiff_t start, end;
+    TextPos start, end;
     edit->GetSel(start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0);
@@ -105,33 +105,35 @@ TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
 
     const char* inserts[] = {"漢", "a", "\r\n", "ｱ", "\xef\x9e\x81", "😀", "long line 長い行 long line 長い行"};
     for (int step = 0; step < 300; ++step) {
-        const int total = edit->wxStyledTextCtrl::GetTextLength();
+        const int total = Control(*edit).GetTextLength();
         const int action = static_cast<int>(random() % 10);
-        const int at = edit->ControlFromWorking(static_cast<std::ptrdiff_t>(random() % (edit->GetTextLength() + 1)));
+        const int at =
+            EditControlAccess::ControlFromWorking(*edit, static_cast<TextPos>(random() % (edit->GetTextLength() + 1)));
         if (action < 5) {
-            edit->InsertText(at, wxString::FromUTF8(inserts[random() % 7]));
+            Control(*edit).InsertText(at, wxString::FromUTF8(inserts[random() % 7]));
         } else if (action < 8 && at < total) {
-            const int to = edit->ControlFromWorking(edit->WorkingFromControl(at) + 1 + static_cast<int>(random() % 5000));
-            edit->DeleteRange(at, std::max(to, edit->PositionAfter(at)) - at);
+            const int to = EditControlAccess::ControlFromWorking(
+                *edit, EditControlAccess::WorkingFromControl(*edit, at) + 1 + static_cast<int>(random() % 5000));
+            Control(*edit).DeleteRange(at, std::max(to, Control(*edit).PositionAfter(at)) - at);
         } else if (action == 8 && edit->CanUndo()) {
             edit->Undo();
-        } else if (edit->CanRedo()) {
-            edit->Redo();
+        } else if (Control(*edit).CanRedo()) {
+            Control(*edit).Redo();
         }
     }
 
     const std::string utf8 = ControlUtf8(*edit);
     const std::string expected = Utf8ToSjis(utf8);
-    ASSERT_EQ(edit->GetTextLength(), static_cast<std::ptrdiff_t>(expected.size()));
+    ASSERT_EQ(edit->GetTextLength(), static_cast<TextPos>(expected.size()));
     ASSERT_EQ(edit->GetText(), expected);
     EXPECT_EQ(utf8.find("\xf0\x9f"), std::string::npos) << "the emoji entered as the geta mark";
     for (int sample = 0; sample < 200; ++sample) {
         int p = static_cast<int>(random() % (utf8.size() + 1));
         while (p < static_cast<int>(utf8.size()) && (static_cast<unsigned char>(utf8[p]) & 0xC0) == 0x80)
             ++p;
-        const auto work = static_cast<std::ptrdiff_t>(WorkingLength(std::string_view(utf8).substr(0, p)));
-        ASSERT_EQ(edit->WorkingFromControl(p), work) << p;
-        ASSERT_EQ(edit->ControlFromWorking(work), p) << work;
+        const auto work = static_cast<TextPos>(WorkingLength(std::string_view(utf8).substr(0, p)));
+        ASSERT_EQ(EditControlAccess::WorkingFromControl(*edit, p), work) << p;
+        ASSERT_EQ(EditControlAccess::ControlFromWorking(*edit, work), p) << work;
     }
 }
 
@@ -141,7 +143,7 @@ TEST_F(TextTest, ReplaceSelWithAndWithoutUndo) {
     edit->SetSel(2, 4);
     edit->ReplaceSel(Sjis("ニabc"), true);
     EXPECT_EQ(edit->GetText(), Sjis("一ニabc三四"));
-    std::ptrdiff_t start, end;
+    TextPos start, end;
     edit->GetSel(start, end);
     EXPECT_EQ(start, 7); // caret after the replacement
     EXPECT_EQ(end, 7);
@@ -161,9 +163,9 @@ TEST_F(TextTest, FindTextInWorkingOffsets) {
     edit->SetText(Sjis("漢字 Abc 漢字 abc\r\nabc"));
     const struct {
         bool matchCase;
-        std::ptrdiff_t from, to;
+        TextPos from, to;
         const char* what;
-        std::ptrdiff_t found, end;
+        TextPos found, end;
     } cases[] = {
         {false, 0, -1, "abc", 5, 8},
         {true, 0, -1, "abc", 14, 17},
@@ -175,7 +177,7 @@ TEST_F(TextTest, FindTextInWorkingOffsets) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ptrdiff_t end = 0;
+        TextPos end = 0;
         EXPECT_EQ(edit->FindText(c.matchCase, c.from, c.to, Sjis(c.what), &end), c.found);
         if (c.found >= 0) {
             EXPECT_EQ(end, c.end);
@@ -188,8 +190,8 @@ void type(CVeltoEdit& edit, wxChar c) {
     wxKeyEvent key(wxEVT_CHAR);
     key.m_uniChar = c;
     key.m_keyCode = c < 128 ? static_cast<int>(c) : static_cast<int>(WXK_NONE);
-    key.SetEventObject(&edit);
-    edit.GetEventHandler()->ProcessEvent(key);
+    key.SetEventObject(&edit.GetWindow());
+    edit.GetWindow().GetEventHandler()->ProcessEvent(key);
 }
 
 TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
@@ -260,7 +262,7 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
 TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGeta) {
     CVeltoEdit* edit = MakeEdit();
     type(*edit, L'😀');
-    edit->AddText(wxString::FromUTF8("a한b"));
+    Control(*edit).AddText(wxString::FromUTF8("a한b"));
     EXPECT_EQ(edit->GetText(), Sjis("〓a〓b"));
     EXPECT_EQ(ControlUtf8(*edit), "〓a〓b") << "the control shows what is saved";
 }

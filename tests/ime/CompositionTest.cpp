@@ -24,14 +24,14 @@ protected:
         m_frame->SetClientSize(600, 300);
         m_frame->Show();
         DrainEvents();
-        m_edit->SetFocus();
+        m_edit->GetWindow().SetFocus();
         DrainEvents();
     }
 
     CompositionView& View() { return *m_edit->GetCompositionView(); }
 
     void Send(guint keyval, GdkModifierType state, bool press) {
-        GtkWidget* toplevel = gtk_widget_get_toplevel(m_edit->m_wxwindow);
+        GtkWidget* toplevel = gtk_widget_get_toplevel(m_edit->GetWindow().m_wxwindow);
         GdkWindow* window = gtk_widget_get_window(toplevel);
         GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
         event->key.window = GDK_WINDOW(g_object_ref(window));
@@ -92,13 +92,13 @@ TEST_F(CompositionTest, CompositionIsShownAtTheCaretAndOnlyTheCommitReachesTheTe
 
     const wxWindow& overlay = View().GetOverlay();
     EXPECT_TRUE(overlay.IsShown());
-    const wxPoint caret = m_edit->PointFromPosition(m_edit->GetCurrentPos());
+    const wxPoint caret = Control(*m_edit).PointFromPosition(Control(*m_edit).GetCurrentPos());
     EXPECT_EQ(overlay.GetPosition(), caret);
-    EXPECT_GT(overlay.GetSize().x, m_edit->TextWidth(wxSTC_STYLE_DEFAULT, "u3042") - 2);
+    EXPECT_GT(overlay.GetSize().x, Control(*m_edit).TextWidth(wxSTC_STYLE_DEFAULT, "u3042") - 2);
     // The input method's caret, for its candidates: behind the composition, on the line.
-    EXPECT_GE(View().GetCaretRect().x, caret.x + m_edit->TextWidth(wxSTC_STYLE_DEFAULT, "u3042") - 2);
+    EXPECT_GE(View().GetCaretRect().x, caret.x + Control(*m_edit).TextWidth(wxSTC_STYLE_DEFAULT, "u3042") - 2);
     EXPECT_EQ(View().GetCaretRect().y, caret.y);
-    EXPECT_EQ(m_edit->GetCaretStyle(), wxSTC_CARETSTYLE_INVISIBLE);
+    EXPECT_EQ(Control(*m_edit).GetCaretStyle(), wxSTC_CARETSTYLE_INVISIBLE);
 
     // The document sees nothing of it.
     EXPECT_EQ(m_edit->GetText(), Sjis("ab"));
@@ -113,7 +113,7 @@ TEST_F(CompositionTest, CompositionIsShownAtTheCaretAndOnlyTheCommitReachesTheTe
     Tap(GDK_KEY_space);
     EXPECT_TRUE(View().GetComposition().text.empty());
     EXPECT_FALSE(overlay.IsShown());
-    EXPECT_EQ(m_edit->GetCaretStyle(), wxSTC_CARETSTYLE_LINE);
+    EXPECT_EQ(Control(*m_edit).GetCaretStyle(), wxSTC_CARETSTYLE_LINE);
     EXPECT_EQ(m_edit->GetText(), Sjis("abあ"));
     EXPECT_EQ(m_edit->GetTextLength(), 4);
     EXPECT_TRUE(m_edit->GetModify());
@@ -178,7 +178,7 @@ TEST_F(CompositionTest, RestOfTheRowMovesAsideBehindTheComposition) {
     StartHex("30");
     EXPECT_EQ(View().GetPushedText(), wxString::FromUTF8("b\tcd"));
     const wxWindow& overlay = View().GetOverlay();
-    EXPECT_EQ(overlay.GetRect().GetRight() + 1, m_edit->GetClientSize().x);
+    EXPECT_EQ(overlay.GetRect().GetRight() + 1, m_edit->GetWindow().GetClientSize().x);
     EXPECT_EQ(m_edit->GetText(), Sjis("ab\tcd\r\nef"));
     Tap(GDK_KEY_Escape);
     EXPECT_TRUE(View().GetPushedText().empty());
@@ -187,7 +187,7 @@ TEST_F(CompositionTest, RestOfTheRowMovesAsideBehindTheComposition) {
 TEST_F(CompositionTest, InputMethodReadsAndDeletesAroundTheCaret) {
     m_edit->SetText(Sjis("first\r\nあいう"));
     m_edit->SetSel(11, 11); // behind い
-    GtkIMContext* context = m_edit->m_imContext;
+    GtkIMContext* context = m_edit->GetWindow().m_imContext;
     ASSERT_NE(context, nullptr);
     gchar* text = nullptr;
     gint cursor = 0;
@@ -208,19 +208,19 @@ TEST_F(CompositionTest, CompositionFollowsTheCaretWhenTheTextScrolls) {
     for (int i = 0; i < 100; ++i)
         text += "line\r\n";
     m_edit->SetText(text);
-    m_edit->GotoLine(40);
+    Control(*m_edit).GotoLine(40);
     DrainEvents();
     StartHex("30");
     const wxPoint before = View().GetOverlay().GetPosition();
     const int caretY = View().GetCaretRect().y;
 
-    m_edit->LineScroll(0, 3);
-    m_edit->Update();
+    Control(*m_edit).LineScroll(0, 3);
+    m_edit->GetWindow().Update();
     DrainEvents();
-    const int lineHeight = m_edit->TextHeight(0);
+    const int lineHeight = Control(*m_edit).TextHeight(0);
     EXPECT_EQ(View().GetOverlay().GetPosition().y, before.y - 3 * lineHeight);
     EXPECT_EQ(View().GetCaretRect().y, caretY - 3 * lineHeight);
-    EXPECT_EQ(m_edit->GetTextLength(), static_cast<std::ptrdiff_t>(text.size()));
+    EXPECT_EQ(m_edit->GetTextLength(), static_cast<TextPos>(text.size()));
 }
 
 } // namespace

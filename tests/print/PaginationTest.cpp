@@ -76,7 +76,7 @@ TEST_F(PaginationTest, TheLastPageIsWhereTheTextEnds) {
         EXPECT_EQ(RunJob(printout, 1, CVeltoPrintout::kUnknownPageCount), all);
         EXPECT_EQ(printout.GetLastPage(), c.pages);
         // Every page starts where the one before stopped, on a line's start.
-        const std::vector<std::ptrdiff_t> starts = printout.Starts();
+        const std::vector<TextPos> starts = printout.Starts();
         ASSERT_EQ(starts.size(), static_cast<std::size_t>(c.pages));
         for (int page = 1; page < c.pages; ++page)
             EXPECT_EQ(starts[page], page * perPage * kNumberedLineBytes);
@@ -88,7 +88,7 @@ TEST_F(PaginationTest, PagesThreeToFiveLayOutOneAndTwoWithoutOutputFirst) {
     m_edit->SetText(NumberedLines(6 * perPage));
     RecordingPrintout printout(*m_edit, true, "t");
     EXPECT_EQ(RunJob(printout, 3, 5), (std::vector<int>{3, 4, 5}));
-    const std::ptrdiff_t page = perPage * kNumberedLineBytes;
+    const TextPos page = perPage * kNumberedLineBytes;
     ASSERT_EQ(printout.layouts.size(), 5u);
     const RecordingPrintout::Layout expected[] = {
         {false, 0, page}, {false, page, 2 * page}, {true, 2 * page, 3 * page},
@@ -126,7 +126,7 @@ TEST_F(PaginationTest, WithWordWrapOffALongLineStaysOneLine) {
         RecordingPrintout printout(*m_edit, wrap, "t");
         RunJob(printout, 1, CVeltoPrintout::kUnknownPageCount);
         EXPECT_EQ(printout.GetLastPage(), wrap ? 2 : 1);
-        const bool firstPageHoldsAll = printout.layouts.at(0).next == static_cast<std::ptrdiff_t>(text.size());
+        const bool firstPageHoldsAll = printout.layouts.at(0).next == static_cast<TextPos>(text.size());
         EXPECT_EQ(firstPageHoldsAll, !wrap);
     }
 }

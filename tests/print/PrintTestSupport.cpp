@@ -11,16 +11,16 @@
 
 namespace velto::test {
 
-std::vector<std::ptrdiff_t> RecordingPrintout::Starts() const {
-    std::vector<std::ptrdiff_t> starts;
+std::vector<TextPos> RecordingPrintout::Starts() const {
+    std::vector<TextPos> starts;
     for (const Layout& layout : layouts)
         if (starts.empty() || layout.first > starts.back())
             starts.push_back(layout.first);
     return starts;
 }
 
-std::ptrdiff_t RecordingPrintout::FormatPage(bool render, std::ptrdiff_t first, std::ptrdiff_t last) {
-    const std::ptrdiff_t next = CVeltoPrintout::FormatPage(render, first, last);
+TextPos RecordingPrintout::FormatPage(bool render, TextPos first, TextPos last) {
+    const TextPos next = CVeltoPrintout::FormatPage(render, first, last);
     layouts.push_back({render, first, next});
     return next;
 }

@@ -20,8 +20,8 @@ public:
 
     struct Layout {
         bool render;
-        std::ptrdiff_t first;
-        std::ptrdiff_t next;
+        TextPos first;
+        TextPos next;
     };
     std::vector<Layout> layouts;
     bool preview = false; // the job is the preview's
@@ -29,10 +29,10 @@ public:
     bool IsPreview() const override { return preview; }
 
     // The page starts the job found, in page order.
-    std::vector<std::ptrdiff_t> Starts() const;
+    std::vector<TextPos> Starts() const;
 
 protected:
-    std::ptrdiff_t FormatPage(bool render, std::ptrdiff_t first, std::ptrdiff_t last) override;
+    TextPos FormatPage(bool render, TextPos first, TextPos last) override;
 };
 
 // Paper in printer pixels: its size and the unprintable strip at each edge.
@@ -54,6 +54,6 @@ std::vector<int> RunJob(CVeltoPrintout& printout, int from, int to, const Paper&
 
 // `count` lines of the working text "0001行" ... each ended by CR LF (8 bytes a line).
 std::string NumberedLines(int count, bool finalBreak = true);
-constexpr std::ptrdiff_t kNumberedLineBytes = 8;
+constexpr TextPos kNumberedLineBytes = 8;
 
 } // namespace velto::test

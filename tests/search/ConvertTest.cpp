@@ -43,16 +43,16 @@ TEST_F(ConvertTest, SelectionIsReplacedAsOneUndoableEditWithTheCaretAfterIt) {
         edit()->SetSel(0, 0);
         for (int id : kConversions)
             EXPECT_FALSE(UpdateRule(id).first) << "nothing selected: " << id;
-        const auto start = static_cast<std::ptrdiff_t>(head.size());
-        edit()->SetSel(start, start + static_cast<std::ptrdiff_t>(c.before.size()));
+        const auto start = static_cast<TextPos>(head.size());
+        edit()->SetSel(start, start + static_cast<TextPos>(c.before.size()));
         for (int id : kConversions)
             EXPECT_TRUE(UpdateRule(id).first) << id;
 
         Command(c.command);
         EXPECT_EQ(Text(), head + c.after + tail);
-        std::ptrdiff_t s = 0, e = 0;
+        TextPos s = 0, e = 0;
         edit()->GetSel(s, e);
-        EXPECT_EQ(s, start + static_cast<std::ptrdiff_t>(c.after.size()));
+        EXPECT_EQ(s, start + static_cast<TextPos>(c.after.size()));
         EXPECT_EQ(e, s);
         EXPECT_FALSE(UpdateRule(c.command).first);
         EXPECT_TRUE(doc()->IsModified());
@@ -88,7 +88,7 @@ TEST_F(ConvertTest, ResultBeyondTheLimitIsRefusedWithTheTooLargeMessage) {
     Command(ID_CONVERT_KANA);
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
     EXPECT_EQ(Text(), sjis("ｱｲｳｴｵｶ"));
-    std::ptrdiff_t s = 0, e = 0;
+    TextPos s = 0, e = 0;
     edit()->GetSel(s, e);
     EXPECT_EQ(s, 1);
     EXPECT_EQ(e, 6);

@@ -54,14 +54,14 @@ protected:
         DrainEvents();
     }
 
-    std::pair<std::ptrdiff_t, std::ptrdiff_t> Selection() {
-        std::ptrdiff_t s = 0, e = 0;
+    std::pair<TextPos, TextPos> Selection() {
+        TextPos s = 0, e = 0;
         edit()->GetSel(s, e);
         return {s, e};
     }
 };
 
-using Sel = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
+using Sel = std::pair<TextPos, TextPos>;
 
 struct SearchCase {
     const char* name;

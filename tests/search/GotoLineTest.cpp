@@ -43,8 +43,8 @@ struct Typist {
     }
 };
 
-std::ptrdiff_t caret(CVeltoEdit* edit) {
-    std::ptrdiff_t s = 0, e = 0;
+TextPos caret(CVeltoEdit* edit) {
+    TextPos s = 0, e = 0;
     edit->GetSel(s, e);
     EXPECT_EQ(s, e);
     return s;
@@ -72,7 +72,7 @@ TEST_F(GotoLineTest, OpensOnTheCaretsLineAndRefusesNumbersOutsideTheRange) {
 }
 
 TEST_F(GotoLineTest, FirstLineLastLineAndBeyondIt) {
-    const std::pair<const char*, std::ptrdiff_t> cases[] = {
+    const std::pair<const char*, TextPos> cases[] = {
         {"1", 0},
         {" 10 ", 63}, // blanks around the number are taken
         {"11", 71},   // the empty line after the last break
