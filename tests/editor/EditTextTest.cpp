@@ -7,7 +7,7 @@
 #include <wx/dataobj.h>
 
 #include "res/CommandIds.h"
-#include "tests/edit/EditFixture.h"
+#include "tests/editor/EditFixture.h"
 
 namespace velto::test {
 namespace {

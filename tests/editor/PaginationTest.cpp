@@ -5,8 +5,8 @@
 
 #include "editor/CVeltoEdit.h"
 #include "platform/SjisBridge.h"
-#include "tests/edit/EditFixture.h"
-#include "tests/print/PrintTestSupport.h"
+#include "tests/editor/EditFixture.h"
+#include "tests/editor/PrintTestSupport.h"
 
 namespace velto::test {
 namespace {

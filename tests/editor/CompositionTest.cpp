@@ -9,7 +9,7 @@
 #include <gtk/gtk.h>
 
 #include "editor/CompositionView.h"
-#include "tests/edit/EditFixture.h"
+#include "tests/editor/EditFixture.h"
 
 namespace velto::test {
 namespace {

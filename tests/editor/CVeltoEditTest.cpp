@@ -11,7 +11,7 @@
 #include "platform/Settings.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
-#include "tests/edit/EditFixture.h"
+#include "tests/editor/EditFixture.h"
 
 namespace velto::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/print/PrintTestSupport.h"
+#include "tests/editor/PrintTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
