@@ -31,10 +31,8 @@ wxFontInfo pixelHigh(int pixels) {
 } // namespace
 
 CAboutDlg::CAboutDlg(wxWindow* parent, CMainFrame* frame)
-    : wxDialog(parent, wxID_ANY, LoadString(IDS_ABOUT_TITLE)),
-      m_fontTitle(pixelHigh(16)),
-      m_fontLink(pixelHigh(12).Underlined()),
-      m_frame(frame) {
+    : wxDialog(parent, wxID_ANY, LoadString(IDS_ABOUT_TITLE)), m_fontTitle(pixelHigh(16)),
+      m_fontLink(pixelHigh(12).Underlined()), m_frame(frame) {
     SetStatus(LoadString(IDS_HELP_TITLE));
     SetClientSize(ConvertDialogToPixels(wxSize(kWidth, kHeight)));
 
@@ -121,7 +119,8 @@ wxString CAboutDlg::MemoryText(std::uint64_t bytes) {
 }
 
 wxString CAboutDlg::EditSizeText(int limitText) {
-    return wxString::Format(LoadString(IDS_EDIT_SIZE_FORMAT), static_cast<int>(static_cast<unsigned int>(limitText) >> 10));
+    return wxString::Format(LoadString(IDS_EDIT_SIZE_FORMAT),
+                            static_cast<int>(static_cast<unsigned int>(limitText) >> 10));
 }
 
 wxString CAboutDlg::ResourcesText(int percent) { return wxString::Format(LoadString(IDS_RESOURCES_FORMAT), percent); }

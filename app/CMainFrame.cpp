@@ -38,7 +38,6 @@ int formatStringId(int format) {
 
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_MENU(ID_TOPMOST, CMainFrame::OnToggleTopMost)
     EVT_UPDATE_UI(ID_TOPMOST, CMainFrame::OnUpdateTopMost)
@@ -55,7 +54,6 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_UPDATE_UI(ID_FIND_NEXT, CMainFrame::OnUpdateFindNext)
     EVT_IDLE(CMainFrame::OnIdle)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, LoadString(IDS_APP_TITLE), wxDefaultPosition, wxSize(800, 600)) {
@@ -64,9 +62,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetMenuBar(menuBar);
     SetAcceleratorTable(BuildAccelerators());
     for (const MenuAlias& alias : MenuAliases()) {
-        Bind(wxEVT_MENU, [this, alias](wxCommandEvent&) { ProcessStandardCommand(alias.command); }, alias.item);
-        Bind(wxEVT_UPDATE_UI, [this, alias](wxUpdateUIEvent& event) { event.Enable(IsCommandEnabled(alias.command)); },
-             alias.item);
+        Bind(
+            wxEVT_MENU, [this, alias](wxCommandEvent&) { ProcessStandardCommand(alias.command); }, alias.item);
+        Bind(
+            wxEVT_UPDATE_UI, [this, alias](wxUpdateUIEvent& event) { event.Enable(IsCommandEnabled(alias.command)); },
+            alias.item);
     }
     m_fileMenu = FileMenu(menuBar);
     RefreshRecentFiles();
@@ -80,9 +80,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_wndStatusBar->SetFont(m_fontStatus);
     int widths[kPaneCount];
     for (int pane = 0; pane < kPaneCount; ++pane) {
-        widths[pane] = pane == kPaneMessage
-                           ? -1
-                           : m_wndStatusBar->GetTextExtent(LoadString(kPaneSizeStrings[pane])).GetWidth() * 11 / 10 + 24;
+        widths[pane] =
+            pane == kPaneMessage
+                ? -1
+                : m_wndStatusBar->GetTextExtent(LoadString(kPaneSizeStrings[pane])).GetWidth() * 11 / 10 + 24;
         m_wndStatusBar->SetStatusText(pane == kPaneMessage ? LoadString(IDS_READY) : wxString(), pane);
     }
     m_wndStatusBar->SetStatusWidths(kPaneCount, widths);

@@ -24,7 +24,6 @@
 
 namespace velto {
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
     EVT_MENU(ID_SHOW_HELP, CVeltoApp::OnShowHelpPage)
     EVT_MENU(ID_START_CALCULATOR, CVeltoApp::OnStartCalculator)
@@ -32,7 +31,6 @@ wxBEGIN_EVENT_TABLE(CVeltoApp, wxApp)
     EVT_UPDATE_UI(ID_VIEW_IN_BROWSER, CVeltoApp::OnUpdateViewInBrowser)
     EVT_MENU(wxID_ABOUT, CVeltoApp::OnAppAbout)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 
@@ -101,7 +99,8 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     // the manager's own handler.
     m_docManager->Bind(wxEVT_MENU, &CVeltoApp::OnNewFile, this, wxID_NEW);
     new wxDocTemplate(m_docManager, documentString(kFilterName), "*" + documentString(kFilterExt), wxString(),
-                      documentString(kFilterExt).Mid(1), documentString(kTypeId), documentString(kTypeName), CLASSINFO(CVeltoDoc), CLASSINFO(CVeltoView));
+                      documentString(kFilterExt).Mid(1), documentString(kTypeId), documentString(kTypeName),
+                      CLASSINFO(CVeltoDoc), CLASSINFO(CVeltoView));
 
     m_mainFrame = new CMainFrame(m_docManager);
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

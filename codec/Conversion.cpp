@@ -25,7 +25,8 @@ void AdviseHugePages(unsigned char* data, std::ptrdiff_t capacity) {
     if (capacity < static_cast<std::ptrdiff_t>(2 * kHugePage))
         return;
     const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(capacity)) & ~(kHugePage - 1);
+    const std::uintptr_t end =
+        (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(capacity)) & ~(kHugePage - 1);
     if (end > begin)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else

@@ -74,7 +74,8 @@ constexpr std::ptrdiff_t kStepReserve = 4;
             break;
         // The byte before the block matters only when the first byte is a trail byte.
         const __m128i prev = _mm_or_si128(_mm_slli_si128(v, 1), _mm_cvtsi32_si128(p[-static_cast<int>(carry)]));
-        StoreWithCrLfAt(c.dst + c.w, EucToSjis(v, prev, ByteMask(leads), ByteMask(trails)), LowestBit(breaks.grow | 0x10000u));
+        StoreWithCrLfAt(c.dst + c.w, EucToSjis(v, prev, ByteMask(leads), ByteMask(trails)),
+                        LowestBit(breaks.grow | 0x10000u));
         c.i += kBlock;
         c.w += kBlock + AnyBit(breaks.grow);
         carry = leads >> 15;
@@ -94,7 +95,8 @@ inline void EucBlocks(Cursor&) {}
 
 } // namespace
 
-std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                          std::ptrdiff_t capacity) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -218,13 +220,13 @@ std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, s
     return c.Finish();
 }
 
-
 // Matches the escape sequence at src[i] (an ESC); returns the bytes it takes, 0 for
 // none, and sets mode. Bytes past the terminating NUL at src[length] are never read:
 // a sequence that would need one does not match.
-[[gnu::always_inline]] inline int MatchEscape(const unsigned char* src, std::ptrdiff_t i, std::ptrdiff_t length, JisMode& mode) {
+[[gnu::always_inline]] inline int MatchEscape(const unsigned char* src, std::ptrdiff_t i, std::ptrdiff_t length,
+                                              JisMode& mode) {
     const std::ptrdiff_t left = length - i; // src[i + left] is the terminator
-    const unsigned char b1 = src[i + 1];    // i < length, so this is at most the terminator
+    const unsigned char b1 = src[i + 1]; // i < length, so this is at most the terminator
     const unsigned char b2 = left >= 2 ? src[i + 2] : 0;
     const unsigned char b3 = left >= 3 ? src[i + 3] : 0;
     if (IsToKanji(b1, b2)) {

@@ -29,7 +29,9 @@ constexpr std::ptrdiff_t kJisStepReserve = 9;
     return true;
 }
 
-[[gnu::always_inline]] inline unsigned AsciiSpecialMask(const unsigned char* p) { return MaskHigh(p) | MaskEq(p, kCr, kLf, kCr); }
+[[gnu::always_inline]] inline unsigned AsciiSpecialMask(const unsigned char* p) {
+    return MaskHigh(p) | MaskEq(p, kCr, kLf, kCr);
+}
 
 // After a run, a line break at the step boundary is taken at once, without a branch:
 // the run ends at one on most lines. The byte `put` is stored whatever the byte is;

@@ -51,7 +51,7 @@ using ScanBackLoop = ScanProgress (*)(const unsigned char* data, std::ptrdiff_t 
 using LossCountLoop = std::ptrdiff_t (*)(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss, unsigned& carry);
 
 struct KernelTable {
-    const char* name;     // "portable", "avx2", "avx512"
+    const char* name; // "portable", "avx2", "avx512"
     const char* features; // the CPU features it needs, comma-separated as the compiler names them
     ScanBackLoop scanBack;
     BlockLoop decodeSjis;

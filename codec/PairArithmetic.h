@@ -37,7 +37,8 @@ inline std::uint16_t SjisPairToEuc(unsigned b, unsigned t) {
 // the run's first byte and every second one after. The top bit set means a pair runs
 // over into the next block. Mask is the block's bit mask (16, 32 or 64 bits in an
 // unsigned type at least that wide).
-template <class Mask> [[gnu::always_inline]] inline Mask PairLeads(Mask pairable, Mask carry) {
+template <class Mask>
+[[gnu::always_inline]] inline Mask PairLeads(Mask pairable, Mask carry) {
     static_assert(std::is_unsigned_v<Mask>);
     constexpr Mask kEven = static_cast<Mask>(0x5555555555555555ULL);
     const Mask m = pairable & ~carry;

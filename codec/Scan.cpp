@@ -1,8 +1,8 @@
 #include "codec/Scan.h"
 
 #include "codec/Kernels.h"
-#include "codec/portable/Blocks16.h"
 #include "codec/TextFormat.h"
+#include "codec/portable/Blocks16.h"
 
 #include <cstring>
 

@@ -26,8 +26,7 @@ Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t fla
         result.format = kFormatUnix;
         result.warnLineBreak = lineBreak != kBreakLf;
         break;
-    default:
-        break;
+    default: break;
     }
     if (result.format == kFormatMac && !useMacSave) {
         result.format = kFormatWindows;

@@ -8,9 +8,9 @@ namespace velto {
 // Numbered as stored and shown: these values are also the document's m_nTextFormat.
 enum TextFormat : int {
     kFormatWindows = 0, // Shift_JIS, CR LF
-    kFormatUnix = 1,    // EUC-JP, LF
+    kFormatUnix = 1, // EUC-JP, LF
     kFormatNetwork = 2, // ISO-2022-JP, CR LF
-    kFormatMac = 3,     // Shift_JIS, CR
+    kFormatMac = 3, // Shift_JIS, CR
 };
 
 // Kanji code and line break as reported by ScanKanjiCode.
@@ -22,7 +22,8 @@ inline constexpr std::uint8_t kScanHasNul = 2;
 
 // The texts of those two warnings, in UTF-8: the editor's string table shows them
 // under IDS_NUL_FOUND and IDS_BAD_LINE_BREAK, velto-conv prints them.
-inline constexpr char kNulFoundText[] = "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。";
+inline constexpr char kNulFoundText[] =
+    "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。";
 inline constexpr char kBadLineBreakText[] = "不正な改行コードを自動変換します。";
 
 struct Classification {

@@ -44,9 +44,8 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
     std::ptrdiff_t i = 0;
     while (i < n) {
         // ASCII goes four blocks at a time; Shift_JIS and EUC-JP fail at their first character.
-        while (i + 4 * kBlock <= n &&
-               (MaskHigh(data + i) | MaskHigh(data + i + kBlock) | MaskHigh(data + i + 2 * kBlock) |
-                MaskHigh(data + i + 3 * kBlock)) == 0)
+        while (i + 4 * kBlock <= n && (MaskHigh(data + i) | MaskHigh(data + i + kBlock) |
+                                       MaskHigh(data + i + 2 * kBlock) | MaskHigh(data + i + 3 * kBlock)) == 0)
             i += 4 * kBlock;
         while (i + kBlock <= n && MaskHigh(data + i) == 0)
             i += kBlock;

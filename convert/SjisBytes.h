@@ -9,9 +9,7 @@
 namespace velto {
 
 // One-byte katakana, with the half-width punctuation and both sound marks.
-constexpr bool IsHalfWidthKana(unsigned char b) {
-    return b >= 0xA1 && b <= 0xDF;
-}
+constexpr bool IsHalfWidthKana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
 // Writes a double-byte code high byte first; returns the position after it.
 inline unsigned char* PutSjisCode(unsigned char* out, std::uint16_t code) {

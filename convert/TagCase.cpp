@@ -7,7 +7,7 @@ namespace velto {
 std::ptrdiff_t NormalizeTagCase(const unsigned char* src, unsigned char* dst, bool upper) {
     unsigned char* out = dst;
     std::ptrdiff_t depth = 0; // open '<' outside quotes; a stray '>' never takes it below 0
-    bool quoted = false;      // a double quote switches it inside and outside tags alike
+    bool quoted = false; // a double quote switches it inside and outside tags alike
     while (*src != 0) {
         unsigned char b = *src;
         if (IsSjisLeadByte(b)) {

@@ -6,23 +6,15 @@
 namespace velto {
 
 // WidenHalfKana and WidenAlnum: at most two bytes for every source byte.
-constexpr std::ptrdiff_t WidenedCapacity(std::ptrdiff_t n) {
-    return 2 * n + 1;
-}
+constexpr std::ptrdiff_t WidenedCapacity(std::ptrdiff_t n) { return 2 * n + 1; }
 
 // NarrowAlnum: never more bytes than the source.
-constexpr std::ptrdiff_t NarrowedCapacity(std::ptrdiff_t n) {
-    return n + 1;
-}
+constexpr std::ptrdiff_t NarrowedCapacity(std::ptrdiff_t n) { return n + 1; }
 
 // NormalizeTagCase: exactly the source length.
-constexpr std::ptrdiff_t TagCaseCapacity(std::ptrdiff_t n) {
-    return n + 1;
-}
+constexpr std::ptrdiff_t TagCaseCapacity(std::ptrdiff_t n) { return n + 1; }
 
 // Enough for any of the transforms, for a caller that picks one at run time.
-constexpr std::ptrdiff_t TransformCapacity(std::ptrdiff_t n) {
-    return WidenedCapacity(n);
-}
+constexpr std::ptrdiff_t TransformCapacity(std::ptrdiff_t n) { return WidenedCapacity(n); }
 
 } // namespace velto

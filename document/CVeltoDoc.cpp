@@ -73,8 +73,9 @@ void tellAfterLoad(bool utf8, int format, const GetaLoss& lost) {
         ShowFormattedMessage(IDS_LOOKS_LIKE_UTF8, wxString::Format(LoadString(IDS_LOOKS_LIKE_UTF8), label, label));
     }
     if (lost.count > 0)
-        ShowFormattedMessage(IDS_GETA_ON_LOAD, wxString::Format(LoadString(IDS_GETA_ON_LOAD), static_cast<long long>(lost.count),
-                                                                static_cast<long long>(lost.firstLine)));
+        ShowFormattedMessage(IDS_GETA_ON_LOAD,
+                             wxString::Format(LoadString(IDS_GETA_ON_LOAD), static_cast<long long>(lost.count),
+                                              static_cast<long long>(lost.firstLine)));
 }
 
 // Asks before a save writes characters that the format cannot hold; true to go on.
@@ -167,7 +168,8 @@ bool CVeltoDoc::SaveAs() {
     wxString path = GetFilename();
     if (path.empty() || !GetDocumentSaved()) {
         path = GetUserReadableName();
-        if (wxDocTemplate* docTemplate = GetDocumentTemplate(); docTemplate && !docTemplate->GetDefaultExtension().empty())
+        if (wxDocTemplate* docTemplate = GetDocumentTemplate();
+            docTemplate && !docTemplate->GetDefaultExtension().empty())
             path << '.' << docTemplate->GetDefaultExtension();
     }
     if (!manager->DoPromptFileName(path, IDS_SAVE_AS_TITLE, 0, false, GetDocumentTemplate()) || !OnSaveDocument(path))
@@ -244,7 +246,8 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
     if (text.size > limit)
         giveUp(IDS_FILE_TOO_LARGE);
 
-    if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
+    if (!edit->SetText(
+            std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
         giveUp(IDS_FILE_TOO_LARGE);
     if (isLog) {
         edit->SetSel(-1, -1);

@@ -28,7 +28,8 @@ CVeltoDocManager::CVeltoDocManager() : wxDocManager(0, false) {
     // A recent file opens by name like any other, so that its name is expanded too.
     Bind(wxEVT_MENU, &CVeltoDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     // Save stays available on an unmodified document: it writes the file all the same.
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(GetVeltoDocument() != nullptr); }, wxID_SAVE);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(GetVeltoDocument() != nullptr); }, wxID_SAVE);
     if (wxConfigBase* config = wxConfigBase::Get()) {
         const wxString oldPath = config->GetPath();
         config->SetPath(kRecentFilesGroup);

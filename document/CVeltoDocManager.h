@@ -28,7 +28,8 @@ public:
     // Asks for a file name. fileName is the proposed name on entry (empty for Open)
     // and the chosen one on return; true when the user confirmed the dialog. A
     // confirmed dialog stores the file type, the Mac permission and the format.
-    virtual bool DoPromptFileName(wxString& fileName, int titleId, long flags, bool openFile, wxDocTemplate* docTemplate);
+    virtual bool DoPromptFileName(wxString& fileName, int titleId, long flags, bool openFile,
+                                  wxDocTemplate* docTemplate);
     // Whether an extension (".html") begins with a type's pattern (".htm*") less its stars.
     virtual bool MatchFilterExt(const wxString& extension, const wxString& pattern) const;
     static wxString StripStars(const wxString& pattern);

@@ -12,7 +12,8 @@
 namespace velto {
 
 namespace {
-constexpr std::array<int, 4> kRadioLabels = {IDS_FILEDLG_WINDOWS, IDS_FILEDLG_UNIX, IDS_FILEDLG_NETWORK, IDS_FILEDLG_MAC};
+constexpr std::array<int, 4> kRadioLabels = {IDS_FILEDLG_WINDOWS, IDS_FILEDLG_UNIX, IDS_FILEDLG_NETWORK,
+                                             IDS_FILEDLG_MAC};
 } // namespace
 
 // The controls in the toolkit's extra area. They exist only while the dialog runs;

@@ -13,8 +13,7 @@ namespace velto {
 class CVeltoFileDlg : public wxFileDialog {
 public:
     // `style` is wxFD_OPEN or wxFD_SAVE with their flags; the open flag follows from it.
-    CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter,
-                  long style);
+    CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter, long style);
     ~CVeltoFileDlg() override;
 
     // The radio that a dialog starts with for the document's format: Mac only when

@@ -54,8 +54,8 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
 void CFindDlg::ShowMode(bool findOnly) {
     SetTitle(findOnly ? _("Find") : _("Replace"));
     wxWindow* replaceLabel = m_textRepl->GetPrevSibling();
-    for (wxWindow* control : {replaceLabel, static_cast<wxWindow*>(m_textRepl), FindWindow(wxID_REPLACE),
-                              FindWindow(wxID_REPLACE_ALL)})
+    for (wxWindow* control :
+         {replaceLabel, static_cast<wxWindow*>(m_textRepl), FindWindow(wxID_REPLACE), FindWindow(wxID_REPLACE_ALL)})
         if (control)
             control->Show(!findOnly);
     SetMinSize(wxDefaultSize);

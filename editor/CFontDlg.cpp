@@ -113,12 +113,12 @@ void CFontDlg::CreateControls() {
     wxWindow* effectsBox = effects->GetStaticBox();
     m_strikeOut = new wxCheckBox(effectsBox, wxID_ANY, wxString::FromUTF8("取り消し線(&K)"), wxDefaultPosition,
                                  wxDefaultSize, 0, wxDefaultValidator, "strikeOut");
-    m_underline = new wxCheckBox(effectsBox, wxID_ANY, wxString::FromUTF8("下線(&U)"), wxDefaultPosition,
-                                 wxDefaultSize, 0, wxDefaultValidator, "underline");
+    m_underline = new wxCheckBox(effectsBox, wxID_ANY, wxString::FromUTF8("下線(&U)"), wxDefaultPosition, wxDefaultSize,
+                                 0, wxDefaultValidator, "underline");
     effects->Add(m_strikeOut, 0, wxALL, FromDIP(3));
     effects->Add(m_underline, 0, wxALL, FromDIP(3));
-    effects->Add(new wxStaticText(effectsBox, wxID_ANY, wxString::FromUTF8("色(&C):")), 0,
-                 wxLEFT | wxRIGHT | wxTOP, FromDIP(3));
+    effects->Add(new wxStaticText(effectsBox, wxID_ANY, wxString::FromUTF8("色(&C):")), 0, wxLEFT | wxRIGHT | wxTOP,
+                 FromDIP(3));
     m_colour = new wxColourPickerCtrl(effectsBox, wxID_ANY, *wxBLACK, wxDefaultPosition, wxDefaultSize,
                                       wxCLRP_DEFAULT_STYLE, wxDefaultValidator, "colour");
     effects->Add(m_colour, 0, wxEXPAND | wxALL, FromDIP(3));
@@ -248,9 +248,7 @@ LogFont CFontDlg::GetLogFont() const {
     return font;
 }
 
-unsigned int CFontDlg::GetColor() const {
-    return m_colour->GetColour().GetRGB() & 0xFFFFFF;
-}
+unsigned int CFontDlg::GetColor() const { return m_colour->GetColour().GetRGB() & 0xFFFFFF; }
 
 wxFont CFontDlg::SampleFont() const {
     const LogFont font = GetLogFont();

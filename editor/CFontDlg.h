@@ -48,9 +48,9 @@ private:
     LogFont m_base;
     int m_dpi = 96;
 
-    wxArrayString m_installedFaces;    // fixed pitch, no vertical faces, kana first (FacesForJapaneseText)
-    std::vector<std::string> m_faces;  // UTF-8 face of each entry of m_faceList
-    std::vector<int> m_heights;        // lfHeight of each entry of m_sizeList
+    wxArrayString m_installedFaces; // fixed pitch, no vertical faces, kana first (FacesForJapaneseText)
+    std::vector<std::string> m_faces; // UTF-8 face of each entry of m_faceList
+    std::vector<int> m_heights; // lfHeight of each entry of m_sizeList
 
     wxListBox* m_faceList = nullptr;
     wxListBox* m_styleList = nullptr;

@@ -26,8 +26,8 @@ public:
         case LineEntry::kValid: return true;
         case LineEntry::kNotANumber: ShowMessage(IDS_PARSE_UINT); break;
         case LineEntry::kOutOfRange:
-            ShowMessageText(wxString::Format(LoadString(IDS_PARSE_INT_RANGE), CGotoLineDlg::kMinLine,
-                                             CGotoLineDlg::kMaxLine));
+            ShowMessageText(
+                wxString::Format(LoadString(IDS_PARSE_INT_RANGE), CGotoLineDlg::kMinLine, CGotoLineDlg::kMaxLine));
             break;
         }
         field()->SetFocus();
@@ -77,8 +77,8 @@ LineEntry ReadLineEntry(const wxString& text, unsigned int* line) {
 
 CGotoLineDlg::CGotoLineDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, LoadString(IDS_GOTO_TITLE)) {
     // Made in the tab order (field, OK, Cancel), laid out with the label first.
-    m_field = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                             LineNumberValidator(&m_nLine));
+    m_field =
+        new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, LineNumberValidator(&m_nLine));
     auto* ok = new wxButton(this, wxID_OK, LoadString(IDS_OK));
     auto* cancel = new wxButton(this, wxID_CANCEL, LoadString(IDS_CANCEL));
     auto* label = new wxStaticText(this, wxID_ANY, LoadString(IDS_GOTO_LABEL));

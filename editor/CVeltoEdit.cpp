@@ -16,10 +16,10 @@
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
-#include "res/Menus.h"
 #include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
+#include "res/Menus.h"
 
 namespace velto {
 
@@ -107,8 +107,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     const int size = GetSettingInt(kFontSize);
     const int weight = GetSettingInt(kFontWeight);
     const bool inBounds = BoundFontHeight(size) == size && BoundFontWeight(weight) == weight;
-    ApplyFont(FontDescription(size, weight, GetSettingInt(kFontStyle), GetSettingString(kFontName)),
-              inBounds);
+    ApplyFont(FontDescription(size, weight, GetSettingInt(kFontStyle), GetSettingString(kFontName)), inBounds);
 
     const auto backStored = static_cast<unsigned int>(GetSettingInt(kBackColor));
     const unsigned int back = backStored == 0 ? systemColour(wxSYS_COLOUR_WINDOW) : DecodeColor(backStored);
@@ -464,8 +463,7 @@ void CVeltoEdit::LimitText(TextPos limit) {
     m_limit = std::min(limit, kMaxLimit);
 }
 
-TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std::string_view what,
-                             TextPos* matchEnd) {
+TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std::string_view what, TextPos* matchEnd) {
     const TextPos total = GetTextLength();
     if (maxPos < 0 || maxPos > total)
         maxPos = total;
@@ -481,8 +479,7 @@ TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std
     if (from > to) // the control would search backwards
         return -1;
     int endUtf8 = 0;
-    const int found = wxStyledTextCtrl::FindText(from, to,
-                                                 wxString::FromUTF8(utf8.data(), utf8.size()),
+    const int found = wxStyledTextCtrl::FindText(from, to, wxString::FromUTF8(utf8.data(), utf8.size()),
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)
         return -1;
@@ -500,13 +497,13 @@ TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& pageRect, T
     return FormatRange(render, dc, pageRect, pageRect, start, end);
 }
 
-TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect,
-                                TextPos start, TextPos end) {
+TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, const wxRect& renderRect, const wxRect& pageRect, TextPos start,
+                                TextPos end) {
     return FormatRange(render, dc, dc, renderRect, pageRect, start, end);
 }
 
-TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect,
-                                const wxRect& pageRect, TextPos start, TextPos end) {
+TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect, const wxRect& pageRect,
+                                TextPos start, TextPos end) {
     const TextPos total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
@@ -524,8 +521,8 @@ LogFont CVeltoEdit::FontDescription(int height, int weight, int styleBits, const
     lf.lfItalic = (styleBits & 1) ? 1 : 0;
     lf.lfUnderline = (styleBits & 2) ? 1 : 0;
     lf.lfStrikeOut = (styleBits & 4) ? 1 : 0;
-    lf.lfCharSet = 128;        // Shift_JIS
-    lf.lfPitchAndFamily = 1;   // fixed pitch, any family
+    lf.lfCharSet = 128; // Shift_JIS
+    lf.lfPitchAndFamily = 1; // fixed pitch, any family
     SetFaceName(lf, faceName.utf8_string());
     return lf;
 }

@@ -50,19 +50,19 @@ public:
 
     // The control's own members that take and give no position.
     using wxStyledTextCtrl::CanUndo;
-    using wxStyledTextCtrl::Undo;
     using wxStyledTextCtrl::Clear;
     using wxStyledTextCtrl::CmdKeyClear;
-    using wxStyledTextCtrl::SetWrapMode;
     using wxStyledTextCtrl::GetWrapMode;
+    using wxStyledTextCtrl::SetWrapMode;
+    using wxStyledTextCtrl::Undo;
     // Printing: the layout of the printed text.
-    using wxStyledTextCtrl::SetPrintWrapMode;
     using wxStyledTextCtrl::SetPrintColourMode;
     using wxStyledTextCtrl::SetPrintMagnification;
+    using wxStyledTextCtrl::SetPrintWrapMode;
     // Dragging over and dropping on the control, at window coordinates.
     using wxStyledTextCtrl::DoDragEnter;
-    using wxStyledTextCtrl::DoDragOver;
     using wxStyledTextCtrl::DoDragLeave;
+    using wxStyledTextCtrl::DoDragOver;
     using wxStyledTextCtrl::DoDropText;
 
     // Whole-text access in working-text bytes. SetText empties the undo history and
@@ -91,7 +91,7 @@ public:
     TextPos ReplaceRange(TextPos start, TextPos end, std::string_view text, bool canUndo);
 
     std::ptrdiff_t LineFromChar(TextPos pos) const; // -1: line of the selection start
-    TextPos LineIndex(std::ptrdiff_t line) const;   // first position, -1 past the end; -1: the caret's line
+    TextPos LineIndex(std::ptrdiff_t line) const; // first position, -1 past the end; -1: the caret's line
     void ScrollCaret();
 
     bool GetModify() const;
@@ -128,7 +128,7 @@ public:
     void ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName);
     void ApplyFont(const LogFont& logFont);
     void GetLogFont(LogFont& logFont) const;
-    void SetBackColor(unsigned int color);  // 0x00BBGGRR
+    void SetBackColor(unsigned int color); // 0x00BBGGRR
     void SetFontColor(unsigned int color);
     void ResetAppearance();
     unsigned int GetBackColorValue() const { return m_crBack; }
@@ -194,12 +194,12 @@ private:
     std::unique_ptr<WorkingTextIndex> m_index;
     std::unique_ptr<CompositionView> m_composition;
     TextPos m_limit = kDefaultLimit;
-    LogFont m_logFont;               // the description m_font was made from
-    bool m_forcedModified = false;   // set by SetModify(true); the control has no such flag
-    bool m_internalEdit = false;     // our own insertions: working text already, within the limit
-    bool m_ownContextMenu = false;   // the context menu event comes from our right-button release
+    LogFont m_logFont; // the description m_font was made from
+    bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
+    bool m_internalEdit = false; // our own insertions: working text already, within the limit
+    bool m_ownContextMenu = false; // the context menu event comes from our right-button release
     bool m_limitMessagePending = false; // a refused insertion's message waits for the control
-    std::uint64_t m_changes = 0;        // insertions and deletions of text, counted
+    std::uint64_t m_changes = 0; // insertions and deletions of text, counted
     struct ReplacedSelection {
         int pos;
         std::string utf8;

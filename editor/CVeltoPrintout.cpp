@@ -147,9 +147,9 @@ TextPos CVeltoPrintout::FormatPage(bool render, TextPos first, TextPos last) {
 wxRect CVeltoPrintout::GetPaperRect() const { return wxRect(0, 0, m_sizePrintPaper.x, m_sizePrintPaper.y); }
 
 wxRect CVeltoPrintout::GetPrintableRect() const {
-    return wxRect(wxPoint(m_rectPrintMargins.left, m_rectPrintMargins.top),
-                  wxPoint(m_sizePrintPaper.x - m_rectPrintMargins.right - 1,
-                          m_sizePrintPaper.y - m_rectPrintMargins.bottom - 1));
+    return wxRect(
+        wxPoint(m_rectPrintMargins.left, m_rectPrintMargins.top),
+        wxPoint(m_sizePrintPaper.x - m_rectPrintMargins.right - 1, m_sizePrintPaper.y - m_rectPrintMargins.bottom - 1));
 }
 
 // The layout's logical unit is the screen pixel, the unit in which wx sizes fonts on

@@ -39,7 +39,7 @@ public:
     const std::vector<TextPos>& GetPageStarts() const { return m_aPageFirstChar; }
     // The last page, once the layout has reached the end of the text; 0 before.
     int GetLastPage() const { return m_nLastPage; }
-    wxRect GetPaperRect() const;     // (0, 0, paper width, paper height), twips
+    wxRect GetPaperRect() const; // (0, 0, paper width, paper height), twips
     wxRect GetPrintableRect() const; // the paper less the margins, twips
 
     // Called once when the last page is found (the preview updates its page count).
@@ -75,7 +75,7 @@ private:
     bool m_bCountPagesFirst = false;
 
     std::vector<TextPos> m_aPageFirstChar;
-    wxSize m_sizePrintPaper;    // twips
+    wxSize m_sizePrintPaper; // twips
     Margins m_rectPrintMargins; // twips
     int m_nLastPage = 0;
 

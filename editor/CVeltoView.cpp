@@ -14,11 +14,11 @@
 #include "editor/CFontDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "editor/CVeltoEdit.h"
+#include "editor/CVeltoPrintPreview.h"
+#include "editor/CVeltoPrintout.h"
 #include "editor/EditDropTarget.h"
 #include "editor/TextSearch.h"
 #include "platform/ApplicationState.h"
-#include "editor/CVeltoPrintPreview.h"
-#include "editor/CVeltoPrintout.h"
 #include "platform/Modal.h"
 #include "platform/PrintJob.h"
 #include "platform/Settings.h"
@@ -57,14 +57,18 @@ struct ControlKey {
     int modifiers;
 };
 constexpr ControlKey kKeysOwnedByCommands[] = {
-    {'Z', wxSTC_KEYMOD_CTRL},         {'X', wxSTC_KEYMOD_CTRL},       {'C', wxSTC_KEYMOD_CTRL},
-    {'V', wxSTC_KEYMOD_CTRL},         {wxSTC_KEY_DELETE, wxSTC_KEYMOD_SHIFT},
-    {wxSTC_KEY_INSERT, wxSTC_KEYMOD_CTRL}, {wxSTC_KEY_INSERT, wxSTC_KEYMOD_SHIFT}, {wxSTC_KEY_BACK, wxSTC_KEYMOD_ALT},
+    {'Z', wxSTC_KEYMOD_CTRL},
+    {'X', wxSTC_KEYMOD_CTRL},
+    {'C', wxSTC_KEYMOD_CTRL},
+    {'V', wxSTC_KEYMOD_CTRL},
+    {wxSTC_KEY_DELETE, wxSTC_KEYMOD_SHIFT},
+    {wxSTC_KEY_INSERT, wxSTC_KEYMOD_CTRL},
+    {wxSTC_KEY_INSERT, wxSTC_KEYMOD_SHIFT},
+    {wxSTC_KEY_BACK, wxSTC_KEYMOD_ALT},
 };
 
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(wxID_UNDO, CVeltoView::OnUndo)
     EVT_MENU(wxID_CUT, CVeltoView::OnCut)
@@ -100,7 +104,6 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_UPDATE_UI(wxID_REPLACE, CVeltoView::OnUpdateNeedText)
     EVT_UPDATE_UI(ID_GOTO_LINE, CVeltoView::OnUpdateGotoLine)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 CVeltoView::~CVeltoView() {
     if (m_edit && !m_edit->GetWindow().IsBeingDeleted())
@@ -243,7 +246,9 @@ void CVeltoView::OnGotoLine(wxCommandEvent&) {
     m_edit->GetWindow().SetFocus();
 }
 
-void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) { event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1); }
+void CVeltoView::OnUpdateGotoLine(wxUpdateUIEvent& event) {
+    event.Enable(!m_bWordWrap && m_edit->GetTextLength() >= 1);
+}
 
 // Print and preview lay the text out alike: the view's word wrap decides whether
 // lines wrap at the paper's width.

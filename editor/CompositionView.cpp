@@ -40,8 +40,7 @@ bool isTarget(const CompositionSpan& run) {
 } // namespace
 
 CompositionView::CompositionView(wxStyledTextCtrl& edit)
-    : m_edit(edit),
-      m_overlay(new wxWindow(&edit, wxID_ANY, wxDefaultPosition, wxSize(0, 0), wxBORDER_NONE)),
+    : m_edit(edit), m_overlay(new wxWindow(&edit, wxID_ANY, wxDefaultPosition, wxSize(0, 0), wxBORDER_NONE)),
       m_method(edit, *this) {
     m_overlay->Hide();
     m_overlay->SetCanFocus(false);

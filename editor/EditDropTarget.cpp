@@ -15,7 +15,9 @@ EditDropTarget::EditDropTarget(CVeltoEdit* edit, FilesHandler onFiles)
 // The control shows where dropped text would go; a file is accepted anywhere.
 wxDragResult EditDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def) { return m_edit->DoDragEnter(x, y, def); }
 
-wxDragResult EditDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def) { return m_edit->DoDragOver(x, y, def); }
+wxDragResult EditDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def) {
+    return m_edit->DoDragOver(x, y, def);
+}
 
 void EditDropTarget::OnLeave() { m_edit->DoDragLeave(); }
 

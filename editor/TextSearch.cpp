@@ -19,7 +19,7 @@ void selectHit(CVeltoEdit& edit, TextPos start, TextPos end) {
 
 // The growth of the text if every match from `start` on were replaced.
 TextPos growthOfReplaceAll(CVeltoEdit& edit, bool matchCase, std::string_view find, TextPos replaceLength,
-                                  TextPos start) {
+                           TextPos start) {
     TextPos growth = 0;
     for (;;) {
         TextPos end = 0;
@@ -83,7 +83,8 @@ void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, 
     // outgrow it.
     if (length > findLength && findLength > 0) {
         const TextPos most = (edit.GetTextLength() - start) / findLength * (length - findLength);
-        if (!edit.HasRoomFor(0, most) && !edit.HasRoomFor(0, growthOfReplaceAll(edit, matchCase, find, length, start))) {
+        if (!edit.HasRoomFor(0, most) &&
+            !edit.HasRoomFor(0, growthOfReplaceAll(edit, matchCase, find, length, start))) {
             ShowMessage(IDS_FILE_TOO_LARGE);
             return;
         }

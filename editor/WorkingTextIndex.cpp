@@ -159,7 +159,8 @@ void WorkingTextIndex::Replace(std::int64_t utf8From, std::int64_t utf8To, std::
     for (std::size_t i = 0; i < rebuilt.size(); i += kBlockPieces) {
         Block block;
         const std::size_t end = std::min(rebuilt.size(), i + kBlockPieces);
-        block.pieces.assign(rebuilt.begin() + static_cast<std::ptrdiff_t>(i), rebuilt.begin() + static_cast<std::ptrdiff_t>(end));
+        block.pieces.assign(rebuilt.begin() + static_cast<std::ptrdiff_t>(i),
+                            rebuilt.begin() + static_cast<std::ptrdiff_t>(end));
         SumBlock(block);
         blocks.push_back(std::move(block));
     }

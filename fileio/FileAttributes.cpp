@@ -11,9 +11,7 @@
 namespace velto::fileio {
 namespace {
 
-bool isCarried(std::string_view name) {
-    return name.substr(0, 5) == "user." || name == "system.posix_acl_access";
-}
+bool isCarried(std::string_view name) { return name.substr(0, 5) == "user." || name == "system.posix_acl_access"; }
 
 // The names in a list from listxattr: NUL-terminated, one after the other.
 std::vector<std::string> splitNames(const std::vector<char>& list) {
@@ -52,7 +50,8 @@ bool unsupported(int code) { return code == ENOTSUP; }
 
 int CopyFileAttributes(const std::string& from, int to) {
     std::vector<char> list;
-    int code = readGrowing([&](char* buffer, std::size_t size) { return ::llistxattr(from.c_str(), buffer, size); }, list);
+    int code =
+        readGrowing([&](char* buffer, std::size_t size) { return ::llistxattr(from.c_str(), buffer, size); }, list);
     if (unsupported(code))
         list.clear(); // a file system without attributes: there is nothing to carry
     else if (code != 0)
@@ -61,8 +60,9 @@ int CopyFileAttributes(const std::string& from, int to) {
 
     for (const std::string& name : wanted) {
         std::vector<char> value;
-        code = readGrowing([&](char* buffer, std::size_t size) { return ::lgetxattr(from.c_str(), name.c_str(), buffer, size); },
-                           value);
+        code = readGrowing(
+            [&](char* buffer, std::size_t size) { return ::lgetxattr(from.c_str(), name.c_str(), buffer, size); },
+            value);
         if (code == ENODATA)
             continue; // removed meanwhile
         if (code != 0)

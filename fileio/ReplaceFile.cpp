@@ -173,7 +173,8 @@ bool fail(ReplaceError& error, int code) {
 
 class Replacement {
 public:
-    Replacement(const Target& target, int dirFd, bool syncable) : m_target(target), m_dirFd(dirFd), m_syncable(syncable) {}
+    Replacement(const Target& target, int dirFd, bool syncable)
+        : m_target(target), m_dirFd(dirFd), m_syncable(syncable) {}
 
     // Outcome of a replacement by rename that found it cannot keep the owner but can
     // write the file in place.

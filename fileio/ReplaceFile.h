@@ -17,19 +17,26 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+// windows.h names its own ReplaceFile (ReplaceFileW) by a macro, which would rename
+// every call of ours in a file that includes it, before or after this header.
+#include <windows.h>
+#undef ReplaceFile
+#endif
+
 namespace velto::fileio {
 
 // What becomes of a target that exists and is not a regular file (a FIFO, a device,
 // a socket). It is never replaced by a regular file.
 enum class SpecialTarget {
-    Refuse,    // the call fails with ReplaceError::notRegularFile set
+    Refuse, // the call fails with ReplaceError::notRegularFile set
     WriteInto, // the bytes are written into it as a shell's `> target` would
 };
 
 struct ReplaceError {
-    int code = 0;                // errno of the step that failed, 0 with notRegularFile
+    int code = 0; // errno of the step that failed, 0 with notRegularFile
     bool notRegularFile = false; // Refuse met a FIFO, a device or a socket
-    std::string keptBackup;      // set when the old bytes could not be put back: they are in this file
+    std::string keptBackup; // set when the old bytes could not be put back: they are in this file
 
     // The system's reason (strerror), in the language of the C locale, and where the
     // old bytes are when keptBackup is set.

@@ -10,7 +10,7 @@ namespace velto {
 
 struct ApplicationState {
     wxString m_strCurrentPath; // full path of the file being edited; empty for a new document
-    int m_nTextFormat = 0;     // TextFormat of the current document
+    int m_nTextFormat = 0; // TextFormat of the current document
     // Whether the Mac format may be detected, chosen and kept. An int despite its
     // name: it holds the stored UseMacSave as it is, and only exactly 1 allows the
     // format in the file dialog, which writes the setting back only when its box changes.

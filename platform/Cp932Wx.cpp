@@ -24,7 +24,8 @@ public:
         if (got == 1)
             return static_cast<unsigned char>(out[0]);
         if (got == 2)
-            return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
+            return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                              static_cast<unsigned char>(out[1]));
         return 0;
     }
 

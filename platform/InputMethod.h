@@ -28,9 +28,9 @@ struct CompositionSpan {
 };
 
 struct Composition {
-    std::string text;                   // UTF-8; empty while nothing is composed
+    std::string text; // UTF-8; empty while nothing is composed
     std::vector<CompositionSpan> spans; // in order, not overlapping
-    std::size_t cursor = 0;             // byte offset of the input method's caret
+    std::size_t cursor = 0; // byte offset of the input method's caret
 };
 
 class InputMethodClient {

@@ -140,9 +140,9 @@ void InputMethod::Impl::Connect() {
     gtk_im_context_set_use_preedit(context, TRUE);
     // wx turns committed text into character events itself; the client does that
     // now, after it has taken the composition down.
-    wxCommitsBlocked = g_signal_handlers_block_matched(context,
-                                                       static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
-                                                       commitSignal(), 0, nullptr, nullptr, static_cast<wxWindowGTK*>(&window));
+    wxCommitsBlocked =
+        g_signal_handlers_block_matched(context, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+                                        commitSignal(), 0, nullptr, nullptr, static_cast<wxWindowGTK*>(&window));
     g_signal_connect(context, "preedit-start", G_CALLBACK(onPreedit), this);
     g_signal_connect(context, "preedit-changed", G_CALLBACK(onPreedit), this);
     g_signal_connect(context, "preedit-end", G_CALLBACK(onPreedit), this);
@@ -159,15 +159,15 @@ void InputMethod::Impl::Disconnect() {
         return;
     g_signal_handlers_disconnect_by_data(context, this);
     if (wxCommitsBlocked > 0)
-        g_signal_handlers_unblock_matched(context, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+        g_signal_handlers_unblock_matched(context,
+                                          static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
                                           commitSignal(), 0, nullptr, nullptr, static_cast<wxWindowGTK*>(&window));
     gtk_im_context_set_use_preedit(context, FALSE);
     g_object_unref(context);
     context = nullptr;
 }
 
-InputMethod::InputMethod(wxWindow& window, InputMethodClient& client)
-    : m_impl(std::make_unique<Impl>(window, client)) {
+InputMethod::InputMethod(wxWindow& window, InputMethodClient& client) : m_impl(std::make_unique<Impl>(window, client)) {
     if (!m_impl->widget)
         return;
     g_signal_connect(m_impl->widget, "event", G_CALLBACK(onEvent), m_impl.get());

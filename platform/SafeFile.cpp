@@ -21,7 +21,7 @@ wxString describe(const wxString& what, const wxString& path, int code) {
 } // namespace
 
 std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
-    wxStructStat info {};
+    wxStructStat info{};
     if (wxStat(path, &info) != 0) {
         const int code = errno; // before the table's lookup can touch it
         error.message = describe(LoadString(IDS_CANNOT_OPEN_FILE), path, code);
@@ -44,15 +44,16 @@ bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, File
     out = AllocateBuffer(n + 1);
     std::ptrdiff_t got = 0;
     while (got < n) {
-        const ssize_t chunk = ::read(fd, out.data.get() + got, static_cast<size_t>(std::min<std::ptrdiff_t>(n - got, 1 << 30)));
+        const ssize_t chunk =
+            ::read(fd, out.data.get() + got, static_cast<size_t>(std::min<std::ptrdiff_t>(n - got, 1 << 30)));
         if (chunk < 0 && errno == EINTR)
             continue;
         if (chunk <= 0) {
             const int code = chunk < 0 ? errno : 0;
             ::close(fd);
             out = ByteBuffer();
-            error.message = code ? describe(cannotRead, path, code)
-                                 : wxString::Format(LoadString(IDS_UNEXPECTED_END), path);
+            error.message =
+                code ? describe(cannotRead, path, code) : wxString::Format(LoadString(IDS_UNEXPECTED_END), path);
             return false;
         }
         got += chunk;
@@ -65,7 +66,8 @@ bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, File
 
 bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error) {
     fileio::ReplaceError failure;
-    if (fileio::ReplaceFile(ToFileSystemPath(path), data, static_cast<std::size_t>(size), fileio::SpecialTarget::Refuse, failure))
+    if (fileio::ReplaceFile(ToFileSystemPath(path), data, static_cast<std::size_t>(size), fileio::SpecialTarget::Refuse,
+                            failure))
         return true;
     const wxString cannotSave = LoadString(IDS_CANNOT_SAVE_FILE);
     if (failure.notRegularFile) {

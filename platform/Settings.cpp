@@ -28,11 +28,11 @@ wxString entryOf(const wxString& key) { return "/LastStatus/" + key; }
 // The file behind the store and what it holds on disk, so that a write that
 // changes nothing is never made.
 struct StoreFile {
-    std::string path;          // empty where the platform keeps the settings (the registry)
-    bool makeFolder = false;   // the default place: its folder is made on first use
-    std::string onDisk;        // the bytes last read or written
-    int unreadable = 0;        // errno when the file exists but could not be read: never overwritten
-    bool reported = false;     // the user has been told this run that it cannot be written
+    std::string path; // empty where the platform keeps the settings (the registry)
+    bool makeFolder = false; // the default place: its folder is made on first use
+    std::string onDisk; // the bytes last read or written
+    int unreadable = 0; // errno when the file exists but could not be read: never overwritten
+    bool reported = false; // the user has been told this run that it cannot be written
     int batchDepth = 0;
     bool batchPending = false;
 };

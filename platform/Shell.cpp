@@ -17,8 +17,8 @@ LaunchHandler& launchHandler() {
 #ifdef __WINDOWS__
 constexpr const char* kCalculators[] = {"calc.exe"};
 #else
-constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk",
-                                        "xcalc"};
+constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc",         "mate-calc",
+                                        "galculator",       "qalculate-gtk", "xcalc"};
 #endif
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/ShortName.h"
 
 #include <wx/dir.h>
-#include <wx/log.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "platform/PathParts.h"
 

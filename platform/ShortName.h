@@ -12,7 +12,7 @@ bool FitsShortForm(const wxString& name);
 struct ShortNameMatch {
     bool found = false;
     wxString directory; // the folder part of the name as given; empty for a bare name
-    wxString path;      // that folder part + the name of the entry found
+    wxString path; // that folder part + the name of the entry found
 };
 
 // The entry that `name` names in its folder: the name itself when it exists as

@@ -20,8 +20,8 @@ bool isPrivate(char32_t cp) { return cp >= kDuplicateBase && cp < kInvalidByteBa
 
 // Lookup tables read once from the system's code page 932 converter.
 struct Tables {
-    char32_t single[256] = {};          // 0: the byte is no character by itself
-    std::uint16_t pair[0x10000] = {};   // by lead << 8 | trail; 0: no valid pair
+    char32_t single[256] = {}; // 0: the byte is no character by itself
+    std::uint16_t pair[0x10000] = {}; // by lead << 8 | trail; 0: no valid pair
     std::uint16_t encode[0x10000] = {}; // BMP code point -> code (<= 0xFF: one byte); 0: none
     char32_t duplicateCount = 0;
     std::unique_ptr<Cp932Converter> converter;

@@ -28,12 +28,12 @@ enum CommandId : int {
     ID_TIME_STYLE_2 = 30036,
     ID_TIME_STYLE_3 = 30037,
     ID_DATE_TIME = 30038,
-    ID_SHOW_HELP = 30039,     // the help page (a standard help id would pull in wx's help system)
+    ID_SHOW_HELP = 30039, // the help page (a standard help id would pull in wx's help system)
     ID_PRINT_DIRECT = 30040,
     ID_TOGGLE_STATUS_BAR = 30100,
-    ID_NEXT_PANE = 30101,     // bound to F6 and Shift+F6; nothing handles them
+    ID_NEXT_PANE = 30101, // bound to F6 and Shift+F6; nothing handles them
     ID_PREV_PANE = 30102,
-    ID_RECENT_FILES = 30103,  // the grayed place-holder of the recent-file list in the File menu
+    ID_RECENT_FILES = 30103, // the grayed place-holder of the recent-file list in the File menu
     // Menu items of standard commands that must not carry the toolkit's stock keys
     // (res/Menus.h): New and Exit in the File menu, Cut, Copy and Paste in the
     // context menu.
@@ -47,30 +47,30 @@ enum CommandId : int {
 
 // String ids of messages and status texts.
 enum StringId : int {
-    IDS_BAD_LINE_BREAK = 10003,     // kBadLineBreakText (codec/TextFormat.h)
-    IDS_CALC_FAILED = 10006,        // the calculator did not start (the text names the platform's)
-    IDS_EDIT_READ_FAILED = 10007,   // "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"
-    IDS_NUL_FOUND = 10009,          // kNulFoundText (codec/TextFormat.h)
-    IDS_SAVE_BEFORE_BROWSER = 10101,// "ファイルが更新されています。..."
-    IDS_SAME_COLOR = 10102,         // "文字と背景が同じ色です。"
-    IDS_TEXT_LIMIT = 10103,         // an insertion refused because the text would pass its limit
+    IDS_BAD_LINE_BREAK = 10003, // kBadLineBreakText (codec/TextFormat.h)
+    IDS_CALC_FAILED = 10006, // the calculator did not start (the text names the platform's)
+    IDS_EDIT_READ_FAILED = 10007, // "エディットコントロールからの読み込みに失敗しました(Windowsバグ)。"
+    IDS_NUL_FOUND = 10009, // kNulFoundText (codec/TextFormat.h)
+    IDS_SAVE_BEFORE_BROWSER = 10101, // "ファイルが更新されています。..."
+    IDS_SAME_COLOR = 10102, // "文字と背景が同じ色です。"
+    IDS_TEXT_LIMIT = 10103, // an insertion refused because the text would pass its limit
     IDS_SETTINGS_NOT_SAVED = 10110, // "設定を保存できませんでした。..."
     // What a read or a save of a file met, before the file's name and the system's reason.
-    IDS_CANNOT_OPEN_FILE = 10300,   // "ファイルを開けません"
-    IDS_CANNOT_READ_FILE = 10301,   // "ファイルを読み込めません"
-    IDS_UNEXPECTED_END = 10302,     // the file ended before its size was read
-    IDS_CANNOT_SAVE_FILE = 10303,   // "ファイルを保存できません"
-    IDS_NOT_REGULAR_FILE = 10304,   // a save refused for a FIFO, device or socket
-    IDS_BACKUP_KEPT = 10305,        // where a failed save left the old contents
-    IDS_FILE_TOO_LARGE = 0xF105,    // a file, or a text after an edit, too large for the control
-    IDS_ASK_TO_SAVE = 0xF103,       // the question before a modified document is closed or replaced
-    IDS_OUT_OF_MEMORY = 0xF10C,     // an allocation that failed
-    IDS_PARSE_INT_RANGE = 0xF112,   // a number field's entry outside its range
-    IDS_PARSE_UINT = 0xF117,        // a number field's entry that is no number
-    IDS_APP_TITLE = 57344,          // "Velto"
-    IDS_READY = 57345,              // "レディ"
-    IDS_LINE_COLUMN = 59144,        // "%05d行、%05d列　　　"
-    IDS_KANJI_MODE = 59145,         // "**KANJI MODE**"
+    IDS_CANNOT_OPEN_FILE = 10300, // "ファイルを開けません"
+    IDS_CANNOT_READ_FILE = 10301, // "ファイルを読み込めません"
+    IDS_UNEXPECTED_END = 10302, // the file ended before its size was read
+    IDS_CANNOT_SAVE_FILE = 10303, // "ファイルを保存できません"
+    IDS_NOT_REGULAR_FILE = 10304, // a save refused for a FIFO, device or socket
+    IDS_BACKUP_KEPT = 10305, // where a failed save left the old contents
+    IDS_FILE_TOO_LARGE = 0xF105, // a file, or a text after an edit, too large for the control
+    IDS_ASK_TO_SAVE = 0xF103, // the question before a modified document is closed or replaced
+    IDS_OUT_OF_MEMORY = 0xF10C, // an allocation that failed
+    IDS_PARSE_INT_RANGE = 0xF112, // a number field's entry outside its range
+    IDS_PARSE_UINT = 0xF117, // a number field's entry that is no number
+    IDS_APP_TITLE = 57344, // "Velto"
+    IDS_READY = 57345, // "レディ"
+    IDS_LINE_COLUMN = 59144, // "%05d行、%05d列　　　"
+    IDS_KANJI_MODE = 59145, // "**KANJI MODE**"
     IDS_FORMAT_UNIX = 59146,
     IDS_FORMAT_WINDOWS = 59147,
     IDS_FORMAT_MAC = 59151,
@@ -80,19 +80,19 @@ enum StringId : int {
     IDS_INDICATOR_NUM = 59138,
     IDS_INDICATOR_SCRL = 59139,
 
-    IDS_DOC_STRINGS = 128,          // the document template's strings, "\n"-separated
-    IDS_FILE_TYPES = 1001,          // description and pattern of each file type, one a line
-    IDS_SEARCH_END = 10004,         // "最後まで検索しました。"
-    IDS_DROP_ONE_FILE = 10005,      // "ドロップできるファイルは1つだけです。"
-    IDS_HOME_PAGE = 11001,          // the about box's home-page link
-    IDS_MAIL_LINK = 11002,          // the about box's e-mail link ("mailto:...")
-    IDS_HELP_TITLE = 57346,         // "ヘルプ (Velto)"
-    IDS_MEMORY_FORMAT = 59148,      // "%.3f MB"
-    IDS_RESOURCES_FORMAT = 59149,   // "%2d%% 使用可能"
-    IDS_EDIT_SIZE_FORMAT = 59150,   // "%6d KB）"
-    IDS_OPEN_TITLE = 61440,         // "開く", the title of the Open dialog
-    IDS_SAVE_AS_TITLE = 61441,      // "名前を付けて保存", the title of the save dialog
-    IDS_ALL_FILES = 61442,          // the all-files type of the file dialogs
+    IDS_DOC_STRINGS = 128, // the document template's strings, "\n"-separated
+    IDS_FILE_TYPES = 1001, // description and pattern of each file type, one a line
+    IDS_SEARCH_END = 10004, // "最後まで検索しました。"
+    IDS_DROP_ONE_FILE = 10005, // "ドロップできるファイルは1つだけです。"
+    IDS_HOME_PAGE = 11001, // the about box's home-page link
+    IDS_MAIL_LINK = 11002, // the about box's e-mail link ("mailto:...")
+    IDS_HELP_TITLE = 57346, // "ヘルプ (Velto)"
+    IDS_MEMORY_FORMAT = 59148, // "%.3f MB"
+    IDS_RESOURCES_FORMAT = 59149, // "%2d%% 使用可能"
+    IDS_EDIT_SIZE_FORMAT = 59150, // "%6d KB）"
+    IDS_OPEN_TITLE = 61440, // "開く", the title of the Open dialog
+    IDS_SAVE_AS_TITLE = 61441, // "名前を付けて保存", the title of the save dialog
+    IDS_ALL_FILES = 61442, // the all-files type of the file dialogs
 
     // Prompts of the window's system commands and of leaving print preview.
     IDS_WINDOW_SIZE = 61184,
@@ -106,9 +106,9 @@ enum StringId : int {
 
     // Texts that have no number of their own elsewhere: the word-wrap pane text and
     // the labels of the dialogs, kept here so that every visible text is in one table.
-    IDS_WORD_WRAP_MODE = 20000,     // "WordWrap Mode"
-    IDS_OK = 20001,                 // "OK"
-    IDS_CANCEL = 20002,             // "ｷｬﾝｾﾙ"
+    IDS_WORD_WRAP_MODE = 20000, // "WordWrap Mode"
+    IDS_OK = 20001, // "OK"
+    IDS_CANCEL = 20002, // "ｷｬﾝｾﾙ"
 
     // The format choice below the file dialog.
     IDS_FILEDLG_CODE_GROUP = 20100, // "漢字コード"
@@ -116,31 +116,31 @@ enum StringId : int {
     IDS_FILEDLG_UNIX = 20102,
     IDS_FILEDLG_NETWORK = 20103,
     IDS_FILEDLG_MAC = 20104,
-    IDS_FILEDLG_ALLOW_MAC = 20105,  // "MAC形式の保存をサポートする"
-    IDS_FILEDLG_OVERWRITE = 20106,  // asked when the default extension names a file that exists
+    IDS_FILEDLG_ALLOW_MAC = 20105, // "MAC形式の保存をサポートする"
+    IDS_FILEDLG_OVERWRITE = 20106, // asked when the default extension names a file that exists
 
     // The go-to-line dialog.
-    IDS_GOTO_TITLE = 20200,         // "指定行に移動"
-    IDS_GOTO_LABEL = 20201,         // "行番号"
+    IDS_GOTO_TITLE = 20200, // "指定行に移動"
+    IDS_GOTO_LABEL = 20201, // "行番号"
 
     // The about box.
-    IDS_ABOUT_TITLE = 20300,        // "Veltoのバージョン情報"
-    IDS_ABOUT_NAME = 20301,         // "Velto (Velto)"
+    IDS_ABOUT_TITLE = 20300, // "Veltoのバージョン情報"
+    IDS_ABOUT_NAME = 20301, // "Velto (Velto)"
     IDS_ABOUT_VERSION = 20302,
     IDS_ABOUT_COPYRIGHT = 20303,
-    IDS_ABOUT_AUTHOR = 20304,       // the text of the e-mail link
-    IDS_ABOUT_URL = 20305,          // "URL", replaced by the home page when the box opens
+    IDS_ABOUT_AUTHOR = 20304, // the text of the e-mail link
+    IDS_ABOUT_URL = 20305, // "URL", replaced by the home page when the box opens
     IDS_ABOUT_MEMORY_LABEL = 20306, // "Windowsが使用できる物理メモリ:"
-    IDS_ABOUT_MEMORY = 20307,       // "XX.XXX MB"
+    IDS_ABOUT_MEMORY = 20307, // "XX.XXX MB"
     IDS_ABOUT_EDIT_SIZE_LABEL = 20308, // "（編集可能なサイズ"
-    IDS_ABOUT_EDIT_SIZE = 20309,    // "XXXXXX KB）"
+    IDS_ABOUT_EDIT_SIZE = 20309, // "XXXXXX KB）"
     IDS_ABOUT_RESOURCES_LABEL = 20310, // "システムリソース:"
-    IDS_ABOUT_RESOURCES = 20311,    // "取得不能(RSRC32.DLLがない)"
+    IDS_ABOUT_RESOURCES = 20311, // "取得不能(RSRC32.DLLがない)"
 
     // Characters that a load or a save cannot carry over, and UTF-8 files.
-    IDS_GETA_ON_LOAD = 10200,       // count and first line of the characters read as 〓
-    IDS_GETA_ON_SAVE = 10201,       // the question before a save writes characters as 〓
-    IDS_LOOKS_LIKE_UTF8 = 10202,    // "このファイルは UTF-8 のようです。..."
+    IDS_GETA_ON_LOAD = 10200, // count and first line of the characters read as 〓
+    IDS_GETA_ON_SAVE = 10201, // the question before a save writes characters as 〓
+    IDS_LOOKS_LIKE_UTF8 = 10202, // "このファイルは UTF-8 のようです。..."
 };
 
 } // namespace velto

@@ -115,7 +115,9 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_CANNOT_SAVE_FILE, "ファイルを保存できません"},
     {IDS_NOT_REGULAR_FILE, "%s: %s\n通常のファイルではありません(FIFO、デバイスまたはソケット)。"},
     {IDS_BACKUP_KEPT, "\n元の内容は %s に残っています。"},
-    {IDS_SETTINGS_NOT_SAVED, "設定ファイルに書き込めないため、設定を保存できませんでした。\nこの実行中に変えた設定は、次に起動したときには元に戻ります。"},
+    {IDS_SETTINGS_NOT_SAVED,
+     "設定ファイルに書き込めないため、設定を保存できませんでした。\nこの実行中に変えた設定は、次に起動したときには元に"
+     "戻ります。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
@@ -178,12 +180,15 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_GOTO_LABEL, "行番号"},
 
     // Characters that a load or a save cannot carry over, and UTF-8 files
-    {IDS_GETA_ON_LOAD, "このファイルには Velto で扱えない文字が %lld 文字あり、〓 に置き換えて読み込みました（最初は %lld 行目）。\n"
-                       "上書き保存すると、元の文字は失われます。"},
-    {IDS_GETA_ON_SAVE, "%s 形式では保存できない文字が %lld 文字あります（最初は %lld 行目、文字: %s）。\n"
-                       "このまま保存すると、これらの文字は 〓 などに置き換わり、元に戻せません。\n保存しますか？"},
-    {IDS_LOOKS_LIKE_UTF8, "このファイルは UTF-8 のようです。\n%s として読み込んだため、文字化けして表示されています。\n"
-                          "元のバイト（改行を除く）を保てるのは、%s 形式のまま保存したときだけです。"},
+    {IDS_GETA_ON_LOAD,
+     "このファイルには Velto で扱えない文字が %lld 文字あり、〓 に置き換えて読み込みました（最初は %lld 行目）。\n"
+     "上書き保存すると、元の文字は失われます。"},
+    {IDS_GETA_ON_SAVE,
+     "%s 形式では保存できない文字が %lld 文字あります（最初は %lld 行目、文字: %s）。\n"
+     "このまま保存すると、これらの文字は 〓 などに置き換わり、元に戻せません。\n保存しますか？"},
+    {IDS_LOOKS_LIKE_UTF8,
+     "このファイルは UTF-8 のようです。\n%s として読み込んだため、文字化けして表示されています。\n"
+     "元のバイト（改行を除く）を保てるのは、%s 形式のまま保存したときだけです。"},
 };
 
 // Command and string ids share one space; two texts under one id would hide one of them.

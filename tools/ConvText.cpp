@@ -31,7 +31,8 @@ void TellSaveLoss(const GetaLoss& lost, TextFormat format, Notes& notes) {
     if (lost.sampleCount == GetaLoss::kMaxSamples)
         characters += " …";
     notes.Add(std::string(FormatLabel(format)) + " 形式で表せない文字が " + Count(lost.count) +
-              " 文字あり、〓 などに置き換えます（最初は " + Count(lost.firstLine) + " 行目、文字: " + characters + "）。");
+              " 文字あり、〓 などに置き換えます（最初は " + Count(lost.firstLine) + " 行目、文字: " + characters +
+              "）。");
 }
 
 } // namespace

@@ -35,8 +35,8 @@ constexpr std::size_t kBatchFrom = 16;
 // The file stays open through `held` (set when the caller keeps it): its blocks are
 // then freed only when it is closed, after the renames, on all cores. Returns false
 // after adding the reason to notes.
-bool ConvertFile(const ConvertRequest& request, const std::string& path, std::size_t index,
-                 fileio::ReplaceBatch* batch, int* held, struct timespec& mtime, Notes& notes) {
+bool ConvertFile(const ConvertRequest& request, const std::string& path, std::size_t index, fileio::ReplaceBatch* batch,
+                 int* held, struct timespec& mtime, Notes& notes) {
     // Not blocking: a FIFO named here must not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -65,10 +65,9 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, std::si
     if (!ConvertText(request, file, out, notes))
         return false;
     fileio::ReplaceError failure;
-    const bool replaced =
-        batch ? batch->Add(index, path, out.data.get(), static_cast<std::size_t>(out.size), failure)
-              : fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size),
-                                    fileio::SpecialTarget::Refuse, failure);
+    const bool replaced = batch ? batch->Add(index, path, out.data.get(), static_cast<std::size_t>(out.size), failure)
+                                : fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size),
+                                                      fileio::SpecialTarget::Refuse, failure);
     if (!replaced)
         notes.Add("cannot write: " + failure.Reason());
     return replaced;
@@ -94,7 +93,8 @@ std::size_t DescriptorsToHold(std::size_t files) {
 // step(0) to step(count - 1) on `threads` threads, this one among them. The others
 // never take the termination signals: this thread remembers them (StopGracefullyOnSignals)
 // and every thread finishes the file in hand.
-template <class Step> void OnEveryCore(std::size_t count, std::size_t threads, const Step& step) {
+template <class Step>
+void OnEveryCore(std::size_t count, std::size_t threads, const Step& step) {
     std::atomic<std::size_t> next{0};
     auto run = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < count;)

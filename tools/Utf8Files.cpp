@@ -45,12 +45,13 @@ ByteBuffer WorkingTextFromUtf8(const unsigned char* utf8, std::ptrdiff_t n, Geta
     std::string holdable;
     const std::string sjis = Utf8ToSjis(MakeHoldable(in, holdable) ? std::string_view(holdable) : in);
     // Read as a Shift_JIS file is: line breaks made CR LF, NUL bytes dropped.
-    return DecodeFileBytes(reinterpret_cast<const unsigned char*>(sjis.c_str()), static_cast<std::ptrdiff_t>(sjis.size()),
-                           kFormatWindows);
+    return DecodeFileBytes(reinterpret_cast<const unsigned char*>(sjis.c_str()),
+                           static_cast<std::ptrdiff_t>(sjis.size()), kFormatWindows);
 }
 
 ByteBuffer Utf8FromWorkingText(const unsigned char* text, std::ptrdiff_t n) {
-    const std::string utf8 = SjisToUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n)));
+    const std::string utf8 =
+        SjisToUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n)));
     std::string out;
     out.reserve(utf8.size());
     const auto& duplicates = DuplicateCharacters();

@@ -131,8 +131,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
             into = argv[++k];
             return true;
         };
-        const bool takesValue = arg == "-t" || arg == "--to" || arg == "-o" || arg == "--output" || arg == "-f" ||
-                                arg == "--from";
+        const bool takesValue =
+            arg == "-t" || arg == "--to" || arg == "-o" || arg == "--output" || arg == "-f" || arg == "--from";
         if (inlineValue && !takesValue)
             return UsageError("option '" + arg + "' takes no value");
         if (arg == "-t" || arg == "--to") {
@@ -192,7 +192,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         return UsageError("--verbose goes with --detect");
     if (options.files.empty())
         options.files.push_back("-");
-    if (options.detect && (options.outputGiven || options.toGiven || options.request.fromUtf8 || options.request.strict))
+    if (options.detect &&
+        (options.outputGiven || options.toGiven || options.request.fromUtf8 || options.request.strict))
         return UsageError("--detect converts nothing: it takes no --to, --from, --strict or --output");
     if (!options.detect && options.files.size() > 1)
         return UsageError("one input file at a time (use --in-place or --detect for several)");

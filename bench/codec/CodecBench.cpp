@@ -33,7 +33,8 @@ const std::string& File(const std::string& name) {
     if (it == files.end()) {
         std::ifstream in(CorpusDir() + "/" + name, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "missing corpus file %s/%s (run bench/codec/run.sh)\n", CorpusDir().c_str(), name.c_str());
+            std::fprintf(stderr, "missing corpus file %s/%s (run bench/codec/run.sh)\n", CorpusDir().c_str(),
+                         name.c_str());
             std::exit(1);
         }
         it = files.emplace(name, std::string(std::istreambuf_iterator<char>(in), {})).first;
@@ -49,7 +50,9 @@ const std::string& WorkingText(const std::string& name) {
     if (it == texts.end()) {
         const std::string& file = File(name);
         const ByteBuffer text = DecodeFileBytes(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kFormatWindows);
-        it = texts.emplace(name, std::string(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)))
+        it = texts
+                 .emplace(name,
+                          std::string(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)))
                  .first;
     }
     return it->second;
@@ -59,7 +62,8 @@ void Scan(benchmark::State& state, const char* name) {
     const std::string& file = File(name);
     for (auto _ : state) {
         int kanji, lineBreak;
-        benchmark::DoNotOptimize(ScanKanjiCode(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kanji, lineBreak));
+        benchmark::DoNotOptimize(
+            ScanKanjiCode(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kanji, lineBreak));
         benchmark::DoNotOptimize(kanji + lineBreak);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
@@ -70,7 +74,8 @@ void RunConverter(benchmark::State& state, const std::string& src, std::ptrdiff_
     ByteBuffer out = AllocateBuffer(capacity);
     std::memset(out.data.get(), 0, static_cast<size_t>(capacity)); // fault the pages in outside the timing
     for (auto _ : state)
-        benchmark::DoNotOptimize(convert(Bytes(src), out.data.get(), static_cast<std::ptrdiff_t>(src.size()), capacity));
+        benchmark::DoNotOptimize(
+            convert(Bytes(src), out.data.get(), static_cast<std::ptrdiff_t>(src.size()), capacity));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * src.size()));
 }
 
@@ -91,9 +96,9 @@ void Encode(benchmark::State& state, const char* name, int format) {
                  });
 }
 
-#define VELTO_SIZES(macro, what, name, ...)                                                                      \
-    BENCHMARK_CAPTURE(what, name##_1m, "ja-1m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);   \
-    BENCHMARK_CAPTURE(what, name##_10m, "ja-10m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond); \
+#define VELTO_SIZES(macro, what, name, ...)                                                                            \
+    BENCHMARK_CAPTURE(what, name##_1m, "ja-1m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK_CAPTURE(what, name##_10m, "ja-10m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);    \
     BENCHMARK_CAPTURE(what, name##_100m, "ja-100m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);
 
 VELTO_SIZES("sjis-crlf.txt", Scan, ScanKanjiCode_sjis)
@@ -108,7 +113,8 @@ VELTO_SIZES("sjis-crlf.txt", Encode, EncodeEuc, kFormatUnix)
 VELTO_SIZES("sjis-crlf.txt", Encode, EncodeJis, kFormatNetwork)
 BENCHMARK_CAPTURE(Decode, DecodeEuc_hwkana_10m, "hwkana-10m.euc-lf.txt", kFormatUnix)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, EncodeEuc_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatUnix)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Encode, EncodeJis_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatNetwork)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encode, EncodeJis_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatNetwork)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, DecodeSjis_ascii_10m, "ascii-10m.lf.txt", kFormatWindows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -68,7 +68,8 @@ double rssMiB() {
 }
 
 void row(const char* what, double ours, double raw, const char* unit, double scale) {
-    std::printf("  %-44s %12.2f %12.2f %s   %.2fx\n", what, ours * scale, raw * scale, unit, raw > 0 ? ours / raw : 0.0);
+    std::printf("  %-44s %12.2f %12.2f %s   %.2fx\n", what, ours * scale, raw * scale, unit,
+                raw > 0 ? ours / raw : 0.0);
 }
 
 void wholeText(wxFrame* frame, const std::string& sjis, const std::string& utf8) {
@@ -161,7 +162,8 @@ void positions(wxFrame* frame, const std::string& sjis, const std::string& utf8)
     // Selections spread over the whole text.
     std::vector<std::ptrdiff_t> at;
     for (int i = 0; i < kCalls; ++i)
-        at.push_back(static_cast<std::ptrdiff_t>((static_cast<unsigned long long>(i) * 2654435761ull) % (sjis.size() - 20)));
+        at.push_back(
+            static_cast<std::ptrdiff_t>((static_cast<unsigned long long>(i) * 2654435761ull) % (sjis.size() - 20)));
     std::ptrdiff_t s = 0, e = 0;
     const double selOurs = median(3, [&] {
         for (const std::ptrdiff_t p : at) {
@@ -203,7 +205,8 @@ void positions(wxFrame* frame, const std::string& sjis, const std::string& utf8)
 // 10 MiB of Japanese lines, every 1/10,000 of the way one line starting with `word`.
 std::string textWithMatches(const std::string& word, int matches) {
     constexpr std::size_t kTotal = 10u << 20;
-    const std::string line = velto::Utf8ToSjis("吾輩は猫である。名前はまだ無い。どこで生れたか見当がつかぬ。Velto 0.1\r\n");
+    const std::string line =
+        velto::Utf8ToSjis("吾輩は猫である。名前はまだ無い。どこで生れたか見当がつかぬ。Velto 0.1\r\n");
     std::string text;
     text.reserve(kTotal + line.size() + word.size());
     const std::size_t every = kTotal / static_cast<std::size_t>(matches);

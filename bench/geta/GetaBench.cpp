@@ -104,13 +104,16 @@ int main(int argc, char** argv) {
     const std::string text(reinterpret_cast<const char*>(working.data.get()), static_cast<std::size_t>(working.size));
     for (const int format : {kFormatUnix, kFormatNetwork}) {
         const std::string label = std::string("save as ") + FormatLabel(static_cast<TextFormat>(format));
-        Compare(label.c_str(), [&] { Save(text, format, out, false); }, [&] { Save(text, format, out, true); }, runs);
+        Compare(
+            label.c_str(), [&] { Save(text, format, out, false); }, [&] { Save(text, format, out, true); }, runs);
     }
     // The count alone, on the same working text.
     double best = 1e300;
     GetaLoss lost;
     for (int k = 0; k < runs; ++k)
-        best = std::min(best, Ms([&] { lost = CountEncodeLosses(U(text), static_cast<std::ptrdiff_t>(text.size()), kFormatUnix); }));
+        best = std::min(best, Ms([&] {
+                            lost = CountEncodeLosses(U(text), static_cast<std::ptrdiff_t>(text.size()), kFormatUnix);
+                        }));
     std::printf("  the count alone: %.1f ms for %zu bytes (%.1f GB/s); %td characters lost in this text\n", best,
                 text.size(), text.size() / best / 1e6, lost.count);
     std::remove(out.c_str());

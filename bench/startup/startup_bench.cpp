@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
     app.GetMainFrame()->Update();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const long long textBytes = static_cast<long long>(app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetTextLength());
+    const long long textBytes =
+        static_cast<long long>(app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetTextLength());
     std::printf("%.1f ms\t%.1f MiB peak\t%lld bytes of text\n", ms, usage.ru_maxrss / 1024.0, textBytes);
     app.ExitInstance();
     wxEntryCleanup();

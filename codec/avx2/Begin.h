@@ -3,10 +3,10 @@
 // code is compiled for AVX2 too; codec/avx2/End.h closes the region. No include guard:
 // each file opens its own.
 // Everything the headers of the region use is included here, before it.
-#include <immintrin.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 
 #include "codec/Jis.h"
 #include "codec/Kernels.h"

@@ -15,7 +15,7 @@ template <bool kEuc>
 [[gnu::always_inline]] inline BlockProgress DecodeBlocks(const unsigned char* src, unsigned char* dst,
                                                          std::ptrdiff_t length, std::ptrdiff_t stop, std::ptrdiff_t i,
                                                          std::ptrdiff_t w) {
-    std::uint32_t carry = 0;   // byte 0 ends a pair begun in the block before
+    std::uint32_t carry = 0; // byte 0 ends a pair begun in the block before
     std::uint32_t pending = 0; // the block before ended in the CR of a CR LF
     // A block writes at most 33 bytes and reads the byte after it (at most the terminator).
     while (i + kBlock32 <= length && w + kBlock32 + 1 <= stop) {

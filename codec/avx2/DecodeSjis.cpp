@@ -7,8 +7,8 @@
 
 namespace velto::detail::avx2 {
 
-BlockProgress DecodeSjisBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                               std::ptrdiff_t stop, std::ptrdiff_t i, std::ptrdiff_t w) {
+BlockProgress DecodeSjisBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
+                               std::ptrdiff_t i, std::ptrdiff_t w) {
     return DecodeBlocks<false>(src, dst, length, stop, i, w);
 }
 

@@ -26,8 +26,8 @@ ScanProgress ScanBack(const unsigned char* data, std::ptrdiff_t end) {
     for (; end >= kGroup; end -= kGroup) {
         const unsigned char* p = data + end - kGroup;
         const __m256i a = Load(p), b = Load(p + 32), c = Load(p + 64), d = Load(p + 96);
-        const __m256i decisive = _mm256_or_si256(_mm256_or_si256(Decisive(a), Decisive(b)),
-                                                 _mm256_or_si256(Decisive(c), Decisive(d)));
+        const __m256i decisive =
+            _mm256_or_si256(_mm256_or_si256(Decisive(a), Decisive(b)), _mm256_or_si256(Decisive(c), Decisive(d)));
         if (!_mm256_testz_si256(decisive, decisive))
             break; // the group goes to the caller, which finds the marker's place in it
         euc = _mm256_or_si256(euc, _mm256_or_si256(_mm256_or_si256(InRange(a, 0xA1, 0xFE), InRange(b, 0xA1, 0xFE)),

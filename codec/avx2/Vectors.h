@@ -9,9 +9,15 @@ namespace velto::detail::avx2 {
 
 inline constexpr int kBlock32 = 32;
 
-[[gnu::always_inline]] inline __m256i Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-[[gnu::always_inline]] inline void Store(unsigned char* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-[[gnu::always_inline]] inline std::uint32_t Mask(__m256i v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+[[gnu::always_inline]] inline __m256i Load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+[[gnu::always_inline]] inline void Store(unsigned char* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+[[gnu::always_inline]] inline std::uint32_t Mask(__m256i v) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
 [[gnu::always_inline]] inline __m256i Set(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
 [[gnu::always_inline]] inline __m256i Eq(__m256i v, unsigned char c) { return _mm256_cmpeq_epi8(v, Set(c)); }
 // 0xFF where lo <= byte <= hi (unsigned).
@@ -20,20 +26,26 @@ inline constexpr int kBlock32 = 32;
     return _mm256_cmpeq_epi8(_mm256_min_epu8(x, Set(static_cast<unsigned char>(hi - lo))), x);
 }
 // 0xFF where byte >= lo (unsigned).
-[[gnu::always_inline]] inline __m256i AtLeast(__m256i v, unsigned char lo) { return _mm256_cmpeq_epi8(_mm256_max_epu8(v, Set(lo)), v); }
+[[gnu::always_inline]] inline __m256i AtLeast(__m256i v, unsigned char lo) {
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(v, Set(lo)), v);
+}
 [[gnu::always_inline]] inline __m256i Indices() {
-    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                            27, 28, 29, 30, 31);
+    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                            25, 26, 27, 28, 29, 30, 31);
 }
 // Byte k of the result is byte k - 1 of v; byte 0 is 0.
-[[gnu::always_inline]] inline __m256i ShiftUp1(__m256i v) { return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15); }
+[[gnu::always_inline]] inline __m256i ShiftUp1(__m256i v) {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+}
 // Byte k of the result is byte k + 1 of v; byte 31 is 0.
-[[gnu::always_inline]] inline __m256i ShiftDown1(__m256i v) { return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1); }
+[[gnu::always_inline]] inline __m256i ShiftDown1(__m256i v) {
+    return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1);
+}
 // 0xFF in byte k where bit k of mask is set.
 [[gnu::always_inline]] inline __m256i ByteMask(std::uint32_t mask) {
-    const __m256i spread = _mm256_shuffle_epi8(
-        _mm256_set1_epi32(static_cast<int>(mask)),
-        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)),
+                                               _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                                                2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
     const __m256i bits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
     return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits);
 }
@@ -60,6 +72,8 @@ inline constexpr int kBlock32 = 32;
     return (cr & (~nextLf | 0x80000000u)) | (lf & ~(cr << 1));
 }
 
-[[gnu::always_inline]] inline int LowestOf32(std::uint32_t mask) { return __builtin_ctzll(std::uint64_t{mask} | (std::uint64_t{1} << 32)); }
+[[gnu::always_inline]] inline int LowestOf32(std::uint32_t mask) {
+    return __builtin_ctzll(std::uint64_t{mask} | (std::uint64_t{1} << 32));
+}
 
 } // namespace velto::detail::avx2

@@ -3,10 +3,10 @@
 // code is compiled for AVX-512 too; codec/avx512/End.h closes the region. No include guard:
 // each file opens its own.
 // Everything the headers of the region use is included here, before it.
-#include <immintrin.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 
 #include "codec/Jis.h"
 #include "codec/Kernels.h"
@@ -14,7 +14,8 @@
 
 #define VELTO_AVX512_TARGET 1
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"))),       \
+                             apply_to = function)
 #else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")

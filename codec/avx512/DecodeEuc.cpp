@@ -17,9 +17,9 @@ namespace velto::detail::avx512 {
 
 BlockProgress DecodeEucBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                               std::ptrdiff_t i, std::ptrdiff_t w) {
-    std::uint64_t carry = 0;      // byte 0 is the trail byte of a pair or katakana begun before
+    std::uint64_t carry = 0; // byte 0 is the trail byte of a pair or katakana begun before
     std::uint64_t carryWrote = 0; // and that step's lead byte wrote a byte (a pair's)
-    std::uint64_t pendingCr = 0;  // byte 0 is the LF of a CR LF begun in the block before
+    std::uint64_t pendingCr = 0; // byte 0 is the LF of a CR LF begun in the block before
     // A block reads the byte after it (at most the terminator). It writes up to 64
     // bytes and a CR for each of them, and its last store 63 more.
     while (i + kBlock64 <= length && w + 3 * kBlock64 <= stop) {
@@ -36,8 +36,8 @@ BlockProgress DecodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
         const std::uint64_t singles = ~(leads | trails);
         const std::uint64_t nul = Eq(v, 0x00);
         const std::uint64_t cr = Eq(v, kCr) & singles, lf = Eq(v, kLf) & singles;
-        const std::uint64_t stops = (pairTrails & ~high) | (kanaTrails & nul) | (singles & (nul | Eq(v, 0x8F))) |
-                                    (cr & ~Eq(next, kLf));
+        const std::uint64_t stops =
+            (pairTrails & ~high) | (kanaTrails & nul) | (singles & (nul | Eq(v, 0x8F))) | (cr & ~Eq(next, kLf));
         // A trail byte goes with its lead; one whose lead is in the block before hands
         // that step back.
         const int first = Lowest(stops);

@@ -46,10 +46,10 @@ BlockProgress DecodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
     if (modeInOut != JisMode::kAscii && modeInOut != JisMode::kKanji)
         return {i, w};
     std::uint64_t mode = static_cast<std::uint64_t>(modeInOut);
-    std::uint64_t carry = 0;     // byte 0 is the trail byte of a pair begun in the block before
+    std::uint64_t carry = 0; // byte 0 is the trail byte of a pair begun in the block before
     std::uint64_t pendingCr = 0; // byte 0 is the LF of a CR LF begun in the block before
-    std::uint64_t spill = 0;     // the first bytes are the rest of an escape sequence begun before
-    int spillBack = 0;           // how far back that sequence began (it sets the mode again)
+    std::uint64_t spill = 0; // the first bytes are the rest of an escape sequence begun before
+    int spillBack = 0; // how far back that sequence began (it sets the mode again)
     // A block reads the two bytes after it (an escape sequence's last bytes) and the
     // one before it, and writes at most 64 bytes.
     while (i + kBlock64 + 2 <= length && w + kBlock64 <= stop) {
@@ -89,7 +89,7 @@ BlockProgress DecodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
             const std::uint64_t taken = Below(cut);
             const __m512i high = Set(0x80);
             const __m512i pairs = EucToSjis(_mm512_or_si512(v, high), _mm512_or_si512(BytesBefore(src, i, v), high),
-                                           leads, trails & kanjiBytes);
+                                            leads, trails & kanjiBytes);
             w += StorePacked(dst + w, _mm512_mask_blend_epi8(kanjiBytes, v, pairs), ~sequences & taken);
             i += cut;
             mode = (kanji >> (cut - 1)) & 1u;

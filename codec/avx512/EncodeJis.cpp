@@ -31,7 +31,7 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
     if (modeInOut != JisMode::kAscii && modeInOut != JisMode::kKanji)
         return {i, w};
     std::uint64_t mode = static_cast<std::uint64_t>(modeInOut); // 1: the byte before was in a pair
-    std::uint64_t carry = 0;     // byte 0 is the trail byte of a pair begun in the block before
+    std::uint64_t carry = 0; // byte 0 is the trail byte of a pair begun in the block before
     std::uint64_t pendingCr = 0; // byte 0 is the LF of a CR LF begun in the block before
     // A block reads the byte after it (at most the terminator). It writes 64 bytes and
     // 3 for each of up to 43 changes of mode, and its last run's store 63 more (a change

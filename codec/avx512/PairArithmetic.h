@@ -7,7 +7,9 @@
 namespace velto::detail::avx512 {
 
 // IsSjisLeadByte for 64 bytes: bit k set where byte k may begin a Shift_JIS pair.
-[[gnu::always_inline]] inline std::uint64_t SjisLeadBytes(__m512i v) { return InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC); }
+[[gnu::always_inline]] inline std::uint64_t SjisLeadBytes(__m512i v) {
+    return InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC);
+}
 
 // EUC-form pairs (lead byte, then trail byte; every byte at least 0xA1, so no borrow
 // occurs) to Shift_JIS: the high byte at each lead in leads, the low byte at each trail
@@ -29,7 +31,8 @@ namespace velto::detail::avx512 {
 [[gnu::always_inline]] inline __m512i SjisToEuc(__m512i v, __m512i b, __m512i t, std::uint64_t leads,
                                                 std::uint64_t trails, unsigned char form) {
     const std::uint64_t t7F = AtLeast(t, 0x7F), t9F = AtLeast(t, 0x9F), tFE = AtLeast(t, 0xFE);
-    const __m512i lo = _mm512_add_epi8(t, _mm512_mask_blend_epi8(t9F, _mm512_mask_blend_epi8(t7F, Set(0x61), Set(0x60)), Set(0x02)));
+    const __m512i lo =
+        _mm512_add_epi8(t, _mm512_mask_blend_epi8(t9F, _mm512_mask_blend_epi8(t7F, Set(0x61), Set(0x60)), Set(0x02)));
     const __m512i base = _mm512_mask_blend_epi8(AtLeast(b, 0xA0), Set(0x61), Set(0xE1));
     __m512i hi = _mm512_sub_epi8(_mm512_add_epi8(b, b), base);
     hi = _mm512_mask_add_epi8(hi, t9F, hi, Set(1));

@@ -19,17 +19,22 @@ inline constexpr unsigned char kLf = 0x0A;
 [[gnu::always_inline]] inline std::uint64_t InRange(__m512i v, unsigned char lo, unsigned char hi) {
     return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, Set(lo)), Set(static_cast<unsigned char>(hi - lo)));
 }
-[[gnu::always_inline]] inline std::uint64_t AtLeast(__m512i v, unsigned char lo) { return _mm512_cmpge_epu8_mask(v, Set(lo)); }
+[[gnu::always_inline]] inline std::uint64_t AtLeast(__m512i v, unsigned char lo) {
+    return _mm512_cmpge_epu8_mask(v, Set(lo));
+}
 [[gnu::always_inline]] inline int Lowest(std::uint64_t mask) { return mask ? __builtin_ctzll(mask) : 64; }
-[[gnu::always_inline]] inline std::uint64_t Below(int n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+[[gnu::always_inline]] inline std::uint64_t Below(int n) {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
 [[gnu::always_inline]] inline __m512i Indices() {
-    return _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39,
-                           38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
-                           13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+                           40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+                           17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 // v from byte k on, moved down to byte 0 (what follows is of no use).
 [[gnu::always_inline]] inline __m512i From(__m512i v, int k) {
-    return _mm512_maskz_permutexvar_epi8(~std::uint64_t{0}, _mm512_add_epi8(Indices(), Set(static_cast<unsigned char>(k))), v);
+    return _mm512_maskz_permutexvar_epi8(~std::uint64_t{0},
+                                         _mm512_add_epi8(Indices(), Set(static_cast<unsigned char>(k))), v);
 }
 // Byte k of the result is the source byte before byte k of the block at src + i (v):
 // read from memory but for the block at the very start, which has no byte before it.

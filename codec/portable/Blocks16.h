@@ -49,27 +49,39 @@ constexpr std::array<SplitMask, 17> MakeSplitMasks() {
 }
 inline constexpr auto kSplitMasks = MakeSplitMasks();
 
-[[gnu::always_inline]] inline __m128i Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-[[gnu::always_inline]] inline void Store(unsigned char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+[[gnu::always_inline]] inline __m128i Load(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+[[gnu::always_inline]] inline void Store(unsigned char* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 [[gnu::always_inline]] inline unsigned Mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
-[[gnu::always_inline]] inline __m128i Eq(__m128i v, unsigned char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))); }
+[[gnu::always_inline]] inline __m128i Eq(__m128i v, unsigned char c) {
+    return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)));
+}
 [[gnu::always_inline]] inline __m128i InRange(__m128i v, unsigned char lo, unsigned char hi) {
     const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
     return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(static_cast<char>(hi - lo))), x);
 }
 
-[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c) {
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b,
+                                              unsigned char c) {
     const __m128i v = Load(p);
     return Mask(_mm_or_si128(_mm_or_si128(Eq(v, a), Eq(v, b)), Eq(v, c)));
 }
-[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c,
+                                              unsigned char d) {
     const __m128i v = Load(p);
     return Mask(_mm_or_si128(_mm_or_si128(Eq(v, a), Eq(v, b)), _mm_or_si128(Eq(v, c), Eq(v, d))));
 }
-[[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) { return Mask(InRange(Load(p), lo, hi)); }
+[[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) {
+    return Mask(InRange(Load(p), lo, hi));
+}
 [[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return Mask(Load(p)); }
 // IsSjisLeadByte for 16 bytes: bit k set where byte k may begin a Shift_JIS pair.
-[[gnu::always_inline]] inline unsigned SjisLeadBytes(__m128i v) { return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC))); }
+[[gnu::always_inline]] inline unsigned SjisLeadBytes(__m128i v) {
+    return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
+}
 [[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return SjisLeadBytes(Load(p)); }
 [[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { Store(dst, Load(src)); }
 [[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
@@ -80,7 +92,9 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
 }
 
 // Bytes of each 16-bit lane swapped: the pair arithmetic's high byte goes first.
-[[gnu::always_inline]] inline __m128i SwapLaneBytes(__m128i v) { return _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8)); }
+[[gnu::always_inline]] inline __m128i SwapLaneBytes(__m128i v) {
+    return _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));
+}
 
 // Eight Shift_JIS pairs to EUC form, then ANDed with keep (0xFFFF for EUC, 0x7F7F for JIS).
 [[gnu::always_inline]] inline __m128i SjisPairsOf(__m128i v, std::uint16_t keep) {
@@ -88,14 +102,15 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
     const __m128i t = _mm_srli_epi16(v, 8);
     const __m128i code = _mm_or_si128(_mm_slli_epi16(b, 8), t);
     const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i geta = _mm_cmpgt_epi16(_mm_xor_si128(code, sign), _mm_set1_epi16(static_cast<short>(0xF09E ^ 0x8000)));
-    const __m128i base = _mm_add_epi16(_mm_set1_epi16(0x6100),
-                                       _mm_and_si128(_mm_cmpgt_epi16(b, _mm_set1_epi16(0x9F)), sign));
+    const __m128i geta =
+        _mm_cmpgt_epi16(_mm_xor_si128(code, sign), _mm_set1_epi16(static_cast<short>(0xF09E ^ 0x8000)));
+    const __m128i base =
+        _mm_add_epi16(_mm_set1_epi16(0x6100), _mm_and_si128(_mm_cmpgt_epi16(b, _mm_set1_epi16(0x9F)), sign));
     const __m128i adj = _mm_add_epi16(_mm_add_epi16(_mm_set1_epi16(0x61), _mm_cmpgt_epi16(t, _mm_set1_epi16(0x7E))),
                                       _mm_and_si128(_mm_cmpgt_epi16(t, _mm_set1_epi16(0x9E)), _mm_set1_epi16(0xA2)));
     const __m128i value = _mm_add_epi16(_mm_sub_epi16(_mm_slli_epi16(b, 9), base), _mm_add_epi16(t, adj));
-    const __m128i out = _mm_or_si128(_mm_and_si128(geta, _mm_set1_epi16(static_cast<short>(kEucGeta))),
-                                     _mm_andnot_si128(geta, value));
+    const __m128i out =
+        _mm_or_si128(_mm_and_si128(geta, _mm_set1_epi16(static_cast<short>(kEucGeta))), _mm_andnot_si128(geta, value));
     return _mm_and_si128(SwapLaneBytes(out), _mm_set1_epi16(static_cast<short>(keep)));
 }
 [[gnu::always_inline]] inline void SjisPairs16(unsigned char* dst, const unsigned char* src, std::uint16_t keep) {
@@ -116,7 +131,8 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
     const __m128i a = Load(src), b = Load(src + kBlock);
     const __m128i ss2 = _mm_set1_epi16(static_cast<short>(0x008E));
     const __m128i low = _mm_set1_epi16(0x00FF);
-    const unsigned leads = Mask(_mm_cmpeq_epi16(_mm_and_si128(a, low), ss2)) & Mask(_mm_cmpeq_epi16(_mm_and_si128(b, low), ss2));
+    const unsigned leads =
+        Mask(_mm_cmpeq_epi16(_mm_and_si128(a, low), ss2)) & Mask(_mm_cmpeq_epi16(_mm_and_si128(b, low), ss2));
     const unsigned kana = Mask(InRange(a, 0xA1, 0xDF)) & Mask(InRange(b, 0xA1, 0xDF)) & 0xAAAAu;
     if (leads != 0xFFFFu || kana != 0xAAAAu)
         return false;
@@ -228,7 +244,8 @@ struct BlockBreaks {
     unsigned grow;
     unsigned pending;
 };
-[[gnu::always_inline]] inline BlockBreaks GrowingBreaks(__m128i v, const unsigned char* p, unsigned taken, unsigned crBefore) {
+[[gnu::always_inline]] inline BlockBreaks GrowingBreaks(__m128i v, const unsigned char* p, unsigned taken,
+                                                        unsigned crBefore) {
     const unsigned cr = Mask(Eq(v, 0x0D)) & ~taken;
     const unsigned lf = Mask(Eq(v, 0x0A)) & ~taken;
     const unsigned nextLf = Mask(Eq(Load(p + 1), 0x0A));
@@ -242,7 +259,8 @@ struct BlockBreaks {
 // Stores the 16 converted bytes with a CR LF in place of the byte at k (k = 16: none),
 // 17 bytes in all.
 [[gnu::always_inline]] inline void StoreWithCrLfAt(unsigned char* dst, __m128i conv, int k) {
-    const __m128i before = _mm_load_si128(reinterpret_cast<const __m128i*>(kSplitMasks[static_cast<unsigned>(k)].before));
+    const __m128i before =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kSplitMasks[static_cast<unsigned>(k)].before));
     const __m128i at = _mm_load_si128(reinterpret_cast<const __m128i*>(kSplitMasks[static_cast<unsigned>(k)].at));
     const __m128i withLf = _mm_or_si128(_mm_andnot_si128(at, conv), _mm_and_si128(at, _mm_set1_epi8(0x0A)));
     Store(dst + 1, withLf);
@@ -252,24 +270,31 @@ struct BlockBreaks {
 
 #else
 
-template <class Pred> [[gnu::always_inline]] inline unsigned MaskOf(const unsigned char* p, Pred pred) {
+template <class Pred>
+[[gnu::always_inline]] inline unsigned MaskOf(const unsigned char* p, Pred pred) {
     unsigned m = 0;
     for (int k = 0; k < kBlock; ++k)
         m |= pred(p[k]) ? 1u << k : 0u;
     return m;
 }
-[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c) {
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b,
+                                              unsigned char c) {
     return MaskOf(p, [=](unsigned char x) { return x == a || x == b || x == c; });
 }
-[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+[[gnu::always_inline]] inline unsigned MaskEq(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c,
+                                              unsigned char d) {
     return MaskOf(p, [=](unsigned char x) { return x == a || x == b || x == c || x == d; });
 }
 [[gnu::always_inline]] inline unsigned MaskRange(const unsigned char* p, unsigned char lo, unsigned char hi) {
     return MaskOf(p, [=](unsigned char x) { return x >= lo && x <= hi; });
 }
 [[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return MaskRange(p, 0x80, 0xFF); }
-[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return MaskOf(p, [](unsigned char x) { return IsSjisLeadByte(x); }); }
-[[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { std::memcpy(dst, src, kBlock); }
+[[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) {
+    return MaskOf(p, [](unsigned char x) { return IsSjisLeadByte(x); });
+}
+[[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) {
+    std::memcpy(dst, src, kBlock);
+}
 [[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
     for (int k = 0; k < kBlock; ++k)
         dst[k] = static_cast<unsigned char>(src[k] | bits);

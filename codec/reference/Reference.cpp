@@ -72,7 +72,8 @@ bool DecodeLineBreak(const unsigned char* src, std::ptrdiff_t& i, Out& o) {
 }
 } // namespace
 
-std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                          std::ptrdiff_t capacity) {
     Out o{dst};
     std::ptrdiff_t i = 0;
     while (i < length && o.w <= capacity - 4) {

@@ -1,7 +1,7 @@
 // ScanKanjiCode against its rules, on an exactly sized NUL-terminated copy.
 #include "KernelsInUse.h"
-#include "codec/reference/Reference.h"
 #include "codec/Scan.h"
+#include "codec/reference/Reference.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(count == 2 * n, "printable ASCII not widened to two bytes each");
         std::ptrdiff_t narrowCount = 0;
         const auto back = RunBounded(velto::NarrowAlnum, wide.get(), count, narrowCount);
-        Require(narrowCount == n && std::memcmp(back.get(), src.get(), size) == 0, "widen then narrow changed the text");
+        Require(narrowCount == n && std::memcmp(back.get(), src.get(), size) == 0,
+                "widen then narrow changed the text");
     }
     return 0;
 }

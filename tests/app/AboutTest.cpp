@@ -2,8 +2,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <wx/statusbr.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 
 #include "app/CAboutDlg.h"
 #include "platform/Settings.h"

@@ -97,7 +97,7 @@ TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeAndTheFolder)
 TEST_F(FileDialogTest, SaveAsPreselectsTheTypeOfTheProposedName) {
     struct Case {
         const char* name; // empty: a new document
-        int filterIndex;  // as the dialog counts, from 0
+        int filterIndex; // as the dialog counts, from 0
         const char* defaultExtension;
     };
     const std::vector<Case> cases = {

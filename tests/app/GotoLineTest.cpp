@@ -75,8 +75,8 @@ TEST_F(GotoLineTest, FirstLineLastLineAndBeyondIt) {
     const std::pair<const char*, TextPos> cases[] = {
         {"1", 0},
         {" 10 ", 63}, // blanks around the number are taken
-        {"11", 71},   // the empty line after the last break
-        {"50", 71},   // beyond the last line: the end of the text
+        {"11", 71}, // the empty line after the last break
+        {"50", 71}, // beyond the last line: the end of the text
     };
     Start();
     edit()->SetText(tenLines());
@@ -122,10 +122,18 @@ TEST_F(GotoLineTest, DisabledOnAnEmptyTextAndInWordWrap) {
 
 TEST_F(GotoLineTest, EntriesReadAsAnUnsignedNumberField) {
     const std::pair<const char*, LineEntry> cases[] = {
-        {"1", LineEntry::kValid},          {"\t99999 ", LineEntry::kValid},   {"000042", LineEntry::kValid},
-        {"", LineEntry::kNotANumber},      {"  ", LineEntry::kNotANumber},    {"1 2", LineEntry::kNotANumber},
-        {"12a", LineEntry::kNotANumber},   {"+3", LineEntry::kNotANumber},    {"１", LineEntry::kNotANumber},
-        {"0", LineEntry::kOutOfRange},     {"100000", LineEntry::kOutOfRange}, {"-1", LineEntry::kOutOfRange},
+        {"1", LineEntry::kValid},
+        {"\t99999 ", LineEntry::kValid},
+        {"000042", LineEntry::kValid},
+        {"", LineEntry::kNotANumber},
+        {"  ", LineEntry::kNotANumber},
+        {"1 2", LineEntry::kNotANumber},
+        {"12a", LineEntry::kNotANumber},
+        {"+3", LineEntry::kNotANumber},
+        {"１", LineEntry::kNotANumber},
+        {"0", LineEntry::kOutOfRange},
+        {"100000", LineEntry::kOutOfRange},
+        {"-1", LineEntry::kOutOfRange},
         {"99999999999999999999999", LineEntry::kOutOfRange},
     };
     for (const auto& [text, expected] : cases) {

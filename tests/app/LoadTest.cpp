@@ -11,7 +11,7 @@ namespace {
 
 using LoadTest = AppFixture;
 
-const std::string kSjisA = "\x82\xA0";               // あ
+const std::string kSjisA = "\x82\xA0"; // あ
 const std::string kEucA = "\xA4\xA2";
 const std::string kJisA = "\x1B\x24\x42\x24\x22\x1B\x28\x42";
 
@@ -35,7 +35,11 @@ TEST_F(LoadTest, EachKanjiCodeWithEachLineBreakDecodesToWorkingText) {
         {"jis crlf", "a" + kJisA + "\r\nb", false, kFormatNetwork, {}},
         {"jis lf", "a" + kJisA + "\nb", false, kFormatNetwork, {IDS_BAD_LINE_BREAK}},
         {"jis cr", "a" + kJisA + "\rb", false, kFormatNetwork, {IDS_BAD_LINE_BREAK}},
-        {"nul and lf", std::string("a\0", 2) + kSjisA + "\nb", false, kFormatWindows, {IDS_NUL_FOUND, IDS_BAD_LINE_BREAK}},
+        {"nul and lf",
+         std::string("a\0", 2) + kSjisA + "\nb",
+         false,
+         kFormatWindows,
+         {IDS_NUL_FOUND, IDS_BAD_LINE_BREAK}},
     };
     Start();
     for (const LoadCase& c : cases) {

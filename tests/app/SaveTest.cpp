@@ -105,10 +105,10 @@ TEST_F(SaveTest, NoToTheQuestionLeavesTheFileAndTheDocumentModified) {
 
 TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByte) {
     const std::vector<std::string> files = {
-        "abc\r\n\x82\xA0\x88\x9F\r\n\xB1\xDE\r\n",            // Windows
-        "abc\n\xA4\xA2\xB0\xA1\n\x8E\xB1\n",                  // Unix
-        "abc\r\n\x1B$B$\"0!\x1B(B\r\n\x1B(I1\x1B(B\r\n",      // Network
-        "abc\r\x82\xA0\r",                                    // Mac
+        "abc\r\n\x82\xA0\x88\x9F\r\n\xB1\xDE\r\n", // Windows
+        "abc\n\xA4\xA2\xB0\xA1\n\x8E\xB1\n", // Unix
+        "abc\r\n\x1B$B$\"0!\x1B(B\r\n\x1B(I1\x1B(B\r\n", // Network
+        "abc\r\x82\xA0\r", // Mac
     };
     SetSetting(kUseMacSave, 1);
     Start();
@@ -188,7 +188,7 @@ TEST_F(SaveTest, FullFileSystemLeavesTheOldFileByteForByte) {
     const FileSnapshot before = FileSnapshot::Of(path);
 
     // A file-size limit makes every write past 4 KiB fail as a full disk would.
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
     small.rlim_cur = 4096;
@@ -226,8 +226,8 @@ TEST_F(SaveTest, SaveKeepsLinksOwnerAndAttributes) {
     for (int k = 0; k < 85; ++k)
         kanji85 += "\xE6\x97\xA5";
     struct Case {
-        std::string opened;                  // the name the editor opens
-        std::string real;                    // the file that holds the text
+        std::string opened; // the name the editor opens
+        std::string real; // the file that holds the text
         std::function<void()> prepare;
     };
     const auto at = [&](const std::string& name) { return dir.file(name); };
@@ -236,8 +236,8 @@ TEST_F(SaveTest, SaveKeepsLinksOwnerAndAttributes) {
         {"link.txt", "real.txt", [&] { std::filesystem::create_symlink("real.txt", at("link.txt")); }},
         {"acl.txt", "acl.txt",
          [&] {
-             ASSERT_TRUE(Shell("setfattr -n user.tag -v 1 " + ShellQuoted(at("acl.txt")) + " && setfacl -m u:65533:rw " +
-                               ShellQuoted(at("acl.txt"))));
+             ASSERT_TRUE(Shell("setfattr -n user.tag -v 1 " + ShellQuoted(at("acl.txt")) +
+                               " && setfacl -m u:65533:rw " + ShellQuoted(at("acl.txt"))));
          }},
         {"nobody.txt", "nobody.txt",
          [&] {

@@ -68,6 +68,8 @@ void EveryKernelTable::TearDown() {
         detail::UseKernels(*before_);
 }
 
-std::string KernelTableName(const ::testing::TestParamInfo<const detail::KernelTable*>& info) { return info.param->name; }
+std::string KernelTableName(const ::testing::TestParamInfo<const detail::KernelTable*>& info) {
+    return info.param->name;
+}
 
 } // namespace velto::test

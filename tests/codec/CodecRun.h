@@ -45,8 +45,8 @@ namespace velto::detail {
 inline void PrintTo(const KernelTable* table, std::ostream* os) { *os << table->name; }
 } // namespace velto::detail
 
-#define VELTO_ON_EVERY_KERNEL_TABLE(suite)                                                                          \
-    INSTANTIATE_TEST_SUITE_P(Kernels, suite,                                                                         \
-                             ::testing::ValuesIn(::velto::detail::KernelTables().begin(),                            \
-                                                 ::velto::detail::KernelTables().end()),                             \
-                             ::velto::test::KernelTableName)
+#define VELTO_ON_EVERY_KERNEL_TABLE(suite)                                                                             \
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        Kernels, suite,                                                                                                \
+        ::testing::ValuesIn(::velto::detail::KernelTables().begin(), ::velto::detail::KernelTables().end()),           \
+        ::velto::test::KernelTableName)

@@ -1,7 +1,7 @@
 // The three decoders: line breaks, NULs dropped, the characters and escape sequences of
 // each encoding, and the stop short of the capacity.
-#include "CodecRun.h"
 #include "codec/Decode.h"
+#include "CodecRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace {
 
 using test::B;
 using test::Bytes;
+using test::Convert;
 using test::Converter;
 using test::Hex;
-using test::Convert;
 
 struct Case {
     const char* name;
@@ -83,9 +83,9 @@ TEST_P(Decode, JisExamples) {
         {"final esc copied", &DecodeJis, B({0x61, 0x1B}), B({0x61, 0x1B})},
         {"esc ( then end: no match, copied", &DecodeJis, B({0x1B, 0x28}), B({0x1B, 0x28})},
         {"esc $ ( then end", &DecodeJis, B({0x1B, 0x24, 0x28}), B({0x1B, 0x24, 0x28})},
-        {"esc K kanji, esc A ascii", &DecodeJis, B({0x1B, 0x4B, 0x24, 0x22, 0x1B, 0x41, 0x61}),
-         B({0x82, 0xA0, 0x61})},
-        {"esc, any byte, @ is a sequence that keeps the mode", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}), B({0x24, 0x22})},
+        {"esc K kanji, esc A ascii", &DecodeJis, B({0x1B, 0x4B, 0x24, 0x22, 0x1B, 0x41, 0x61}), B({0x82, 0xA0, 0x61})},
+        {"esc, any byte, @ is a sequence that keeps the mode", &DecodeJis, B({0x1B, 0x4B, 0x40, 0x24, 0x22}),
+         B({0x24, 0x22})},
         {"esc ( J ascii", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x28, 0x4A, 0x24}), B({0x24})},
         {"unknown esc in kanji mode pairs", &DecodeJis, B({0x1B, 0x24, 0x42, 0x1B, 0x5A}), B({0x7E, 0x79})},
         {"half-width mode ors esc", &DecodeJis, B({0x1B, 0x28, 0x49, 0x1B, 0x5A}), B({0x9B, 0xDA})},
@@ -107,7 +107,8 @@ TEST_P(Decode, CapacityRuleStopsAndStillTerminates) {
         // A long run, so the block paths meet the limit too.
         const Bytes text(1000, 'a');
         for (std::ptrdiff_t cap : {5, 17, 21, 100, 1003, 1004, 1005})
-            EXPECT_EQ(static_cast<std::ptrdiff_t>(Convert(decode, text, cap).size()), std::min<std::ptrdiff_t>(1000, cap - 3))
+            EXPECT_EQ(static_cast<std::ptrdiff_t>(Convert(decode, text, cap).size()),
+                      std::min<std::ptrdiff_t>(1000, cap - 3))
                 << cap;
     }
 }

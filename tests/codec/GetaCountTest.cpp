@@ -1,8 +1,8 @@
 // The characters a load or a save writes as the geta mark: counted, with the first
 // one's line, and never a 〓 that the text already held.
+#include "codec/GetaCount.h"
 #include "codec/Conversion.h"
 #include "codec/Encode.h"
-#include "codec/GetaCount.h"
 #include "codec/TextFormat.h"
 #include "tests/codec/CodecRun.h"
 
@@ -32,7 +32,10 @@ TEST(GetaCount, DecodingCountsOnlyTheCharactersItReplaced) {
         int format;
         std::ptrdiff_t count, line;
     } cases[] = {
-        {"euc 0x8f on line 2", "a\n\x8F\xB0\xA1" "b\x8F\xB0\xA2", kFormatUnix, 2, 2},
+        {"euc 0x8f on line 2",
+         "a\n\x8F\xB0\xA1"
+         "b\x8F\xB0\xA2",
+         kFormatUnix, 2, 2},
         {"euc geta in the file", "\xA2\xAE\n\xA2\xAE", kFormatUnix, 0, 0},
         {"euc 0x8f as a trail byte", "\xA4\x8F", kFormatUnix, 0, 0},
         {"euc crlf lines", "a\r\nb\r\n\x8F\xA1\xA1", kFormatUnix, 1, 3},

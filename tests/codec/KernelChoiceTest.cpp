@@ -20,7 +20,8 @@ TEST(KernelChoice, WidestTableTheCpuAndTheEnvironmentAllow) {
     std::string expected = "portable";
     if (!Set("VELTO_CODEC_PORTABLE"))
         for (const detail::KernelTable* table : detail::KernelTables())
-            if (detail::MissingCpuFeatures(*table).empty() && !(Set("VELTO_CODEC_AVX2") && std::string(table->name) == "avx512"))
+            if (detail::MissingCpuFeatures(*table).empty() &&
+                !(Set("VELTO_CODEC_AVX2") && std::string(table->name) == "avx512"))
                 expected = table->name;
     EXPECT_EQ(std::string(detail::Kernels().name), expected);
 #if defined(__x86_64__) && !defined(VELTO_CODEC_PLAIN)
@@ -33,11 +34,12 @@ TEST(KernelChoice, WidestTableTheCpuAndTheEnvironmentAllow) {
 }
 
 TEST(KernelChoice, MissingFeaturesNameEachLackingOne) {
-    const detail::KernelTable wanting{"test", "avx2,no-such-feature", nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr};
+    const detail::KernelTable wanting{
+        "test", "avx2,no-such-feature", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     const std::string missing = detail::MissingCpuFeatures(wanting);
     EXPECT_NE(missing.find("no-such-feature"), std::string::npos) << missing;
-    EXPECT_TRUE(detail::MissingCpuFeatures(*detail::KernelTables().front()).empty()) << "the portable table needs nothing";
+    EXPECT_TRUE(detail::MissingCpuFeatures(*detail::KernelTables().front()).empty())
+        << "the portable table needs nothing";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The converters' block paths against the byte-at-a-time rules, on random text built
 // from the bytes that matter to each converter, at every capacity near the limit, on
 // every kernel table.
-#include "codec/reference/Reference.h"
 #include "CodecRun.h"
 #include "codec/Decode.h"
 #include "codec/Encode.h"
+#include "codec/reference/Reference.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace velto {
 namespace {
 
 using test::Bytes;
+using test::Convert;
 using test::Converter;
 using test::Hex;
-using test::Convert;
 
 struct Pair {
     const char* name;
@@ -37,7 +37,7 @@ Bytes RandomText(std::mt19937& random, int length) {
     static const Bytes kinds[] = {
         {'a', 'b', ' ', '~'},
         {0x0D, 0x0A},
-        {0xA4, 0xA2, 0xB0, 0xFE, 0xA1},                  // EUC pairs, Shift_JIS katakana
+        {0xA4, 0xA2, 0xB0, 0xFE, 0xA1}, // EUC pairs, Shift_JIS katakana
         {0x82, 0xA0, 0x88, 0x9F, 0xEF, 0xFC, 0xF0, 0x40}, // Shift_JIS pairs
         {0x1B, 0x24, 0x42, 0x28, 0x49, 0x4A, 0x40, 0x26, 0x44, 0x50, 0x4B, 0x41},
         {0x21, 0x22, 0x7E, 0x30},
@@ -84,10 +84,29 @@ TEST_P(ReferenceAgreement, RandomTextAtEveryCapacity) {
 // edges are met as they are in real files.
 TEST_P(ReferenceAgreement, RunsOfWholeCharacters) {
     static const Bytes units[] = {
-        {0x8E, 0xB1}, {0x8E, 0xDF}, {0xA4, 0xA2}, {0xB0, 0xA1}, {0xFE, 0xFE}, {0x82, 0xA0}, {0x88, 0x9F},
-        {0xEF, 0x40}, {0xB1},       {0xDF},       {'a'},        {' '},        {0x0D, 0x0A}, {0x0A},
-        {0x0D},       {0x21, 0x7E}, {0x1B, 0x24, 0x42}, {0x1B, 0x28, 0x42}, {0x1B, 0x28, 0x49}, {0x00},
-        {0x8E, 0x00}, {0x8F, 0xA1, 0xA1}, {0x82, 0x0D},
+        {0x8E, 0xB1},
+        {0x8E, 0xDF},
+        {0xA4, 0xA2},
+        {0xB0, 0xA1},
+        {0xFE, 0xFE},
+        {0x82, 0xA0},
+        {0x88, 0x9F},
+        {0xEF, 0x40},
+        {0xB1},
+        {0xDF},
+        {'a'},
+        {' '},
+        {0x0D, 0x0A},
+        {0x0A},
+        {0x0D},
+        {0x21, 0x7E},
+        {0x1B, 0x24, 0x42},
+        {0x1B, 0x28, 0x42},
+        {0x1B, 0x28, 0x49},
+        {0x00},
+        {0x8E, 0x00},
+        {0x8F, 0xA1, 0xA1},
+        {0x82, 0x0D},
     };
     std::mt19937 random(4242);
     for (int round = 0; round < 3000; ++round) {
@@ -100,7 +119,8 @@ TEST_P(ReferenceAgreement, RunsOfWholeCharacters) {
                 text.insert(text.end(), unit.begin(), unit.end());
         }
         const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(text.size());
-        const std::ptrdiff_t capacity = round % 2 ? 5 * n + 16 : 1 + static_cast<std::ptrdiff_t>(random() % (2 * n + 16));
+        const std::ptrdiff_t capacity =
+            round % 2 ? 5 * n + 16 : 1 + static_cast<std::ptrdiff_t>(random() % (2 * n + 16));
         for (const Pair& p : kPairs)
             ASSERT_EQ(Hex(Convert(p.real, text, capacity)), Hex(Convert(p.rules, text, capacity)))
                 << p.name << " capacity " << capacity << " on " << Hex(text);
@@ -115,7 +135,8 @@ TEST_P(ReferenceAgreement, NetworkTextAtEveryAlignment) {
     const std::string body = std::string("\x1B$B0!0!0!\x1B(Bab\r\n\x1B$B0!0\x1B(Bcd\x1B$B\x1B$B0!\x1B(J") +
                              "ef\x1B$B0!\r\n0!\x1B(Bx\ny\x1B(I12\x1B(B\x1B$B0" + std::string(1, '\0') +
                              "!\x1B(Bz\x1B$@4\x7F\x1B(B\r\x1B$B0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0!0\x1B(B" +
-                             "\x1BK0!\x1B&@0!\x1B" "A\x1B$(D0!\x1B(B.";
+                             "\x1BK0!\x1B&@0!\x1B"
+                             "A\x1B$(D0!\x1B(B.";
     for (int shift = 0; shift <= 140; ++shift) {
         Bytes text(static_cast<std::size_t>(shift), 'a');
         for (int copy = 0; copy < 3; ++copy)

@@ -17,8 +17,8 @@ namespace {
 
 using test::B;
 using test::Bytes;
-using test::Hex;
 using test::Convert;
+using test::Hex;
 
 // Shift_JIS of every row and cell, by the decoder from its EUC form.
 struct Code {
@@ -95,9 +95,9 @@ const std::map<std::string, std::string>& Cp932Aliases() {
         {"\xEF\xBD\x9E", "\xE3\x80\x9C"}, // U+FF5E / U+301C wave dash
         {"\xE2\x88\xA5", "\xE2\x80\x96"}, // U+2225 / U+2016 double vertical line
         {"\xEF\xBC\x8D", "\xE2\x88\x92"}, // U+FF0D / U+2212 minus sign
-        {"\xEF\xBF\xA0", "\xC2\xA2"},     // U+FFE0 / U+00A2 cent
-        {"\xEF\xBF\xA1", "\xC2\xA3"},     // U+FFE1 / U+00A3 pound
-        {"\xEF\xBF\xA2", "\xC2\xAC"},     // U+FFE2 / U+00AC not
+        {"\xEF\xBF\xA0", "\xC2\xA2"}, // U+FFE0 / U+00A2 cent
+        {"\xEF\xBF\xA1", "\xC2\xA3"}, // U+FFE1 / U+00A3 pound
+        {"\xEF\xBF\xA2", "\xC2\xAC"}, // U+FFE2 / U+00AC not
     };
     return aliases;
 }

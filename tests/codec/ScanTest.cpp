@@ -1,8 +1,8 @@
 // The format scan and the classification table.
-#include "codec/reference/Reference.h"
-#include "CodecRun.h"
 #include "codec/Scan.h"
+#include "CodecRun.h"
 #include "codec/TextFormat.h"
+#include "codec/reference/Reference.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST_P(KanjiScan, AgreesWithTheRulesAtEveryOffset) {
     for (unsigned char m1 : markers)
         for (unsigned char m2 : markers)
             for (int len : lengths)
-                for (int at = 0; at < len; at += len > 70 ? 5 : 3) {
+                for (int at = 0; at<len; at += len> 70 ? 5 : 3) {
                     Bytes data(static_cast<std::size_t>(len), 'x');
                     data[static_cast<std::size_t>(at)] = m1;
                     data[static_cast<std::size_t>((at * 7 + 5) % len)] = m2;

@@ -25,14 +25,13 @@ inline std::string Widen(std::string_view s) {
 }
 
 inline std::string TagCase(std::string_view s, bool upper) {
-    return RunTransform([upper](const unsigned char* src, unsigned char* dst) { return NormalizeTagCase(src, dst, upper); },
-                        s, TagCaseCapacity(static_cast<std::ptrdiff_t>(s.size())));
+    return RunTransform(
+        [upper](const unsigned char* src, unsigned char* dst) { return NormalizeTagCase(src, dst, upper); }, s,
+        TagCaseCapacity(static_cast<std::ptrdiff_t>(s.size())));
 }
 
 // The two bytes of a double-byte code, high byte first.
-inline std::string Code(unsigned code) {
-    return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
+inline std::string Code(unsigned code) { return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}; }
 
 // UTF-8 text in code page 932 through the system's iconv, an oracle independent of
 // the tables under test. Fails the test when a character has no Shift_JIS form.

@@ -36,10 +36,9 @@ TEST(WidenHalfKana, JoinsKanaWithSoundMark) {
         const char* fullWidth;
     };
     const Case cases[] = {
-        {"ｳﾞ", "ヴ"}, {"ｶﾞ", "ガ"}, {"ｷﾞ", "ギ"}, {"ｸﾞ", "グ"}, {"ｹﾞ", "ゲ"}, {"ｺﾞ", "ゴ"},
-        {"ｻﾞ", "ザ"}, {"ｼﾞ", "ジ"}, {"ｽﾞ", "ズ"}, {"ｾﾞ", "ゼ"}, {"ｿﾞ", "ゾ"},
-        {"ﾀﾞ", "ダ"}, {"ﾁﾞ", "ヂ"}, {"ﾂﾞ", "ヅ"}, {"ﾃﾞ", "デ"}, {"ﾄﾞ", "ド"},
-        {"ﾊﾞ", "バ"}, {"ﾋﾞ", "ビ"}, {"ﾌﾞ", "ブ"}, {"ﾍﾞ", "ベ"}, {"ﾎﾞ", "ボ"},
+        {"ｳﾞ", "ヴ"}, {"ｶﾞ", "ガ"}, {"ｷﾞ", "ギ"}, {"ｸﾞ", "グ"}, {"ｹﾞ", "ゲ"}, {"ｺﾞ", "ゴ"}, {"ｻﾞ", "ザ"},
+        {"ｼﾞ", "ジ"}, {"ｽﾞ", "ズ"}, {"ｾﾞ", "ゼ"}, {"ｿﾞ", "ゾ"}, {"ﾀﾞ", "ダ"}, {"ﾁﾞ", "ヂ"}, {"ﾂﾞ", "ヅ"},
+        {"ﾃﾞ", "デ"}, {"ﾄﾞ", "ド"}, {"ﾊﾞ", "バ"}, {"ﾋﾞ", "ビ"}, {"ﾌﾞ", "ブ"}, {"ﾍﾞ", "ベ"}, {"ﾎﾞ", "ボ"},
         {"ﾊﾟ", "パ"}, {"ﾋﾟ", "ピ"}, {"ﾌﾟ", "プ"}, {"ﾍﾟ", "ペ"}, {"ﾎﾟ", "ポ"},
     };
     for (const Case& c : cases) {
@@ -55,17 +54,17 @@ TEST(WidenHalfKana, SoundMarkNotAbsorbedStandsAlone) {
         const char* fullWidth;
     };
     const Case cases[] = {
-        {"ﾜﾞ", "ワ゛"},         // no voiced form
-        {"ｶﾟ", "カ゜"},         // voiced form only
+        {"ﾜﾞ", "ワ゛"}, // no voiced form
+        {"ｶﾟ", "カ゜"}, // voiced form only
         {"ｱﾞ", "ア゛"},
-        {"ﾞ", "゛"},            // at the start
+        {"ﾞ", "゛"}, // at the start
         {"ﾟｶ", "゜カ"},
-        {"ﾞﾞ", "゛゛"},         // doubled
-        {"ｶﾞﾞ", "ガ゛"},        // the first mark is taken, the second stands alone
+        {"ﾞﾞ", "゛゛"}, // doubled
+        {"ｶﾞﾞ", "ガ゛"}, // the first mark is taken, the second stands alone
         {"ﾊﾟﾟ", "パ゜"},
         {"ﾊﾞﾟ", "バ゜"},
-        {"aﾞ", "a゛"},          // after a one-byte character
-        {"アﾞ", "ア゛"},        // after a full-width character
+        {"aﾞ", "a゛"}, // after a one-byte character
+        {"アﾞ", "ア゛"}, // after a full-width character
         {"ｶ\r\nﾞ", "カ\r\n゛"}, // a line break between
         {"ｰ", "ー"},
         {"ｶﾞｯｺｳ ﾊﾟﾝ", "ガッコウ パン"},
@@ -85,12 +84,12 @@ TEST(WidenHalfKana, CopiesOtherCharactersUnchanged) {
         {"", ""},
         {"Hello, world!\t\r\n", "Hello, world!\t\r\n"},
         {"\x01\x7F\x80\xA0\xFD\xFE\xFF", "\x01\x7F\x80\xA0\xFD\xFE\xFF"},
-        {"\x88\xA2", "\x88\xA2"},                 // 阿, trail byte 0xA2
-        {"\x88\xB6\xDE", "\x88\xB6\x81\x4A"},     // trail 0xB6, then a mark of its own
-        {"\x88\xDE\xDF", "\x88\xDE\x81\x4B"},     // trail equal to a mark
-        {"\x83\x4B\xDE", "\x83\x4B\x81\x4A"},     // full-width ガ does not take a mark
+        {"\x88\xA2", "\x88\xA2"}, // 阿, trail byte 0xA2
+        {"\x88\xB6\xDE", "\x88\xB6\x81\x4A"}, // trail 0xB6, then a mark of its own
+        {"\x88\xDE\xDF", "\x88\xDE\x81\x4B"}, // trail equal to a mark
+        {"\x83\x4B\xDE", "\x83\x4B\x81\x4A"}, // full-width ガ does not take a mark
         {"\xE0\xDE\xFC\xDF", "\xE0\xDE\xFC\xDF"}, // the last lead byte of each range
-        {"\x9F\xB1\xB1", "\x9F\xB1\x83\x41"},     // 0x9F is a lead byte, the next 0xB1 is kana
+        {"\x9F\xB1\xB1", "\x9F\xB1\x83\x41"}, // 0x9F is a lead byte, the next 0xB1 is kana
     };
     for (const Case& c : cases)
         EXPECT_EQ(Kana(c.in), c.out) << ::testing::PrintToString(c.in);

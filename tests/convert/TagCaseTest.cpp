@@ -38,16 +38,32 @@ TEST(NormalizeTagCase, Examples) {
 // when the trail byte is a letter, '<', '>' or '"'.
 TEST(NormalizeTagCase, DoubleByteCharactersAreCopiedWhole) {
     const TagCaseCase cases[] = {
-        {"<\x83\x41>", false, "<\x83\x41>"},                  // ア, trail 'A'
-        {"<\x83\x61>", true, "<\x83\x61>"},                   // ヂ, trail 'a'
-        {"<\x82\x81\x82\x60>", true, "<\x82\x81\x82\x60>"},   // full-width ａ and Ａ
-        {"\x81\x3C" "a>b", true, "\x81\x3C" "a>b"},           // trail '<' outside a tag
-        {"<a\x81\x3E" "b>c", true, "<A\x81\x3E" "B>c"},       // trail '>' inside a tag
-        {"<a\x81\x22" "b>c", true, "<A\x81\x22" "B>c"},       // trail '"' inside a tag
-        {"\x81\x22<b>", true, "\x81\x22<B>"},                 // trail '"' outside a tag
-        {"<\xE0\x61\xFC\x3E" "b>", true, "<\xE0\x61\xFC\x3E" "B>"}, // lead bytes of the upper range
+        {"<\x83\x41>", false, "<\x83\x41>"}, // ア, trail 'A'
+        {"<\x83\x61>", true, "<\x83\x61>"}, // ヂ, trail 'a'
+        {"<\x82\x81\x82\x60>", true, "<\x82\x81\x82\x60>"}, // full-width ａ and Ａ
+        {"\x81\x3C"
+         "a>b",
+         true,
+         "\x81\x3C"
+         "a>b"}, // trail '<' outside a tag
+        {"<a\x81\x3E"
+         "b>c",
+         true,
+         "<A\x81\x3E"
+         "B>c"}, // trail '>' inside a tag
+        {"<a\x81\x22"
+         "b>c",
+         true,
+         "<A\x81\x22"
+         "B>c"}, // trail '"' inside a tag
+        {"\x81\x22<b>", true, "\x81\x22<B>"}, // trail '"' outside a tag
+        {"<\xE0\x61\xFC\x3E"
+         "b>",
+         true,
+         "<\xE0\x61\xFC\x3E"
+         "B>"}, // lead bytes of the upper range
         {"<\xB1\x80\xA0\xFD 1a\xFF>", true, "<\xB1\x80\xA0\xFD 1A\xFF>"}, // other single bytes
-        {"<a\x88", true, "<A\x88"},                           // lead byte before the terminator
+        {"<a\x88", true, "<A\x88"}, // lead byte before the terminator
     };
     for (const TagCaseCase& c : cases)
         EXPECT_EQ(TagCase(c.in, c.upper), c.out) << ::testing::PrintToString(c.in);

@@ -14,8 +14,8 @@ constexpr int kRounds = 3000;
 // steer the walks (lead bytes at the range ends, kana, sound marks, tag bytes, the
 // codes' first bytes), the rest from 1 to 255.
 std::string RandomText(std::mt19937& rng) {
-    static const unsigned char kSteering[] = {0x81, 0x82, 0x83, 0x9F, 0xE0, 0xFC, 0xA1, 0xB6, 0xCA, 0xDE, 0xDF,
-                                              0x40, 0x60, 0x9E, 0x9A, '<', '>', '"', 'a', 'Z', ' ', 0x80, 0xFD};
+    static const unsigned char kSteering[] = {0x81, 0x82, 0x83, 0x9F, 0xE0, 0xFC, 0xA1, 0xB6, 0xCA, 0xDE, 0xDF, 0x40,
+                                              0x60, 0x9E, 0x9A, '<',  '>',  '"',  'a',  'Z',  ' ',  0x80, 0xFD};
     std::uniform_int_distribution<int> length(0, 300);
     std::uniform_int_distribution<int> anyByte(1, 255);
     std::uniform_int_distribution<std::size_t> steering(0, sizeof kSteering - 1);

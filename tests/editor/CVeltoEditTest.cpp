@@ -80,7 +80,7 @@ TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
         SCOPED_TRACE(l.limit);
         ResetSettings();
         WriteSettingInt(kLimitText, l.limit);
-        WriteSettingInt(kBackColor, -1);               // black
+        WriteSettingInt(kBackColor, -1); // black
         WriteSettingInt(kFontColor, static_cast<int>(0xFF000000)); // white
         WriteSettingInt(kFontStyle, 6);
         WriteSettingString(kFontName, wxString('A', 300));
@@ -106,7 +106,7 @@ TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
 
 TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen) {
     const struct {
-        const char* size;   // as the store holds it
+        const char* size; // as the store holds it
         const char* weight;
         int height, usedWeight;
     } cases[] = {
@@ -334,9 +334,14 @@ TEST_F(EditTest, ContextMenuOnTheRightButtonRelease) {
     const struct {
         int id;
         const char* label;
-    } items[] = {{wxID_UNDO, "元に戻す(&U)"}, {wxID_SEPARATOR, ""},       {ID_MENU_CUT, "切り取り(&T)"},
-                 {ID_MENU_COPY, "コピー(&C)"},   {ID_MENU_PASTE, "貼り付け(&P)"}, {wxID_DELETE, "削除(&L)"},
-                 {wxID_SEPARATOR, ""},       {wxID_SELECTALL, "すべて選択(&A)"}};
+    } items[] = {{wxID_UNDO, "元に戻す(&U)"},
+                 {wxID_SEPARATOR, ""},
+                 {ID_MENU_CUT, "切り取り(&T)"},
+                 {ID_MENU_COPY, "コピー(&C)"},
+                 {ID_MENU_PASTE, "貼り付け(&P)"},
+                 {wxID_DELETE, "削除(&L)"},
+                 {wxID_SEPARATOR, ""},
+                 {wxID_SELECTALL, "すべて選択(&A)"}};
     ASSERT_EQ(menu->GetMenuItemCount(), std::size(items));
     for (size_t i = 0; i < std::size(items); ++i) {
         const wxMenuItem* item = menu->FindItemByPosition(i);

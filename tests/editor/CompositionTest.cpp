@@ -41,14 +41,15 @@ protected:
         event->key.keyval = keyval;
         GdkKeymapKey* keys = nullptr;
         gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval,
-                                              &keys, &count) &&
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval, &keys,
+                                              &count) &&
             count > 0) {
             event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
             event->key.group = static_cast<guint8>(keys[0].group);
         }
         g_free(keys);
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window))));
+        gdk_event_set_device(event,
+                             gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window))));
         gtk_main_do_event(event);
         gdk_event_free(event);
         DrainEvents();
@@ -130,7 +131,7 @@ TEST_F(CompositionTest, CommittedCharacterIsTypedThroughTheBridge) {
     };
     const std::vector<Case> cases = {
         {"3042", "\x82\xA0"}, // あ
-        {"ff76", "\xB6"},     // half-width ｶ
+        {"ff76", "\xB6"}, // half-width ｶ
         {"20ac", "\x81\xAC"}, // € becomes 〓
         {"41", "A"},
     };

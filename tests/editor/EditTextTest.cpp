@@ -24,12 +24,12 @@ TEST_F(TextTest, ByteOffsetsAtTheEndsOfTheText) {
     const struct {
         TextPos setStart, setEnd, start, end;
     } selections[] = {
-        {0, -1, 0, 11},  // all
+        {0, -1, 0, 11}, // all
         {-1, -1, 11, 11}, // caret at the end
-        {2, 2, 2, 2},    // behind 漢
-        {1, 3, 0, 2},    // inside a double-byte character: its start
-        {4, 99, 4, 11},  // beyond the end: the end
-        {6, 8, 6, 8},    // the CR LF counts 2
+        {2, 2, 2, 2}, // behind 漢
+        {1, 3, 0, 2}, // inside a double-byte character: its start
+        {4, 99, 4, 11}, // beyond the end: the end
+        {6, 8, 6, 8}, // the CR LF counts 2
     };
     for (const auto& s : selections) {
         SCOPED_TRACE(testing::Message() << s.setStart << "," << s.setEnd);
@@ -167,12 +167,8 @@ TEST_F(TextTest, FindTextInWorkingOffsets) {
         const char* what;
         TextPos found, end;
     } cases[] = {
-        {false, 0, -1, "abc", 5, 8},
-        {true, 0, -1, "abc", 14, 17},
-        {true, 15, -1, "abc", 19, 22},
-        {false, 0, -1, "字 a", 2, 6},
-        {true, 0, -1, "字 a", 11, 15},
-        {true, 0, 16, "abc", -1, 0},
+        {false, 0, -1, "abc", 5, 8},  {true, 0, -1, "abc", 14, 17},  {true, 15, -1, "abc", 19, 22},
+        {false, 0, -1, "字 a", 2, 6}, {true, 0, -1, "字 a", 11, 15}, {true, 0, 16, "abc", -1, 0},
         {true, 0, -1, "xyz", -1, 0},
     };
     for (const auto& c : cases) {
@@ -218,15 +214,33 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
         std::function<void()> insert;
     } refused[] = {
         {"typing", [&] { type(*edit, L'a'); }},
-        {"typing over a selection", [&] { edit->SetSel(0, 1); type(*edit, L'漢'); }},
-        {"paste over a selection", [&] { setClipboard("かな"); edit->SetSel(0, 3); edit->PastePlain(); }},
-        {"text dropped", [&] {
+        {"typing over a selection",
+         [&] {
+             edit->SetSel(0, 1);
+             type(*edit, L'漢');
+         }},
+        {"paste over a selection",
+         [&] {
+             setClipboard("かな");
+             edit->SetSel(0, 3);
+             edit->PastePlain();
+         }},
+        {"text dropped",
+         [&] {
              edit->SetSel(0, 0);
              edit->DoDragOver(1, 1, wxDragCopy);
              EXPECT_TRUE(edit->DoDropText(1, 1, "xyz"));
          }},
-        {"replacing", [&] { edit->SetSel(0, 1); EXPECT_FALSE(edit->ReplaceSel("xy", true)); }},
-        {"the date stamp", [&] { edit->SetSel(0, 0); edit->InsertDateTime(); }},
+        {"replacing",
+         [&] {
+             edit->SetSel(0, 1);
+             EXPECT_FALSE(edit->ReplaceSel("xy", true));
+         }},
+        {"the date stamp",
+         [&] {
+             edit->SetSel(0, 0);
+             edit->InsertDateTime();
+         }},
     };
     edit->SetModify(false);
     for (const auto& r : refused) {

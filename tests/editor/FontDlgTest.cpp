@@ -62,9 +62,7 @@ wxCheckBox& Check(CFontDlg& dialog, const char* name) {
     return *box;
 }
 
-wxArrayString FixedFaces() {
-    return wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
-}
+wxArrayString FixedFaces() { return wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true); }
 
 // A face the dialog offers: one that draws kana when the system knows any.
 std::string AnInstalledFixedFace() {
@@ -84,9 +82,7 @@ std::string Repeat(const std::string& piece, int times) {
     return text;
 }
 
-int PixelsOfPoints(int points) {
-    return static_cast<int>(std::lround(points * wxGetDisplayPPI().y / 72.0));
-}
+int PixelsOfPoints(int points) { return static_cast<int>(std::lround(points * wxGetDisplayPPI().y / 72.0)); }
 
 TEST(CFontDlgTest, OkWithoutChangesGivesBackTheFontAndColourAsGiven) {
     const std::string installed = AnInstalledFixedFace();
@@ -105,8 +101,8 @@ TEST(CFontDlgTest, OkWithoutChangesGivesBackTheFontAndColourAsGiven) {
     } cases[] = {
         {"system default face", MakeFont(-16, 0, 0, 0, 0, ""), 0x000000},
         {"installed face, italic, normal weight", MakeFont(-13, 400, 1, 0, 0, installed), 0x123456},
-        {"missing face, bold, both effects, unlisted height",
-         MakeFont(-14, 700, 0, 1, 1, "存在しない等幅フォント"), 0xFFFFFF},
+        {"missing face, bold, both effects, unlisted height", MakeFont(-14, 700, 0, 1, 1, "存在しない等幅フォント"),
+         0xFFFFFF},
         {"semi-bold, odd italic byte", MakeFont(-20, 600, 255, 0, 1, installed), 0x0000FF},
         {"height 0, underline only", MakeFont(0, 0, 0, 1, 0, "Missing Mono"), 0xFF0000},
         {"odd other fields", odd, 0x808080},

@@ -61,7 +61,7 @@ TEST_F(PaginationTest, TheLastPageIsWhereTheTextEnds) {
     } cases[] = {
         {1, true, 1},
         {perPage, false, 1},
-        {perPage, true, 1},         // ends exactly at the bottom of page 1: the break opens no page 2
+        {perPage, true, 1}, // ends exactly at the bottom of page 1: the break opens no page 2
         {2 * perPage, true, 2},
         {2 * perPage + 1, false, 3},
         {3 * perPage - 1, true, 3},
@@ -91,7 +91,7 @@ TEST_F(PaginationTest, PagesThreeToFiveLayOutOneAndTwoWithoutOutputFirst) {
     const TextPos page = perPage * kNumberedLineBytes;
     ASSERT_EQ(printout.layouts.size(), 5u);
     const RecordingPrintout::Layout expected[] = {
-        {false, 0, page}, {false, page, 2 * page}, {true, 2 * page, 3 * page},
+        {false, 0, page},           {false, page, 2 * page},    {true, 2 * page, 3 * page},
         {true, 3 * page, 4 * page}, {true, 4 * page, 5 * page},
     };
     for (std::size_t i = 0; i < 5; ++i) {
@@ -135,8 +135,9 @@ TEST_F(PaginationTest, PreviewAndPrinterBreakThePagesAlike) {
     // A text with wrapped lines, so that line widths matter as well as heights.
     std::string text;
     for (int line = 0; line < 150; ++line)
-        text += Utf8ToSjis(std::string(line % 7, 'x') + "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
-                                                        "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。") +
+        text += Utf8ToSjis(std::string(line % 7, 'x') +
+                           "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+                           "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。") +
                 "\r\n";
     m_edit->SetText(text);
     RecordingPrintout atPrinter(*m_edit, true, "printer");

@@ -48,7 +48,9 @@ TEST(WorkingTextIndex, RandomReplacementsAgreeWithAPlainList) {
     std::mt19937 random(1085);
     WorkingTextIndex index;
     Model model;
-    auto randomPiece = [&] { return Piece{1 + static_cast<std::uint32_t>(random() % 3000), 1 + static_cast<std::uint32_t>(random() % 2000)}; };
+    auto randomPiece = [&] {
+        return Piece{1 + static_cast<std::uint32_t>(random() % 3000), 1 + static_cast<std::uint32_t>(random() % 2000)};
+    };
     for (int i = 0; i < 3000; ++i) {
         model.pieces.push_back(randomPiece());
         index.Append(model.pieces.back());
@@ -57,14 +59,16 @@ TEST(WorkingTextIndex, RandomReplacementsAgreeWithAPlainList) {
 
     for (int step = 0; step < 500; ++step) {
         const size_t from = model.pieces.empty() ? 0 : random() % (model.pieces.size() + 1);
-        const size_t count = std::min<size_t>(model.pieces.size() - from, step % 50 == 0 ? random() % 700 : random() % 3);
+        const size_t count =
+            std::min<size_t>(model.pieces.size() - from, step % 50 == 0 ? random() % 700 : random() % 3);
         std::vector<Piece> incoming(random() % (step % 37 == 0 ? 600 : 4));
         for (Piece& p : incoming)
             p = randomPiece();
         const auto utf8From = model.start(from).first;
         const auto utf8To = model.start(from + count).first;
         index.Replace(utf8From, utf8To, incoming);
-        model.pieces.erase(model.pieces.begin() + static_cast<long>(from), model.pieces.begin() + static_cast<long>(from + count));
+        model.pieces.erase(model.pieces.begin() + static_cast<long>(from),
+                           model.pieces.begin() + static_cast<long>(from + count));
         model.pieces.insert(model.pieces.begin() + static_cast<long>(from), incoming.begin(), incoming.end());
         expectSame(index, model, random);
     }

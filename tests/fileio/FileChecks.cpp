@@ -125,7 +125,8 @@ ActingAsNobody::ActingAsNobody() {
     if (!IsRoot())
         return;
     m_groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-    m_groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(m_groups.size()), m_groups.data()), 0)));
+    m_groups.resize(
+        static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(m_groups.size()), m_groups.data()), 0)));
     // Without root's own groups, so that only nobody's rights count.
     m_active = ::setgroups(0, nullptr) == 0 && ::setegid(kNogroup) == 0 && ::seteuid(kNobody) == 0;
     EXPECT_TRUE(m_active) << "could not act as nobody";

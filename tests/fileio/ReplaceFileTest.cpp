@@ -138,7 +138,7 @@ TEST(ReplaceFileTest, SymbolicLinksStayAndTheirTargetsChange) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links; // name -> what it points at
-        std::string target;                                     // the file that gets the bytes
+        std::string target; // the file that gets the bytes
         bool targetExists;
     };
     const std::vector<Case> cases = {
@@ -182,11 +182,11 @@ TEST(ReplaceFileTest, SpecialFilesAreNeverReplaced) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     ::chmod(fifo.c_str(), 0666); // past the umask: nobody writes into it too
     const fs::path device = dir / "null";
-    const bool haveDevice = IsRoot() && ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-                            ::chmod(device.c_str(), 0666) == 0;
+    const bool haveDevice =
+        IsRoot() && ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 && ::chmod(device.c_str(), 0666) == 0;
     const fs::path socketPath = dir / "socket";
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -279,26 +279,27 @@ TEST(ReplaceFileTest, AnOwnerThatCannotBeKept) {
         ASSERT_EQ(::chown((dir / c.name).c_str(), c.uid, c.gid), 0);
         ::chmod((dir / c.name).c_str(), c.mode);
     }
-    EXPECT_EQ(RunInChild(true, [&] {
-                  for (const Case& c : cases) {
-                      SCOPED_TRACE(c.name);
-                      const FileSnapshot before = FileSnapshot::Of(dir / c.name);
-                      ASSERT_TRUE(Replace(dir / c.name, kNew));
-                      const FileSnapshot after = FileSnapshot::Of(dir / c.name);
-                      EXPECT_EQ(after.bytes, kNew);
-                      if (c.keepsOwner) {
-                          EXPECT_EQ(after.inode, before.inode) << "written in place";
-                          EXPECT_EQ(after.uid, c.uid);
-                          EXPECT_EQ(after.gid, c.gid);
-                      } else {
-                          EXPECT_EQ(after.uid, kNobody);
-                          EXPECT_EQ(after.gid, kNogroup);
-                      }
-                      EXPECT_EQ(after.mode, c.modeAfter) << std::oct << after.mode;
-                      EXPECT_EQ(after.links, 1u);
-                  }
-                  EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
-              }),
+    EXPECT_EQ(RunInChild(true,
+                         [&] {
+                             for (const Case& c : cases) {
+                                 SCOPED_TRACE(c.name);
+                                 const FileSnapshot before = FileSnapshot::Of(dir / c.name);
+                                 ASSERT_TRUE(Replace(dir / c.name, kNew));
+                                 const FileSnapshot after = FileSnapshot::Of(dir / c.name);
+                                 EXPECT_EQ(after.bytes, kNew);
+                                 if (c.keepsOwner) {
+                                     EXPECT_EQ(after.inode, before.inode) << "written in place";
+                                     EXPECT_EQ(after.uid, c.uid);
+                                     EXPECT_EQ(after.gid, c.gid);
+                                 } else {
+                                     EXPECT_EQ(after.uid, kNobody);
+                                     EXPECT_EQ(after.gid, kNogroup);
+                                 }
+                                 EXPECT_EQ(after.mode, c.modeAfter) << std::oct << after.mode;
+                                 EXPECT_EQ(after.links, 1u);
+                             }
+                             EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+                         }),
               0);
 }
 
@@ -331,19 +332,20 @@ TEST(ReplaceFileTest, AFullDiskLeavesTheOldFile) {
                         fs::create_hard_link(made, made.string() + ".link");
                 }
             }
-            EXPECT_EQ(RunInChild(false, [&] {
-                          SCOPED_TRACE(c.name);
-                          std::signal(SIGXFSZ, SIG_IGN);
-                          const rlimit small{16 * 1024, 16 * 1024};
-                          ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-                          const FileSnapshot before = FileSnapshot::Of(file);
-                          ReplaceError error;
-                          EXPECT_FALSE(Replace(file, c.replacement, error));
-                          EXPECT_EQ(error.code, EFBIG);
-                          EXPECT_TRUE(error.keptBackup.empty());
-                          ExpectUnchanged(before, FileSnapshot::Of(file));
-                          EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
-                      }),
+            EXPECT_EQ(RunInChild(false,
+                                 [&] {
+                                     SCOPED_TRACE(c.name);
+                                     std::signal(SIGXFSZ, SIG_IGN);
+                                     const rlimit small{16 * 1024, 16 * 1024};
+                                     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+                                     const FileSnapshot before = FileSnapshot::Of(file);
+                                     ReplaceError error;
+                                     EXPECT_FALSE(Replace(file, c.replacement, error));
+                                     EXPECT_EQ(error.code, EFBIG);
+                                     EXPECT_TRUE(error.keptBackup.empty());
+                                     ExpectUnchanged(before, FileSnapshot::Of(file));
+                                     EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+                                 }),
                       0);
         }
     });
@@ -363,21 +365,22 @@ TEST(ReplaceFileTest, AReadOnlyFolderLeavesTheOldFile) {
         ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
     }
     ::chmod(locked.c_str(), 0555);
-    EXPECT_EQ(RunInChild(IsRoot(), [&] {
-                  for (const char* name : {"single.txt", "linked.txt", "new.txt"}) {
-                      SCOPED_TRACE(name);
-                      const FileSnapshot before = FileSnapshot::Of(locked / name);
-                      ReplaceError error;
-                      EXPECT_FALSE(Replace(locked / name, kNew, error));
-                      EXPECT_EQ(error.code, EACCES);
-                      EXPECT_NE(error.Reason().find(std::strerror(EACCES)), std::string::npos);
-                      if (before.exists)
-                          ExpectUnchanged(before, FileSnapshot::Of(locked / name));
-                      else
-                          EXPECT_FALSE(fs::exists(locked / name));
-                  }
-                  EXPECT_EQ(Leftovers(locked), std::vector<std::string>{});
-              }),
+    EXPECT_EQ(RunInChild(IsRoot(),
+                         [&] {
+                             for (const char* name : {"single.txt", "linked.txt", "new.txt"}) {
+                                 SCOPED_TRACE(name);
+                                 const FileSnapshot before = FileSnapshot::Of(locked / name);
+                                 ReplaceError error;
+                                 EXPECT_FALSE(Replace(locked / name, kNew, error));
+                                 EXPECT_EQ(error.code, EACCES);
+                                 EXPECT_NE(error.Reason().find(std::strerror(EACCES)), std::string::npos);
+                                 if (before.exists)
+                                     ExpectUnchanged(before, FileSnapshot::Of(locked / name));
+                                 else
+                                     EXPECT_FALSE(fs::exists(locked / name));
+                             }
+                             EXPECT_EQ(Leftovers(locked), std::vector<std::string>{});
+                         }),
               0);
 }
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include <libintl.h>
 #include <gtest/gtest.h>
+#include <libintl.h>
 
 #include "platform/DesktopLocale.h"
 

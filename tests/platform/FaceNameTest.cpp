@@ -17,7 +17,7 @@ std::string Repeat(const std::string& piece, int times) {
 }
 
 TEST(FaceName, IsCutToWholeUtf8CharactersWithinTheField) {
-    const std::string a13 = Repeat("あ", 13);      // 39 bytes
+    const std::string a13 = Repeat("あ", 13); // 39 bytes
     const std::string fourByte = Repeat("𠀋", 10); // 40 bytes
     const struct {
         const char* what;
@@ -31,9 +31,15 @@ TEST(FaceName, IsCutToWholeUtf8CharactersWithinTheField) {
         {"the boundary inside a four-byte character", fourByte, fourByte.substr(0, 28)},
         {"two-byte characters", Repeat("é", 20), Repeat("é", 15)},
         // Bytes that are not UTF-8 end the name: the field never holds an invalid string.
-        {"a bad byte inside", "Noto\xFF" "Sans", "Noto"},
+        {"a bad byte inside",
+         "Noto\xFF"
+         "Sans",
+         "Noto"},
         {"continuation bytes only", std::string(40, '\x80'), ""},
-        {"a character cut short before the end", "abc\xE3\x81" "def", "abc"},
+        {"a character cut short before the end",
+         "abc\xE3\x81"
+         "def",
+         "abc"},
         {"an overlong form", "ab\xC0\xAF", "ab"},
         {"a surrogate", "ab\xED\xA0\x80", "ab"},
         {"beyond U+10FFFF", "ab\xF4\x90\x80\x80", "ab"},

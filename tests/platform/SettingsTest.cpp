@@ -48,8 +48,8 @@ TEST_F(SettingsTest, IntegersKeepTheir32Bits) {
 TEST_F(SettingsTest, StringsComeBackAsWritten) {
     constexpr StringSetting absent{"Absent", "既定"};
     EXPECT_EQ(GetSettingString(absent), wxString::FromUTF8("既定")) << "a default is UTF-8";
-    for (const wxString& value : {wxString(""), wxString::FromUTF8("ＭＳ ゴシック"), wxString(" $HOME %Y "),
-                                  wxString("a=b;c\\d\"e")}) {
+    for (const wxString& value :
+         {wxString(""), wxString::FromUTF8("ＭＳ ゴシック"), wxString(" $HOME %Y "), wxString("a=b;c\\d\"e")}) {
         SCOPED_TRACE(value.utf8_string());
         WriteSettingString(kFontName, value);
         EXPECT_EQ(GetSettingString(kFontName), value);
@@ -148,7 +148,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
             if (c.asNobody)
                 nobody.emplace();
             OpenSettingsStore(wxString::FromUTF8(c.file.string()));
-            rlimit saved {};
+            rlimit saved{};
             ::getrlimit(RLIMIT_FSIZE, &saved);
             const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
             if (c.fullDisk) {

@@ -92,7 +92,7 @@ TEST(SjisBridge, EveryValidDoubleByteCodeRoundTripsAsItsCharacter) {
         }
     }
     EXPECT_GT(valid, 7000); // the table was read from the converter
-    EXPECT_GT(duplicates, 300);  // NEC and IBM extensions appear twice in code page 932
+    EXPECT_GT(duplicates, 300); // NEC and IBM extensions appear twice in code page 932
     EXPECT_LT(duplicates, 1000);
 }
 
@@ -111,7 +111,7 @@ TEST(SjisBridge, TextAndInvalidBytesAtTheEdges) {
     } cases[] = {
         {"\x8a\xbf\x8e\x9a", "漢字"},
         {"a\r\n\xb1\xdd", "a\r\nｱﾝ"},
-        {"\x81", "\xef\x9e\x81"},             // lone lead byte at the end
+        {"\x81", "\xef\x9e\x81"}, // lone lead byte at the end
         {"\x81\x0d\x0a", "\xef\x9e\x81\r\n"}, // a lead byte never swallows a line break
         {"\x81\xac", "〓"},
     };
@@ -133,11 +133,13 @@ TEST(SjisBridge, UnholdableTextBecomesTheGetaMark) {
         const char* out; // nullptr: unchanged
     } cases[] = {
         {"abc 漢字 ｱ", nullptr},
-        {"\xef\x9e\x80", nullptr},       // a private byte: our own text pasted back
-        {"a😀b", "a〓b"},                 // beyond the BMP
-        {"한국", "〓〓"},                 // not in code page 932
-        {"\xff" "a", "〓a"},              // invalid UTF-8
-        {"¥", "\\"},                      // the converter's one-way mapping, read back
+        {"\xef\x9e\x80", nullptr}, // a private byte: our own text pasted back
+        {"a😀b", "a〓b"}, // beyond the BMP
+        {"한국", "〓〓"}, // not in code page 932
+        {"\xff"
+         "a",
+         "〓a"}, // invalid UTF-8
+        {"¥", "\\"}, // the converter's one-way mapping, read back
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -66,8 +66,8 @@ TEST(TimeStamp, LongExpansionsAreCutAtAWholeCharacter) {
     EXPECT_EQ(a.substr(0, 11), "2003/07/21 ");
 
     // 1000 double-byte characters do not fit; the cut leaves whole ones.
-    const std::string b = FormatTimeStamp(wxString::FromUTF8("漢") + wxString('x', 1) +
-                                              wxString(wxUniChar(0x6F22), 999), kWhen);
+    const std::string b =
+        FormatTimeStamp(wxString::FromUTF8("漢") + wxString('x', 1) + wxString(wxUniChar(0x6F22), 999), kWhen);
     EXPECT_LE(b.size(), kMaxTimeStampBytes);
     EXPECT_EQ(Utf8ToSjis(SjisToUtf8(b)), b);
     EXPECT_EQ(b.back(), '\xbf'); // the trail byte of 漢 (0x8A 0xBF)

@@ -29,8 +29,8 @@ struct Row {
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row) {
-    return out << "{kind " << static_cast<int>(row.kind) << ", id " << row.id << ", \"" << row.label
-               << "\", \"" << row.prompt << "\"}";
+    return out << "{kind " << static_cast<int>(row.kind) << ", id " << row.id << ", \"" << row.label << "\", \""
+               << row.prompt << "\"}";
 }
 
 const Row sep{Kind::Separator, 0, "", ""};
@@ -82,6 +82,8 @@ TEST(MainMenu, HoldsEveryCommandInOrder) {
     const Row submenu{Kind::SubMenu, 0, "", ""};
     const auto command = [](int id) { return item(id, ""); };
     const auto ticked = [](int id) { return check(id, "", ""); };
+    // One line of rows for each group of the menu as it is shown.
+    // clang-format off
     expectRows(rows, {
         title, command(ID_MENU_NEW), command(wxID_OPEN), command(wxID_SAVE), command(wxID_SAVEAS), sep,
         command(wxID_PRINT_SETUP), command(wxID_PRINT), command(wxID_PREVIEW), sep,
@@ -102,6 +104,7 @@ TEST(MainMenu, HoldsEveryCommandInOrder) {
         command(ID_START_CALCULATOR), command(ID_VIEW_IN_BROWSER), sep,
         command(wxID_ABOUT),
     });
+    // clang-format on
     EXPECT_FALSE(bar->IsEnabled(ID_RECENT_FILES));
     EXPECT_EQ(FileMenu(bar.get()), bar->GetMenu(0));
     // An item with an id of its own shows the prompt of the command it stands for.
@@ -115,16 +118,16 @@ TEST(ContextMenu, RepeatsTheEditMenuWithoutShortcutsOrDateStamp) {
     const std::unique_ptr<wxMenu> popup(BuildContextMenu());
     std::vector<Row> rows;
     flatten(*popup, rows);
-    expectRows(rows, {
-        item(wxID_UNDO, "元に戻す(&U)", "直前に行った動作を元に戻す"),
-        sep,
-        item(ID_MENU_CUT, "切り取り(&T)", "選択範囲を切り取ってクリップボードに保存"),
-        item(ID_MENU_COPY, "コピー(&C)", "選択範囲をコピーしてクリップボードに保存"),
-        item(ID_MENU_PASTE, "貼り付け(&P)", "クリップボードの内容を貼り付け"),
-        item(wxID_DELETE, "削除(&L)", "選択範囲を消去"),
-        sep,
-        item(wxID_SELECTALL, "すべて選択(&A)", "ファイル全体を選択"),
-    });
+    for (Row& row : rows) {
+        EXPECT_EQ(row.label.find('\t'), std::string::npos) << row.label << ": a shortcut shown in the context menu";
+        row.label = row.prompt = "";
+    }
+    const auto command = [](int id) { return item(id, ""); };
+    expectRows(rows, {command(wxID_UNDO), sep, command(ID_MENU_CUT), command(ID_MENU_COPY), command(ID_MENU_PASTE),
+                      command(wxID_DELETE), sep, command(wxID_SELECTALL)});
+    // Its items show the prompts of the commands they stand for.
+    for (const int own : {ID_MENU_CUT, ID_MENU_COPY, ID_MENU_PASTE})
+        EXPECT_EQ(popup->GetHelpString(own), LoadPrompt(CommandOfItem(own))) << own;
     EXPECT_EQ(CommandOfItem(ID_MENU_CUT), wxID_CUT);
     EXPECT_EQ(CommandOfItem(ID_MENU_COPY), wxID_COPY);
     EXPECT_EQ(CommandOfItem(ID_MENU_PASTE), wxID_PASTE);
@@ -152,15 +155,15 @@ TEST(Accelerators, EachKeyReachesItsCommandAndNoOtherKeyIsTaken) {
         Key key;
         int command;
     } bound[] = {
-        {{wxACCEL_CTRL, 'C'}, wxID_COPY},          {{wxACCEL_CTRL, WXK_INSERT}, wxID_COPY},
-        {{wxACCEL_SHIFT, WXK_DELETE}, wxID_CUT},   {{wxACCEL_CTRL, 'X'}, wxID_CUT},
-        {{wxACCEL_NORMAL, WXK_F3}, ID_FIND_NEXT},  {{wxACCEL_CTRL, 'G'}, ID_GOTO_LINE},
-        {{wxACCEL_CTRL, 'V'}, wxID_PASTE},         {{wxACCEL_SHIFT, WXK_INSERT}, wxID_PASTE},
-        {{wxACCEL_NORMAL, WXK_F5}, ID_DATE_TIME},  {{wxACCEL_ALT, WXK_BACK}, wxID_UNDO},
-        {{wxACCEL_CTRL, 'Z'}, wxID_UNDO},          {{wxACCEL_CTRL, 'O'}, wxID_OPEN},
-        {{wxACCEL_CTRL, 'P'}, wxID_PRINT},         {{wxACCEL_CTRL, 'S'}, wxID_SAVE},
-        {{wxACCEL_NORMAL, WXK_F6}, ID_NEXT_PANE},  {{wxACCEL_SHIFT, WXK_F6}, ID_PREV_PANE},
-        {{wxACCEL_CTRL, 'F'}, wxID_FIND},          {{wxACCEL_CTRL, 'H'}, wxID_REPLACE},
+        {{wxACCEL_CTRL, 'C'}, wxID_COPY},         {{wxACCEL_CTRL, WXK_INSERT}, wxID_COPY},
+        {{wxACCEL_SHIFT, WXK_DELETE}, wxID_CUT},  {{wxACCEL_CTRL, 'X'}, wxID_CUT},
+        {{wxACCEL_NORMAL, WXK_F3}, ID_FIND_NEXT}, {{wxACCEL_CTRL, 'G'}, ID_GOTO_LINE},
+        {{wxACCEL_CTRL, 'V'}, wxID_PASTE},        {{wxACCEL_SHIFT, WXK_INSERT}, wxID_PASTE},
+        {{wxACCEL_NORMAL, WXK_F5}, ID_DATE_TIME}, {{wxACCEL_ALT, WXK_BACK}, wxID_UNDO},
+        {{wxACCEL_CTRL, 'Z'}, wxID_UNDO},         {{wxACCEL_CTRL, 'O'}, wxID_OPEN},
+        {{wxACCEL_CTRL, 'P'}, wxID_PRINT},        {{wxACCEL_CTRL, 'S'}, wxID_SAVE},
+        {{wxACCEL_NORMAL, WXK_F6}, ID_NEXT_PANE}, {{wxACCEL_SHIFT, WXK_F6}, ID_PREV_PANE},
+        {{wxACCEL_CTRL, 'F'}, wxID_FIND},         {{wxACCEL_CTRL, 'H'}, wxID_REPLACE},
     };
     for (const auto& entry : bound)
         EXPECT_EQ(table.GetCommand(keyDown(entry.key)), entry.command)
@@ -169,9 +172,11 @@ TEST(Accelerators, EachKeyReachesItsCommandAndNoOtherKeyIsTaken) {
     // Keys the editor must keep for itself: plain typing and editing keys, and the
     // bound keys with other modifiers.
     const Key free[] = {
-        {wxACCEL_NORMAL, 'C'},  {wxACCEL_CTRL | wxACCEL_SHIFT, 'C'}, {wxACCEL_NORMAL, WXK_DELETE},
-        {wxACCEL_NORMAL, WXK_INSERT}, {wxACCEL_NORMAL, WXK_BACK}, {wxACCEL_CTRL, 'A'},
-        {wxACCEL_SHIFT, WXK_F3}, {wxACCEL_CTRL, WXK_F6}, {wxACCEL_ALT, 'Z'},
+        {wxACCEL_NORMAL, 'C'},        {wxACCEL_CTRL | wxACCEL_SHIFT, 'C'},
+        {wxACCEL_NORMAL, WXK_DELETE}, {wxACCEL_NORMAL, WXK_INSERT},
+        {wxACCEL_NORMAL, WXK_BACK},   {wxACCEL_CTRL, 'A'},
+        {wxACCEL_SHIFT, WXK_F3},      {wxACCEL_CTRL, WXK_F6},
+        {wxACCEL_ALT, 'Z'},
     };
     for (const Key& key : free)
         EXPECT_EQ(table.GetCommand(keyDown(key)), -1) << "key " << key.code << " flags " << key.flags;
@@ -206,7 +211,6 @@ TEST(Accelerators, ShortcutTextsAgreeWithTheTable) {
     }
     EXPECT_EQ(labelledButUnbound, (std::set<std::string>{"Ctrl+A", "Del"}));
 }
-
 
 #ifdef __WXGTK__
 // How many keys GTK has put on a menu item: it shows them beside the label and

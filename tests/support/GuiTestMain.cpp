@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/evtloop.h>
+#include <wx/init.h>
 #include <wx/utils.h>
 
 #include "platform/ApplicationState.h"
@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(argc, argv))
         return 2;
     // A wx assertion would open a modal box and hang the run: make it a failure.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& message) {
-        ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << " at "
-                      << file.utf8_string() << ":" << line << ": " << message.utf8_string();
-    });
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& message) {
+            ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << " at "
+                          << file.utf8_string() << ":" << line << ": " << message.utf8_string();
+        });
     testing::AddGlobalTestEnvironment(new EventLoopEnvironment);
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();

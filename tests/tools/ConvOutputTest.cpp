@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kInput = "\x93\xFA\x96\x7B\r\n";  // 日本, Windows format
-const std::string kUnix = "\xC6\xFC\xCB\xDC\n";     // the same, Unix format
+const std::string kInput = "\x93\xFA\x96\x7B\r\n"; // 日本, Windows format
+const std::string kUnix = "\xC6\xFC\xCB\xDC\n"; // the same, Unix format
 const std::string kOld = "old output\n";
 
 struct Launch {
@@ -97,11 +97,16 @@ TEST(ConvOutputTest, TheOutputKeepsItsLinksOwnerModeAndAttributes) {
     };
     const std::vector<Case> cases = {
         {"hard.txt", [](const fs::path& p) { fs::create_hard_link(p, p.string() + ".2"); }, "hard.txt"},
-        {"link.txt", [](const fs::path& p) { fs::rename(p, p.string() + ".real"); fs::create_symlink("link.txt.real", p); },
+        {"link.txt",
+         [](const fs::path& p) {
+             fs::rename(p, p.string() + ".real");
+             fs::create_symlink("link.txt.real", p);
+         },
          "link.txt.real"},
         {"acl.txt",
          [](const fs::path& p) {
-             ASSERT_TRUE(Shell("setfattr -n user.tag -v kept " + ShellQuoted(p) + " && setfacl -m u:65533:r " + ShellQuoted(p)));
+             ASSERT_TRUE(Shell("setfattr -n user.tag -v kept " + ShellQuoted(p) + " && setfacl -m u:65533:r " +
+                               ShellQuoted(p)));
          },
          "acl.txt"},
         {"setid.txt",
@@ -170,8 +175,16 @@ TEST(ConvOutputTest, AFullDiskOrAReadOnlyFolderLeavesTheOldOutput) {
     };
     const std::vector<Case> cases = {
         {"full disk", {{"-o", target.string(), f.input.string()}, false, 16 * 1024}, false, false, "File too large"},
-        {"full disk, hard link", {{"-o", target.string(), f.input.string()}, false, 16 * 1024}, true, false, "File too large"},
-        {"read-only folder, as nobody (when root)", {{"-o", target.string(), f.input.string()}, true}, false, true, "Permission denied"},
+        {"full disk, hard link",
+         {{"-o", target.string(), f.input.string()}, false, 16 * 1024},
+         true,
+         false,
+         "File too large"},
+        {"read-only folder, as nobody (when root)",
+         {{"-o", target.string(), f.input.string()}, true},
+         false,
+         true,
+         "Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,8 +214,9 @@ TEST(ConvOutputTest, AFullDiskOrAReadOnlyFolderLeavesTheOldOutput) {
 // there and `midway` holds, with the program stopped so that the file is sure to be
 // there when the signal comes. Returns false when the program was done before it
 // could be caught.
-bool InterruptMidway(const Folders& f, const fs::path& target, int signal, Outcome& outcome,
-                     const std::function<bool()>& midway = [] { return true; }) {
+bool InterruptMidway(
+    const Folders& f, const fs::path& target, int signal, Outcome& outcome,
+    const std::function<bool()>& midway = [] { return true; }) {
     const pid_t child = Start({{"-o", target.string(), f.input.string()}}, f.work.path());
     bool caught = false;
     int raw = 0;

@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // 日本ｱa, then a line break, then b and a line break, in each format.
-const std::string kWindows = "\x93\xFA\x96\x7B\xB1" "a\r\nb\r\n";
-const std::string kUnix = "\xC6\xFC\xCB\xDC\x8E\xB1" "a\nb\n";
+const std::string kWindows =
+    "\x93\xFA\x96\x7B\xB1"
+    "a\r\nb\r\n";
+const std::string kUnix =
+    "\xC6\xFC\xCB\xDC\x8E\xB1"
+    "a\nb\n";
 const std::string kNetwork = "\x1B$BF|K\\\x1B(I1\x1B(Ba\r\nb\r\n";
-const std::string kMac = "\x93\xFA\x96\x7B\xB1" "a\rb\r";
+const std::string kMac =
+    "\x93\xFA\x96\x7B\xB1"
+    "a\rb\r";
 
 const std::string kNulWarning = "テキスト中にNULL文字が含まれています！\nこの文字はVeltoで強制的に削除されます。";
 const std::string kLineBreakWarning = "不正な改行コードを自動変換します。";
@@ -36,9 +42,8 @@ struct Result {
 class VeltoConv : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("velto-conv-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("velto-conv-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -120,8 +125,11 @@ TEST_F(VeltoConv, WarnsAboutNulBytesAndLineBreaksThenConverts) {
     const std::string file = Make("nul.txt", std::string("\x82\xA0\0b\n", 5));
     const Result r = Run("--to windows " + Quote(file));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "\x82\xA0" "b\r\n");
-    EXPECT_EQ(r.err, "velto-conv: " + file + ": " + kNulWarning + "\nvelto-conv: " + file + ": " + kLineBreakWarning + "\n");
+    EXPECT_EQ(r.out,
+              "\x82\xA0"
+              "b\r\n");
+    EXPECT_EQ(r.err,
+              "velto-conv: " + file + ": " + kNulWarning + "\nvelto-conv: " + file + ": " + kLineBreakWarning + "\n");
 }
 
 // Large files are mapped rather than read. The decoders look one byte past the end,
@@ -210,7 +218,8 @@ TEST_F(VeltoConv, FailuresLeaveTheOldOutputAndExitNonZero) {
         EXPECT_EQ(e.path().filename().string().find(".velto-"), std::string::npos) << e.path();
     // A full device on standard output.
     if (fs::exists("/dev/full")) {
-        const int raw = std::system((std::string("'") + VELTO_CONV_PATH + "' " + Quote(in) + " >/dev/full 2>/dev/null").c_str());
+        const int raw =
+            std::system((std::string("'") + VELTO_CONV_PATH + "' " + Quote(in) + " >/dev/full 2>/dev/null").c_str());
         EXPECT_EQ(WEXITSTATUS(raw), 1);
     }
 }
@@ -220,13 +229,16 @@ TEST_F(VeltoConv, CharactersThatBecomeGetaAreWarnedAboutAndStrictRefuses) {
         const char* name;
         std::string bytes;
         std::string to;
-        std::string out;     // without --strict
+        std::string out; // without --strict
         std::string warning; // part of standard error
     };
     const std::vector<Case> cases = {
-        {"ibm extension to unix", "\x82\xA0\r\n\xFA\x40", "unix", "\xA4\xA2\n\xA2\xAE", "1 文字あり、〓 などに置き換えます（最初は 2 行目、文字: ⅰ）"},
-        {"user-defined to network", "\x82\xA0\xF0\x40", "network", "\x1B$B$\"\x7F!\x1B(B", "NET(JIS/CRLF) 形式で表せない文字が 1 文字"},
-        {"euc x 0212 read", "a\n\x8F\xB0\xA1\n", "windows", "a\r\n\x81\xAC\r\n", "1 文字あり、〓 に置き換えます（最初は 2 行目）"},
+        {"ibm extension to unix", "\x82\xA0\r\n\xFA\x40", "unix", "\xA4\xA2\n\xA2\xAE",
+         "1 文字あり、〓 などに置き換えます（最初は 2 行目、文字: ⅰ）"},
+        {"user-defined to network", "\x82\xA0\xF0\x40", "network", "\x1B$B$\"\x7F!\x1B(B",
+         "NET(JIS/CRLF) 形式で表せない文字が 1 文字"},
+        {"euc x 0212 read", "a\n\x8F\xB0\xA1\n", "windows", "a\r\n\x81\xAC\r\n",
+         "1 文字あり、〓 に置き換えます（最初は 2 行目）"},
     };
     for (const Case& c : cases) {
         const std::string file = Make("in.txt", c.bytes);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include <windows.h>
-#undef ReplaceFile
 
 #include "fileio/ReplaceFile.h"
 #include "tests/fileio/FileChecks.h"
