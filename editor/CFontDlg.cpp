@@ -1,5 +1,6 @@
 #include "editor/CFontDlg.h"
 
+#include "editor/FontOfLogFont.h"
 #include "platform/KanaFaces.h"
 
 #include <algorithm>
@@ -67,10 +68,7 @@ wxArrayString FacesForJapaneseText(const wxArrayString& fixedFaces, const std::v
 }
 
 CFontDlg::CFontDlg(wxWindow* parent, const LogFont& initial, unsigned int color)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("フォント")) {
-    const wxSize ppi = wxGetDisplayPPI();
-    if (ppi.y > 0)
-        m_dpi = ppi.y;
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("フォント")), m_dpi(ScreenDpi()) {
 
     wxArrayString fixedFaces;
     for (const wxString& face : wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, /*fixedWidthOnly=*/false)) {
@@ -250,22 +248,7 @@ LogFont CFontDlg::GetLogFont() const {
 
 unsigned int CFontDlg::GetColor() const { return m_colour->GetColour().GetRGB() & 0xFFFFFF; }
 
-wxFont CFontDlg::SampleFont() const {
-    const LogFont font = GetLogFont();
-    // A negative height is the character's em height, which is what a point size
-    // gives; wx's pixel sizes fit the whole cell, the meaning of a positive height.
-    const int height = FontHeightOrDefault(font.lfHeight);
-    wxFontInfo info = height < 0 ? wxFontInfo(-height * 72.0 / m_dpi) : wxFontInfo(wxSize(0, height));
-    if (font.lfFaceName[0] != '\0')
-        info.FaceName(wxString::FromUTF8(font.lfFaceName));
-    else
-        info.Family(wxFONTFAMILY_TELETYPE);
-    info.Weight(font.lfWeight <= 0 ? wxFONTWEIGHT_NORMAL : std::min(font.lfWeight, 1000))
-        .Italic(font.lfItalic != 0)
-        .Underlined(font.lfUnderline != 0)
-        .Strikethrough(font.lfStrikeOut != 0);
-    return wxFont(info);
-}
+wxFont CFontDlg::SampleFont() const { return FontOfLogFont(GetLogFont(), m_dpi); }
 
 void CFontDlg::OnPaintSample(wxPaintEvent&) {
     wxPaintDC dc(m_sample);

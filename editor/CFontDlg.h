@@ -46,7 +46,7 @@ private:
     // Fields the dialog does not offer come back as they were given; so do the
     // offered ones that the person leaves alone.
     LogFont m_base;
-    int m_dpi = 96;
+    int m_dpi; // the screen's, for points and pixels
 
     wxArrayString m_installedFaces; // fixed pitch, no vertical faces, kana first (FacesForJapaneseText)
     std::vector<std::string> m_faces; // UTF-8 face of each entry of m_faceList

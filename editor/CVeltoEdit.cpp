@@ -13,6 +13,7 @@
 
 #include "editor/CompositionView.h"
 #include "editor/FontBounds.h"
+#include "editor/FontOfLogFont.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
@@ -46,25 +47,6 @@ wxColour colourOf(unsigned int value) {
 }
 
 unsigned int systemColour(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0x00FFFFFF; }
-
-wxFont makeFont(const LogFont& lf) {
-    // A negative height is the characters' own height in pixels; the toolkit's pixel
-    // size would be the whole cell, so it goes in as points at the screen's resolution.
-    // A positive height is the cell's.
-    const int height = FontHeightOrDefault(lf.lfHeight);
-    const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
-    wxFontInfo info = height < 0 ? wxFontInfo(-height * 72.0 / dpi) : wxFontInfo(wxSize(0, height));
-    info.Family(wxFONTFAMILY_TELETYPE)
-        .Italic(lf.lfItalic != 0)
-        .Underlined(lf.lfUnderline != 0)
-        .Strikethrough(lf.lfStrikeOut != 0);
-    if (lf.lfFaceName[0] != '\0')
-        info.FaceName(wxString::FromUTF8(lf.lfFaceName));
-    wxFont font(info);
-    if (lf.lfWeight > 0)
-        font.SetNumericWeight(std::clamp(lf.lfWeight, 1, 1000));
-    return font;
-}
 
 } // namespace
 
@@ -539,7 +521,7 @@ void CVeltoEdit::ApplyFont(const LogFont& logFont, bool store) {
     SetFaceName(m_logFont, FaceNameField(m_logFont));
     m_logFont.lfHeight = BoundFontHeight(m_logFont.lfHeight);
     m_logFont.lfWeight = BoundFontWeight(m_logFont.lfWeight);
-    m_font = makeFont(m_logFont);
+    m_font = FontOfLogFont(m_logFont, ScreenDpi());
     // The font belongs to the style; the text, its undo history, the selection and
     // the modified flag are untouched, so nothing needs to be taken out and put back.
     StyleSetFont(wxSTC_STYLE_DEFAULT, m_font);
