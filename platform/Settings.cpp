@@ -23,8 +23,6 @@ namespace {
 constexpr char kVendor[] = "Orvik";
 constexpr char kApplication[] = "Velto";
 
-wxString entryOf(const wxString& key) { return "/LastStatus/" + key; }
-
 // The file behind the store and what it holds on disk, so that a write that
 // changes nothing is never made.
 struct StoreFile {
@@ -67,20 +65,22 @@ void reportOnce(StoreFile& file, int code) {
 
 } // namespace
 
+wxString SettingEntry(const char* key) { return wxString("/LastStatus/") + key; }
+
 int GetSettingInt(const IntSetting& setting) {
     wxConfigBase* config = wxConfigBase::Get();
     // Read wider than 32 bits, since long has only 32 on Windows: the store holds
     // 32-bit numbers, and a value written as unsigned (0xFF000000 as 4278190080) or as
     // signed reads back as the same 32 bits.
     wxLongLong_t value = 0;
-    if (!config || !config->Read(entryOf(setting.key), &value))
+    if (!config || !config->Read(SettingEntry(setting.key), &value))
         return setting.defaultValue;
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<unsigned long long>(value)));
 }
 
 bool WriteSettingInt(const IntSetting& setting, int value) {
     wxConfigBase* config = wxConfigBase::Get();
-    if (!config || !config->Write(entryOf(setting.key), static_cast<long>(value)))
+    if (!config || !config->Write(SettingEntry(setting.key), static_cast<long>(value)))
         return false;
     return SaveSettings();
 }
@@ -88,14 +88,14 @@ bool WriteSettingInt(const IntSetting& setting, int value) {
 wxString GetSettingString(const StringSetting& setting) {
     wxConfigBase* config = wxConfigBase::Get();
     wxString value;
-    if (!config || !config->Read(entryOf(setting.key), &value))
+    if (!config || !config->Read(SettingEntry(setting.key), &value))
         return wxString::FromUTF8(setting.defaultValue);
     return value;
 }
 
 bool WriteSettingString(const StringSetting& setting, const wxString& value) {
     wxConfigBase* config = wxConfigBase::Get();
-    if (!config || !config->Write(entryOf(setting.key), value))
+    if (!config || !config->Write(SettingEntry(setting.key), value))
         return false;
     return SaveSettings();
 }

@@ -18,6 +18,9 @@
 
 namespace velto {
 
+// The wxConfig path of a setting's value: its key in the group LastStatus.
+wxString SettingEntry(const char* key);
+
 // The setting's value, or its default when the store does not hold it.
 int GetSettingInt(const IntSetting& setting);
 bool WriteSettingInt(const IntSetting& setting, int value);

@@ -119,8 +119,8 @@ TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         ResetSettings();
-        wxConfigBase::Get()->Write(StoreEntryOf(kFontSize.key), wxString(c.size));
-        wxConfigBase::Get()->Write(StoreEntryOf(kFontWeight.key), wxString(c.weight));
+        wxConfigBase::Get()->Write(SettingEntry(kFontSize.key), wxString(c.size));
+        wxConfigBase::Get()->Write(SettingEntry(kFontWeight.key), wxString(c.weight));
         CVeltoEdit* edit = MakeEdit();
         LogFont font;
         edit->GetLogFont(font);
@@ -130,9 +130,9 @@ TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen)
         EXPECT_GT(pixels.GetHeight(), 0) << "the text is drawn";
         EXPECT_LE(pixels.GetHeight(), 2 * 500);
         EXPECT_GT(Control(*edit).TextHeight(0), 0);
-        EXPECT_EQ(wxConfigBase::Get()->Read(StoreEntryOf(kFontSize.key), wxString()), wxString(c.size))
+        EXPECT_EQ(wxConfigBase::Get()->Read(SettingEntry(kFontSize.key), wxString()), wxString(c.size))
             << "the store keeps its own number";
-        EXPECT_EQ(wxConfigBase::Get()->Read(StoreEntryOf(kFontWeight.key), wxString()), wxString(c.weight));
+        EXPECT_EQ(wxConfigBase::Get()->Read(SettingEntry(kFontWeight.key), wxString()), wxString(c.weight));
 
         // A font the user chooses is stored as it is drawn.
         edit->ApplyFont(font);
@@ -168,7 +168,7 @@ TEST_F(EditTest, ColourChangesStoreComplementsAndKeepTheModifiedFlag) {
     EXPECT_TRUE(edit->GetModify()) << "an edited text stays modified";
 
     // The colour in force again: nothing written, nothing shown.
-    wxConfigBase::Get()->DeleteEntry(StoreEntryOf(kBackColor.key));
+    wxConfigBase::Get()->DeleteEntry(SettingEntry(kBackColor.key));
     edit->SetBackColor(0x00FF00);
     EXPECT_FALSE(IsStored(kBackColor.key));
 

@@ -72,9 +72,7 @@ void ResetSettings() {
     OpenSettingsStore(wxString::FromUTF8(g_settingsFile.string()));
 }
 
-wxString StoreEntryOf(const char* key) { return wxString("/LastStatus/") + key; }
-
-bool IsStored(const char* key) { return wxConfigBase::Get()->HasEntry(StoreEntryOf(key)); }
+bool IsStored(const char* key) { return wxConfigBase::Get()->HasEntry(SettingEntry(key)); }
 
 std::optional<int> StoredInt(const IntSetting& setting) {
     if (!IsStored(setting.key))

@@ -56,8 +56,7 @@ std::filesystem::path SettingsFile();
 // Starts the settings over: an empty store at a new temporary file.
 void ResetSettings();
 
-// A setting's entry in wxConfig, for a test that writes or removes it by hand.
-wxString StoreEntryOf(const char* key);
+// Whether the store holds a value under the key, whatever the default.
 bool IsStored(const char* key);
 // What the store holds of a setting; nothing when it holds nothing, whatever the default.
 std::optional<int> StoredInt(const IntSetting& setting);
