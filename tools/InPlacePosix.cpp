@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TerminationSignals.h"
 #include "fileio/ReplaceFile.h"
+#include "fileio/TerminationSignals.h"
 
 namespace velto::conv {
 namespace {
@@ -25,7 +25,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RememberStop(int signal) { stopSignal = signal; }
 
 // The three signals that end a run go to a handler that only remembers them.
-void StopGracefullyOnSignals() { HandleTerminationSignals(RememberStop, 0); }
+void StopGracefullyOnSignals() { fileio::HandleTerminationSignals(RememberStop, 0); }
 
 // From this many files on, the replacements share their syncs (ReplaceBatch); fewer
 // are each replaced at once, so that a sync of the whole file system is not paid for one.
@@ -100,10 +100,8 @@ void OnEveryCore(std::size_t count, std::size_t threads, const Step& step) {
         for (std::size_t k; (k = next.fetch_add(1)) < count;)
             step(k);
     };
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    for (const int signal : kTerminationSignals)
-        sigaddset(&signals, signal);
+    const sigset_t signals = fileio::TerminationSignalSet();
+    sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t)
