@@ -210,8 +210,22 @@ TEST(ConvOutputTest, AFullDiskOrAReadOnlyFolderLeavesTheOldOutput) {
     }
 }
 
-// Starts velto-conv and sends it `signal` once its temporary file (or backup) is
-// there and `midway` holds, with the program stopped so that the file is sure to be
+// Whether the program holds a new file without a name in `folder` (O_TMPFILE): its
+// descriptor's link reads "FOLDER/#INODE (deleted)".
+bool HoldsUnnamedFileIn(pid_t pid, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(entry.path(), ec).string();
+        const std::string deleted = " (deleted)";
+        if (target.rfind(folder.string() + "/#", 0) == 0 && target.size() > deleted.size() &&
+            target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Starts velto-conv and sends it `signal` once its new file (unnamed or not) or its
+// backup is there and `midway` holds, with the program stopped so that the file is sure to be
 // there when the signal comes. Returns false when the program was done before it
 // could be caught.
 bool InterruptMidway(
@@ -220,11 +234,12 @@ bool InterruptMidway(
     const pid_t child = Start({{"-o", target.string(), f.input.string()}}, f.work.path());
     bool caught = false;
     int raw = 0;
+    const auto underway = [&] { return !Leftovers(f.out).empty() || HoldsUnnamedFileIn(child, f.out); };
     while (!caught && ::waitpid(child, &raw, WNOHANG) == 0) {
-        if (Leftovers(f.out).empty() || !midway())
+        if (!underway() || !midway())
             continue;
         ::kill(child, SIGSTOP);
-        if (Leftovers(f.out).empty()) { // done meanwhile
+        if (!underway()) { // done meanwhile
             ::kill(child, SIGCONT);
             break;
         }
