@@ -94,6 +94,7 @@ TEST_F(SettingsTest, OnlyAChangeWritesTheFile) {
 // file it names keeps its mode, attributes and other names.
 TEST_F(SettingsTest, TheFileKeepsItsLinksModeAndAttributes) {
     ScratchFolder dir;
+    ::chmod(dir.path().c_str(), 0755); // a store that others may change is not used
     const auto real = dir / "real.conf";
     WriteBytes(real, "[LastStatus]\nFontSize=-16\n", 0600);
     ASSERT_TRUE(Shell("setfattr -n user.backup -v no " + ShellQuoted(real)));
@@ -114,6 +115,7 @@ TEST_F(SettingsTest, TheFileKeepsItsLinksModeAndAttributes) {
 // follow, the values kept in memory, and nothing left beside the file.
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     ScratchFolder dir;
+    ::chmod(dir.path().c_str(), 0755); // a store that others may change is not used
     const auto locked = dir / "locked";
     std::filesystem::create_directory(locked);
     WriteBytes(locked / "Velto.conf", "[LastStatus]\nWordWrap=0\n", 0644);
@@ -139,6 +141,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
         if (c.asNobody && IsRoot()) {
             ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
             ASSERT_EQ(::chown((locked / "Velto.conf").c_str(), kNobody, kNogroup), 0);
+            ASSERT_EQ(::chown((dir / "secret.conf").c_str(), kNobody, kNogroup), 0);
         }
         ::chmod(locked.c_str(), 0555);
         const FileSnapshot before = FileSnapshot::Of(c.file);
