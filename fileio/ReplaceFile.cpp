@@ -319,17 +319,20 @@ int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync,
 }
 
 int Replacement::Name(NewFile& file, bool pending) {
-    if (!file.named) {
-        if (const int code = NameUnnamedFile(file.fd.get(), m_target.dir.get(), file.name))
+    if (file.named) {
+        // A named file is closed before its rename: a failed write may show only there.
+        if (const int code = file.fd.Close()) {
+            removeTemporary(file.name);
             return code;
-        file.named = true;
-        if (pending)
-            ArmPendingTemporary(m_target.dir.get(), file.name);
+        }
+        return 0;
     }
-    if (const int code = file.fd.Close()) {
-        removeTemporary(file.name);
+    // An unnamed one stays open, so that nothing comes between its name and its rename.
+    if (const int code = NameUnnamedFile(file.fd.get(), m_target.dir.get(), file.name))
         return code;
-    }
+    file.named = true;
+    if (pending)
+        ArmPendingTemporary(m_target.dir.get(), file.name);
     return 0;
 }
 
@@ -539,9 +542,10 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
             done(p.index, &error); // an unnamed file goes with its descriptor
             continue;
         }
-        file.Close();
         ArmPendingTemporary(dir.get(), p.temporary);
-        if (::renameat(dir.get(), p.temporary.text, dir.get(), p.name.c_str()) != 0) {
+        const int renamed = ::renameat(dir.get(), p.temporary.text, dir.get(), p.name.c_str());
+        file.Close();
+        if (renamed != 0) {
             error.code = errno;
             if (::unlinkat(dir.get(), p.temporary.text, 0) != 0)
                 error.leftBehind = p.folder + "/" + p.temporary.text;
