@@ -14,22 +14,17 @@
 #include <csignal>
 #include <cstdio>
 
-#include "fileio/ReplaceFile.h"
 #include "tests/fileio/FileChecks.h"
+#include "tests/fileio/ReplaceCalls.h"
 
 namespace velto::test {
 namespace {
 
 namespace fs = std::filesystem;
 using fileio::ReplaceError;
-using fileio::SpecialTarget;
 
 const std::string kSecret = "root's secret\n";
 const std::string kNew = "new contents\n";
-
-bool Replace(const fs::path& path, const std::string& bytes, ReplaceError& error) {
-    return fileio::ReplaceFile(path.string(), bytes.data(), bytes.size(), SpecialTarget::Refuse, error);
-}
 
 void MakeLink(const std::string& target, const fs::path& link, uid_t owner) {
     fs::create_symlink(target, link);
