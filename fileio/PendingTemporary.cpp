@@ -59,15 +59,21 @@ int CreateUnnamedFile(int dirFd, mode_t mode) {
 }
 
 int NameUnnamedFile(int fd, int dirFd, TemporaryName& name) {
+    // The descriptor itself where the process may link any file (the administrator):
+    // no lookup of its name in /proc. Others go through /proc, once the first refusal
+    // has said so.
+    static std::atomic<bool> emptyPathRefused{false};
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     const int made = onFreshName(name, [&](const char* text) {
-        if (::linkat(AT_FDCWD, self, dirFd, text, AT_SYMLINK_FOLLOW) == 0)
-            return 0;
-        // Without /proc, only a process that may read any file may link a descriptor.
-        if (errno == ENOENT && ::linkat(fd, "", dirFd, text, AT_EMPTY_PATH) == 0)
-            return 0;
-        return -1;
+        if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+            if (::linkat(fd, "", dirFd, text, AT_EMPTY_PATH) == 0)
+                return 0;
+            if (errno != ENOENT && errno != EPERM)
+                return -1;
+            emptyPathRefused = true;
+        }
+        return ::linkat(AT_FDCWD, self, dirFd, text, AT_SYMLINK_FOLLOW);
     });
     return made == 0 ? 0 : errno;
 }
