@@ -148,6 +148,7 @@ bool SaveSettings() {
         tellOfRefusal();
         return false;
     }
+    const bool made = !SettingsFileExists(file.path);
     fileio::ReplaceError error;
     if (!fileio::ReplaceFile(file.path, bytes.data(), bytes.size(), fileio::SpecialTarget::Refuse, error)) {
         wxString reason = systemReason(error.notRegularFile ? EINVAL : error.code);
@@ -156,6 +157,8 @@ bool SaveSettings() {
         reportOnce(file, IDS_SETTINGS_NOT_SAVED, reason);
         return false;
     }
+    if (made)
+        MakeSettingsFilePrivate(file.path); // under a umask of 002 too, or the next start would refuse it
     file.onDisk = std::move(bytes);
     return true;
 }

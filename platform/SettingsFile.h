@@ -33,4 +33,9 @@ SettingsFileContents ReadSettingsFile(const std::string& path);
 // user's file; an absent file or folder passes (it is made as the user's own).
 bool IsOwnSettingsPlace(const std::string& path);
 
+bool SettingsFileExists(const std::string& path);
+// Takes group's and others' access away from the settings file the store has just
+// made, whatever the umask gave it.
+void MakeSettingsFilePrivate(const std::string& path);
+
 } // namespace velto

@@ -51,6 +51,17 @@ bool IsOwnSettingsPlace(const std::string& path) {
     return ::stat(path.c_str(), &st) != 0 || isOwnFile(st);
 }
 
+bool SettingsFileExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void MakeSettingsFilePrivate(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 07700);
+}
+
 SettingsFileContents ReadSettingsFile(const std::string& path) {
     SettingsFileContents contents;
     using State = SettingsFileContents::State;

@@ -12,6 +12,10 @@ namespace velto {
 
 bool IsOwnSettingsPlace(const std::string&) { return true; }
 
+bool SettingsFileExists(const std::string&) { return true; } // nothing to make private
+
+void MakeSettingsFilePrivate(const std::string&) {}
+
 SettingsFileContents ReadSettingsFile(const std::string& path) {
     SettingsFileContents contents;
     using State = SettingsFileContents::State;

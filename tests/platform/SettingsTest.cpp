@@ -303,6 +303,9 @@ TEST_F(SettingsTest, TheDefaultPlaceIsTheXdgConfigurationFolder) {
     const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
     const std::string oldXdg = savedXdg ? savedXdg : "";
     ::setenv("HOME", home.path().c_str(), 1);
+    // A umask that lets the group write (user private groups): the store's own file
+    // must still be one the next start accepts.
+    const mode_t savedMask = ::umask(002);
     struct Case {
         std::optional<std::string> xdg; // none: unset
         std::filesystem::path expected;
@@ -325,9 +328,11 @@ TEST_F(SettingsTest, TheDefaultPlaceIsTheXdgConfigurationFolder) {
         EXPECT_TRUE(WriteSettingInt(kWordWrap, 1));
         EXPECT_EQ(ReadBytes(c.expected), "[LastStatus]\nWordWrap=1\n");
         EXPECT_EQ(FileSnapshot::Of(c.expected.parent_path()).mode, 0700u);
+        EXPECT_EQ(FileSnapshot::Of(c.expected).mode & 077, 0u) << "a file that others may write is refused";
         OpenSettingsStore();
         EXPECT_EQ(GetSettingInt(kWordWrap), 1);
     }
+    ::umask(savedMask);
     ::setenv("HOME", oldHome.c_str(), 1);
     if (savedXdg)
         ::setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
