@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "platform/Accessible.h"
 #include "platform/SjisBridge.h"
 
 namespace velto {
@@ -37,6 +38,7 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         if (!Create(parent, &m_data, wxString(), wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD))
             return false;
         m_chkWord->Hide();
+        MarkAccessibleDialog(*this);
     }
     m_textFind->ChangeValue(shownText(findText));
     m_textRepl->ChangeValue(shownText(replaceText));

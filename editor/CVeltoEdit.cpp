@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "editor/CompositionView.h"
+#include "editor/EditAccessibility.h"
 #include "editor/FontBounds.h"
 #include "editor/FontOfLogFont.h"
 #include "editor/WorkingTextIndex.h"
@@ -21,6 +22,7 @@
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/Strings.h"
 
 namespace velto {
 
@@ -102,6 +104,8 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 
     m_strTimeStyle = GetSettingString(kTimeStyle);
     m_composition = std::make_unique<CompositionView>(static_cast<wxStyledTextCtrl&>(*this));
+    m_accessibility = std::make_unique<EditAccessibility>(*this, static_cast<wxStyledTextCtrl&>(*this),
+                                                          LoadString(IDS_ACCESSIBLE_TEXT));
     return true;
 }
 
@@ -150,6 +154,8 @@ bool CVeltoEdit::SetText(std::string_view text) {
     m_internalEdit = false;
     SetModEventMask(mask);
     GotoPos(0);
+    if (m_accessibility)
+        m_accessibility->TextReplaced();
     return true;
 }
 

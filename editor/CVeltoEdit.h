@@ -23,6 +23,7 @@ class wxMenu;
 namespace velto {
 
 class CompositionView;
+class EditAccessibility;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
 // text against the control's UTF-8 or edit it as typing does. Only tests and
@@ -158,6 +159,7 @@ protected:
 
 private:
     friend struct EditControlAccess;
+    friend class EditAccessibility;
 
     // Position conversion between working-text offsets and the control's own.
     TextPos WorkingFromControl(int pos) const;
@@ -193,6 +195,7 @@ private:
 
     std::unique_ptr<WorkingTextIndex> m_index;
     std::unique_ptr<CompositionView> m_composition;
+    std::unique_ptr<EditAccessibility> m_accessibility;
     TextPos m_limit = kDefaultLimit;
     LogFont m_logFont; // the description m_font was made from
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
