@@ -17,7 +17,7 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
-#include "platform/UserCancel.h"
+#include "document/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

@@ -22,9 +22,9 @@
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "platform/TimeStamp.h"
-#include "platform/UserCancel.h"
+#include "document/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

@@ -17,7 +17,7 @@
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"

@@ -15,7 +15,7 @@
 #include <wx/stc/stc.h>
 
 #include "editor/TextPos.h"
-#include "platform/LogFont.h"
+#include "editor/LogFont.h"
 
 class wxDC;
 class wxMenu;

@@ -5,7 +5,7 @@
 
 #include "codec/SjisLead.h"
 #include "platform/CLibraryTime.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto {
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "codec/TextFormat.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto::conv {
 namespace {

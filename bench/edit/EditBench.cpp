@@ -19,7 +19,7 @@
 #include "editor/CVeltoEdit.h"
 #include "editor/TextSearch.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "tests/support/EditControlAccess.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "document/CVeltoDoc.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 

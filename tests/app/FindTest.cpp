@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "editor/CFindDlg.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 

@@ -8,7 +8,7 @@
 #include <wx/frame.h>
 
 #include "editor/CVeltoEdit.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "tests/support/EditControlAccess.h"
 #include "tests/support/GuiTestSupport.h"
 

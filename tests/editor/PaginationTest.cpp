@@ -4,7 +4,7 @@
 #include <wx/dcmemory.h>
 
 #include "editor/CVeltoEdit.h"
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "tests/editor/EditFixture.h"
 #include "tests/editor/PrintTestSupport.h"
 
