@@ -6,8 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "codec/TextFormat.h"
 #include "bridge/SjisBridge.h"
+#include "codec/TextFormat.h"
 
 namespace velto::conv {
 namespace {

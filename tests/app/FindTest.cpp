@@ -11,8 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editor/CFindDlg.h"
 #include "bridge/SjisBridge.h"
+#include "editor/CFindDlg.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 
