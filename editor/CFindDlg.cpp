@@ -8,8 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "bridge/SjisBridge.h"
 #include "platform/Accessible.h"
-#include "platform/SjisBridge.h"
 
 namespace velto {
 namespace {
