@@ -7,6 +7,7 @@
 #include "codec/Conversion.h"
 #include "codec/LineBreakCount.h"
 #include "codec/TextFormat.h"
+#include "res/BuildInfo.h"
 
 #include <algorithm>
 #include <csignal>
