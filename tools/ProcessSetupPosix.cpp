@@ -24,4 +24,11 @@ void PrepareProcess(int&, char**&) {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+const char* SystemHelp() {
+    return "OUT is written through a hidden temporary file beside it, which an interrupt\n"
+           "(SIGINT, SIGTERM, SIGHUP) removes before the program ends; SIGKILL cannot be\n"
+           "caught, and may leave a file named .velto-XXXXXX behind. A FIFO or a device\n"
+           "named as OUT is written into, never replaced.\n";
+}
+
 } // namespace velto::conv

@@ -1,5 +1,6 @@
 // velto-conv: detects and converts Japanese text files the way the editor loads and
 // saves them (scan and classification, decoding to working text, encoding).
+#include "ConsoleText.h"
 #include "ConvFiles.h"
 #include "ConvText.h"
 #include "InPlace.h"
@@ -60,11 +61,7 @@ constexpr const char* kUsage =
     "the editor's Shift_JIS table: a character it cannot hold becomes 〓. Exit\n"
     "status: 0 on success, 1 when a file cannot be read or written or --strict\n"
     "refused it, 2 on a usage error.\n"
-    "\n"
-    "OUT is written through a hidden temporary file beside it, which an interrupt\n"
-    "(SIGINT, SIGTERM, SIGHUP) removes before the program ends; SIGKILL cannot be\n"
-    "caught, and may leave a file named .velto-XXXXXX behind. A FIFO or a device\n"
-    "named as OUT is written into, never replaced.\n";
+    "\n";
 
 struct Options {
     ConvertRequest request;
@@ -95,7 +92,7 @@ std::optional<TextFormat> ParseFormat(const std::string& name) {
 }
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "velto-conv: %s\nTry 'velto-conv --help' for more information.\n", message.c_str());
+    PrintText(stderr, "velto-conv: %s\nTry 'velto-conv --help' for more information.\n", message.c_str());
     return kExitUsage;
 }
 
@@ -207,7 +204,7 @@ bool Read(const std::string& path, InputBytes& file) {
     std::string error;
     if (ReadAll(path, file, error))
         return true;
-    std::fprintf(stderr, "velto-conv: cannot read %s: %s\n", DisplayName(path).c_str(), error.c_str());
+    PrintText(stderr, "velto-conv: cannot read %s: %s\n", DisplayName(path).c_str(), error.c_str());
     return false;
 }
 
@@ -221,7 +218,7 @@ int Detect(const Options& options) {
         }
         Notes notes{DisplayName(path), {}};
         const Classification c = DetectWithNotes(file.data(), file.size(), options.request.allowMac, notes);
-        std::fputs(notes.text.c_str(), stderr);
+        PutText(stderr, notes.text);
         std::string line = FormatLabel(c.format);
         if (options.verbose) {
             const LineBreakCounts breaks = CountLineBreaks(file.data(), file.size());
@@ -229,12 +226,12 @@ int Detect(const Options& options) {
                     " CR=" + std::to_string(breaks.cr);
         }
         if (options.files.size() > 1)
-            std::printf("%s: %s\n", path.c_str(), line.c_str());
+            PrintText(stdout, "%s: %s\n", path.c_str(), line.c_str());
         else
-            std::printf("%s\n", line.c_str());
+            PrintText(stdout, "%s\n", line.c_str());
     }
     if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "velto-conv: cannot write standard output: %s\n", std::strerror(errno));
+        PrintText(stderr, "velto-conv: cannot write standard output: %s\n", std::strerror(errno));
         return kExitFailure;
     }
     return status;
@@ -248,13 +245,13 @@ int Convert(const Options& options) {
     Notes notes{DisplayName(path), {}};
     ByteBuffer out;
     const bool converted = ConvertText(options.request, file, out, notes);
-    std::fputs(notes.text.c_str(), stderr);
+    PutText(stderr, notes.text);
     if (!converted)
         return kExitFailure;
     std::string error;
     if (!WriteAll(options.output, out.data.get(), out.size, error)) {
-        std::fprintf(stderr, "velto-conv: cannot write %s: %s\n",
-                     options.output == "-" ? "standard output" : options.output.c_str(), error.c_str());
+        PrintText(stderr, "velto-conv: cannot write %s: %s\n",
+                  options.output == "-" ? "standard output" : options.output.c_str(), error.c_str());
         return kExitFailure;
     }
     return kExitOk;
@@ -280,11 +277,11 @@ int main(int argc, char** argv) {
     if (const int status = ParseOptions(argc, argv, options); status != kExitOk)
         return status;
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        PutText(stdout, std::string(kUsage) + SystemHelp());
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
     if (options.version) {
-        std::printf("velto-conv %s\n", VELTO_VERSION);
+        PrintText(stdout, "velto-conv %s\n", VELTO_VERSION);
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
     try {
@@ -292,7 +289,7 @@ int main(int argc, char** argv) {
             return InPlace(options);
         return options.detect ? Detect(options) : Convert(options);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "velto-conv: not enough memory\n");
+        std::fputs("velto-conv: not enough memory\n", stderr); // nothing more to allocate
         return kExitFailure;
     }
 }
