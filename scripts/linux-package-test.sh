@@ -2,8 +2,9 @@
 # The Debian package as a user meets it: made by scripts/make-deb.sh, installed
 # with apt-get, its files checked against what a desktop needs, its desktop entry
 # and metadata validated, the program started through the entry on a display with
-# a window manager, its manual page read, and then removed and purged with nothing
-# left. Needs root (or sudo) and a system without velto installed; run under Xvfb.
+# a window manager (and its help command opening the installed page), its manual
+# page read, and then removed and purged with nothing left. Needs root (or sudo)
+# and a system without velto installed; run under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sudo=""
@@ -75,13 +76,29 @@ step "start through the desktop entry"
     source "$root/tests/e2e/desktop.sh"
     desktop_start
     cd "$HOME"
+    # The browser: a stub that records what it is given, on PATH and as the
+    # desktop's handler of web pages.
+    mkdir -p bin .local/share/applications .config
+    printf '#!/bin/sh\necho "$1" >> "%s/opened"\n' "$HOME" > bin/xdg-open
+    chmod +x bin/xdg-open
+    printf '[Desktop Entry]\nType=Application\nName=stub\nExec=%s %%u\nMimeType=text/html;\n' "$HOME/bin/xdg-open" \
+        > .local/share/applications/stub-browser.desktop
+    printf '[Default Applications]\ntext/html=stub-browser.desktop\n' > .config/mimeapps.list
     printf '\x83\x81\x83\x82\r\n' > 'メモ.txt' # メモ in Shift_JIS
-    gio launch /usr/share/applications/velto.desktop "$HOME/メモ.txt" 2>/dev/null
+    PATH=$HOME/bin:$PATH gio launch /usr/share/applications/velto.desktop "$HOME/メモ.txt" 2>/dev/null
     wait_window 'メモ\.txt'
     pid=$(xdotool getwindowpid "$window")
     [ "$(readlink "/proc/$pid/exe")" = /usr/bin/velto ] || fail "the window is not the installed velto's"
     e2e_pids+=("$pid")
     echo "window: $(wmctrl -l | grep 'メモ' | cut -d' ' -f5-)"
+    # The help command finds the installed page.
+    keys alt+h h
+    for _ in $(seq 1 50); do
+        [ -s opened ] && break
+        sleep 0.2
+    done
+    [ "$(sed 's|^file://||' opened 2>/dev/null)" = /usr/share/velto/velto.htm ] ||
+        fail "help opened '$(cat opened 2>/dev/null)', not the installed page"
 )
 
 step "remove and purge"
