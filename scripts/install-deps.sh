@@ -6,7 +6,7 @@ set -euo pipefail
 if [ "${1:-}" = windows ]; then
     packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
               dpkg-dev wx3.2-i18n wine wine64 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales fonts-noto-cjk
-              nsis zip unzip)
+              nsis python3)
 else
     packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
               xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales
