@@ -48,6 +48,10 @@ for name in Velto/velto.exe Velto/velto-conv.exe Velto/velto.htm Velto/ja/wxstd-
     'Velto/はじめにお読みください.txt'; do
     grep -q "^$name " <<<"$listing" || fail "the zip has no $name"
 done
+# Explorer reads a name as UTF-8 only when its entry says so.
+python3 -c 'import sys, zipfile
+sys.exit(any(not i.filename.isascii() and not i.flag_bits & 0x800 for i in zipfile.ZipFile(sys.argv[1]).infolist()))' \
+    "$zip" || fail "a Japanese name in the zip is not marked as UTF-8"
 grep -q 'wxWindows Library Licence' "$package/Velto/LICENSE" || fail "LICENSE has no wxWidgets notice"
 
 desktop_start
