@@ -39,6 +39,9 @@ for exe in "$package/Velto/velto.exe" "$package/Velto/velto-conv.exe"; do
     echo "$name: $(stat -c %s "$exe") bytes; DLLs: $(echo $dlls)"
 done
 strings "$package/Velto/velto.exe" | grep -q 'PerMonitorV2' || fail "velto.exe's manifest is not per-monitor aware"
+# Explorer shows the first group icon: the program's, before wx's own.
+x86_64-w64-mingw32-objdump -p "$package/Velto/velto.exe" | grep -EA2 '^[0-9a-f]+   Entry: ID: 0x0*e,' |
+    grep -q 'name: .*: AAA_VELTO,' || fail "velto.exe's first icon is not the program's"
 
 step "zip"
 zip=$(ls "$package"/Velto-*-windows-x64.zip)
