@@ -8,7 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto {
 namespace {
