@@ -7,6 +7,7 @@
 #include <wx/defs.h>
 
 #include "codec/TextFormat.h"
+#include "res/BuildInfo.h"
 #include "res/CommandIds.h"
 
 namespace velto {
@@ -171,7 +172,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_MAIL_LINK, kMailUrl},
     {IDS_ABOUT_TITLE, "Veltoのバージョン情報"},
     {IDS_ABOUT_NAME, "Velto (Velto)"},
-    {IDS_ABOUT_VERSION, "Version 0.1.0"},
+    {IDS_ABOUT_VERSION, "Version " VELTO_VERSION},
     {IDS_ABOUT_COPYRIGHT, "Copyright (C)"},
     {IDS_ABOUT_AUTHOR, "Orvik"},
     {IDS_ABOUT_URL, "URL"},
