@@ -190,7 +190,7 @@ void CVeltoView::OnChooseFont(wxCommandEvent&) {
     CFontDlg dialog(GetFrame(), m_appearance->GetLogFont(), m_appearance->GetTextColor());
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
-    ChooseFont(dialog.GetLogFont(), dialog.GetColor());
+    ApplyFontChoice(dialog.GetLogFont(), dialog.GetColor());
 }
 
 void CVeltoView::OnChooseBackColor(wxCommandEvent&) {
@@ -202,14 +202,14 @@ void CVeltoView::OnChooseBackColor(wxCommandEvent&) {
     wxColourDialog dialog(GetFrame(), &data);
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
-    ChooseBackColor(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
+    ApplyBackColorChoice(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
 }
 
 void CVeltoView::OnResetAppearance(wxCommandEvent&) { ResetAppearance(); }
 
 void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
     if (const char* style = timeStyleOf(event.GetId()))
-        ChooseTimeStyle(style);
+        ApplyTimeStyleChoice(style);
 }
 
 // --- the settings -----------------------------------------------------------
@@ -258,14 +258,14 @@ void CVeltoView::StoreColors() {
     WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(m_appearance->GetTextColor())));
 }
 
-void CVeltoView::ChooseFont(const LogFont& logFont, unsigned int textColor) {
+void CVeltoView::ApplyFontChoice(const LogFont& logFont, unsigned int textColor) {
     m_appearance->ApplyFont(logFont);
     StoreFont();
     if (m_appearance->SetTextColor(textColor))
         WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(m_appearance->GetTextColor())));
 }
 
-void CVeltoView::ChooseBackColor(unsigned int color) {
+void CVeltoView::ApplyBackColorChoice(unsigned int color) {
     if (m_appearance->SetBackColor(color))
         WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(m_appearance->GetBackColor())));
 }
@@ -278,7 +278,7 @@ void CVeltoView::ResetAppearance() {
     WriteSettingInt(kFontColor, 0);
 }
 
-void CVeltoView::ChooseTimeStyle(const wxString& style) {
+void CVeltoView::ApplyTimeStyleChoice(const wxString& style) {
     WriteSettingString(kTimeStyle, style);
     m_edit->SetTimeStyle(style);
 }
