@@ -260,7 +260,7 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
             std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
         giveUp(IDS_FILE_TOO_LARGE);
     if (isLog) {
-        edit->SetSel(-1, -1);
+        edit->SetSel(kTextEnd, kTextEnd);
         edit->ScrollCaret();
     }
     tellAfterLoad(utf8, format, lost);

@@ -119,7 +119,7 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
 
 void CVeltoPrintout::OnPrint(int page, bool render) {
     const TextPos first = m_aPageFirstChar[page - 1];
-    const TextPos next = FormatPage(render, first, -1);
+    const TextPos next = FormatPage(render, first, kTextEnd);
     // A page that takes nothing (shorter than one line) would never end the job:
     // it is the last one.
     if (next >= m_edit.GetTextLength() || next <= first) {
