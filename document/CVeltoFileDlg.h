@@ -35,7 +35,6 @@ public:
     void OnCheckMacSave(bool ticked);
 
     TextFormat GetFormat() const { return m_nFormat; }
-    bool IsOpenMode() const { return m_bOpenMode; }
     // What the controls show: the radio buttons can be changed only in the save
     // dialog, Mac only while the box is ticked.
     bool IsRadioEnabled(TextFormat format) const;

@@ -33,7 +33,6 @@ public:
     void ResetAppearance();
     void ApplyTimeStyleChoice(const wxString& style);
 
-    bool IsWordWrap() const { return m_bWordWrap; }
     // The text of the line-and-column pane of the status bar.
     wxString GetLineColumnText() const;
 
