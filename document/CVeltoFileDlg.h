@@ -40,8 +40,8 @@ public:
     bool IsRadioEnabled(TextFormat format) const;
     bool IsMacBoxTicked() const { return m_bUseMac == 1; }
 
-    void SetDefaultExtension(const wxString& extension) { m_strDefaultExt = extension; }
-    const wxString& GetDefaultExtension() const { return m_strDefaultExt; }
+    void SetDefaultExtension(const wxString& extension) { m_defaultExtension = extension; }
+    const wxString& GetDefaultExtension() const { return m_defaultExtension; }
     // The chosen name; a save without an extension gets the default extension
     // (*extended tells whether it did).
     wxString GetChosenPath(bool* extended = nullptr) const;
@@ -54,7 +54,7 @@ private:
     TextFormat m_nFormat;
     int m_bUseMac; // an int despite its name: the stored UseMacSave until the box is changed
     bool m_bOpenMode;
-    wxString m_strDefaultExt;
+    wxString m_defaultExtension;
     std::unique_ptr<FormatControls> m_controls;
 };
 
