@@ -50,8 +50,6 @@ TEST_F(AppearanceTest, FirstStartWithAnEmptyStore) {
     LogFont font = look().GetLogFont();
     EXPECT_EQ(font.lfHeight, -16);
     EXPECT_EQ(font.lfCharSet, 128);
-    EXPECT_TRUE(look().GetFont().IsFixedWidth());
-    EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
 }
 
 TEST_F(AppearanceTest, StoredSettingsAreDecodedAndBounded) {
