@@ -6,6 +6,7 @@
 // same handlers without showing the dialog. It keeps the choice to itself: the
 // caller takes it with GetChoice once the dialog was confirmed.
 #include <memory>
+#include <optional>
 
 #include <wx/filedlg.h>
 
@@ -18,6 +19,17 @@ struct FileChoice {
     wxString path; // full path, with the default extension added when the name had none
     TextFormat format = kFormatWindows;
     int useMacSave = 0; // the Mac permission as the box left it (the stored value while untouched)
+};
+
+// Who shows the file dialog for a document: the document manager, which keeps the
+// file types and the one last chosen. A confirmed dialog's choice, or nothing.
+class FileDialogHost {
+public:
+    virtual std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile,
+                                                 TextFormat format) = 0;
+
+protected:
+    ~FileDialogHost() = default;
 };
 
 class CVeltoFileDlg : public wxFileDialog {
