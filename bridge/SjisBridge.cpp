@@ -127,14 +127,14 @@ Tables& tables() {
     return *instance;
 }
 
-constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
+constexpr char32_t kInvalidUtf8 = kNotUtf8;
 
 // Decodes one UTF-8 sequence by the one UTF-8 rule; an invalid byte is a sequence
 // of length 1 with code point kInvalidUtf8.
 inline char32_t decodeUtf8(const unsigned char* p, std::size_t avail, unsigned& length) {
     const Utf8Sequence sequence = ReadUtf8Sequence(p, static_cast<std::ptrdiff_t>(avail));
-    length = sequence.length > 0 ? static_cast<unsigned>(sequence.length) : 1;
-    return sequence.length > 0 ? sequence.codePoint : kInvalidUtf8;
+    length = static_cast<unsigned>(sequence.length + (sequence.length == 0));
+    return sequence.codePoint;
 }
 
 // The working-text code of cp: one byte (<= 0xFF), two bytes, or the geta mark.
