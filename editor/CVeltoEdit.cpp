@@ -11,11 +11,13 @@
 
 #include "bridge/SjisBridge.h"
 #include "editor/CompositionView.h"
+#include "editor/EditAccessibility.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/Strings.h"
 
 namespace velto {
 
@@ -63,6 +65,8 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
         SetRepresentation(wxString::FromUTF8(rep.utf8), wxString::FromUTF8(rep.shown));
 
     m_composition = std::make_unique<CompositionView>(static_cast<wxStyledTextCtrl&>(*this));
+    m_accessibility = std::make_unique<EditAccessibility>(*this, static_cast<wxStyledTextCtrl&>(*this),
+                                                          LoadString(IDS_ACCESSIBLE_TEXT));
     return true;
 }
 
@@ -111,6 +115,8 @@ bool CVeltoEdit::SetText(std::string_view text) {
     m_internalEdit = false;
     SetModEventMask(mask);
     GotoPos(0);
+    if (m_accessibility)
+        m_accessibility->TextReplaced();
     return true;
 }
 

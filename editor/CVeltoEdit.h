@@ -21,6 +21,7 @@ class wxMenu;
 namespace velto {
 
 class CompositionView;
+class EditAccessibility;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
 // text against the control's UTF-8 or edit it as typing does. Only tests and
@@ -146,6 +147,7 @@ protected:
 
 private:
     friend struct EditControlAccess;
+    friend class EditAccessibility;
     // Styles the control in its own terms.
     friend class EditAppearance;
 
@@ -173,6 +175,7 @@ private:
 
     std::unique_ptr<WorkingTextIndex> m_index;
     std::unique_ptr<CompositionView> m_composition;
+    std::unique_ptr<EditAccessibility> m_accessibility;
     TextPos m_limit = kDefaultLimit;
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit
