@@ -7,7 +7,7 @@
 
 namespace velto {
 
-Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t flags, bool useMacSave) {
+Classification ClassifyTextFormat(KanjiCode kanjiCode, LineBreak lineBreak, std::uint8_t flags, bool useMacSave) {
     Classification result;
     result.warnNul = (flags & kScanHasNul) != 0;
     switch (kanjiCode) {
@@ -36,8 +36,8 @@ Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t fla
 }
 
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave) {
-    int kanjiCode = 0;
-    int lineBreak = 0;
+    KanjiCode kanjiCode = kKanjiNone;
+    LineBreak lineBreak = kBreakNone;
     const std::uint8_t flags = ScanKanjiCode(data, length, kanjiCode, lineBreak);
     return ClassifyTextFormat(kanjiCode, lineBreak, flags, useMacSave);
 }

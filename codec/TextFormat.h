@@ -37,7 +37,7 @@ struct Classification {
 
 // The classification table with the Mac permission applied; pure, so the document
 // only reads the setting, calls this and shows the messages.
-Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t flags, bool useMacSave);
+Classification ClassifyTextFormat(KanjiCode kanjiCode, LineBreak lineBreak, std::uint8_t flags, bool useMacSave);
 
 // Scans data (length bytes followed by a NUL) and classifies it.
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave);

@@ -16,7 +16,7 @@ namespace velto {
 
 class CVeltoDoc;
 
-class CVeltoDocManager : public wxDocManager {
+class CVeltoDocManager : public wxDocManager, public FileDialogHost {
 public:
     CVeltoDocManager();
 
@@ -41,7 +41,8 @@ public:
     // for Open), `format` the format of the document it is asked for. A confirmed
     // dialog stores the file type and the Mac permission, and its choice is returned;
     // the format and the name are the caller's to apply.
-    std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile, TextFormat format);
+    std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile,
+                                         TextFormat format) override;
     // Whether an extension (".html") begins with a type's pattern (".htm*") less its stars.
     virtual bool MatchFilterExt(const wxString& extension, const wxString& pattern) const;
     static wxString StripStars(const wxString& pattern);

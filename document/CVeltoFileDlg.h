@@ -6,6 +6,7 @@
 // same handlers without showing the dialog. It keeps the choice to itself: the
 // caller takes it with GetChoice once the dialog was confirmed.
 #include <memory>
+#include <optional>
 
 #include <wx/filedlg.h>
 
@@ -18,6 +19,17 @@ struct FileChoice {
     wxString path; // full path, with the default extension added when the name had none
     TextFormat format = kFormatWindows;
     int useMacSave = 0; // the Mac permission as the box left it (the stored value while untouched)
+};
+
+// Who shows the file dialog for a document: the document manager, which keeps the
+// file types and the one last chosen. A confirmed dialog's choice, or nothing.
+class FileDialogHost {
+public:
+    virtual std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile,
+                                                 TextFormat format) = 0;
+
+protected:
+    ~FileDialogHost() = default;
 };
 
 class CVeltoFileDlg : public wxFileDialog {
@@ -35,14 +47,13 @@ public:
     void OnCheckMacSave(bool ticked);
 
     TextFormat GetFormat() const { return m_nFormat; }
-    bool IsOpenMode() const { return m_bOpenMode; }
     // What the controls show: the radio buttons can be changed only in the save
     // dialog, Mac only while the box is ticked.
     bool IsRadioEnabled(TextFormat format) const;
     bool IsMacBoxTicked() const { return m_bUseMac == 1; }
 
-    void SetDefaultExtension(const wxString& extension) { m_strDefaultExt = extension; }
-    const wxString& GetDefaultExtension() const { return m_strDefaultExt; }
+    void SetDefaultExtension(const wxString& extension) { m_defaultExtension = extension; }
+    const wxString& GetDefaultExtension() const { return m_defaultExtension; }
     // The chosen name; a save without an extension gets the default extension
     // (*extended tells whether it did).
     wxString GetChosenPath(bool* extended = nullptr) const;
@@ -55,7 +66,7 @@ private:
     TextFormat m_nFormat;
     int m_bUseMac; // an int despite its name: the stored UseMacSave until the box is changed
     bool m_bOpenMode;
-    wxString m_strDefaultExt;
+    wxString m_defaultExtension;
     std::unique_ptr<FormatControls> m_controls;
 };
 

@@ -59,7 +59,7 @@ TEST_F(FrameTest, LineColumnPaneCountsBytesAndGivesWayToWordWrap) {
 TEST_F(FrameTest, WordWrapSurvivesARestart) {
     SetSetting(kWordWrap, 1);
     Start();
-    EXPECT_TRUE(view()->IsWordWrap());
+    EXPECT_TRUE(UpdateRule(ID_WORD_WRAP).second);
     EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
 }
 
