@@ -50,6 +50,7 @@ private:
     void OnUpdateStatusBar(wxUpdateUIEvent& event);
     void OnDateTimeIgnored(wxCommandEvent&) {}
     void OnFindReplaceMessage(wxFindDialogEvent& event);
+    void OnFindDialogGone(wxFindDialogEvent&);
     void OnFindNext(wxCommandEvent&);
     void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);

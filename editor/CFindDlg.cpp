@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 
 #include "platform/SjisBridge.h"
+#include "res/CommandIds.h"
+#include "res/Menus.h"
 
 namespace velto {
 namespace {
@@ -18,16 +20,39 @@ wxString shownText(std::string_view working) {
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
+// The keys of the main window that still mean something while this one has them.
+constexpr int kOwnerCommands[] = {ID_FIND_NEXT, wxID_FIND, wxID_REPLACE};
+
 } // namespace
 
 CFindDlg::CFindDlg() { Bind(wxEVT_FIND_CLOSE, &CFindDlg::OnWindowGone, this); }
+
+CFindDlg::Search CFindDlg::GetSearch() const {
+    if (!m_bCreated)
+        return {m_strLastFind, m_bLastDown, m_bLastMatchCase};
+    return {WorkingText(m_textFind->GetValue()), m_radioDir->GetSelection() == 1, m_chkCase->GetValue()};
+}
+
+void CFindDlg::PassCommandToOwner(wxCommandEvent& event) {
+    // A dialog keeps its commands to itself; the owner's update rules decide.
+    if (wxWindow* owner = GetParent()) {
+        wxCommandEvent command(wxEVT_MENU, event.GetId());
+        command.SetEventObject(owner);
+        owner->GetEventHandler()->ProcessEvent(command);
+    }
+}
 
 std::string CFindDlg::WorkingText(const wxString& shown) { return Utf8ToSjis(shown.utf8_string()); }
 
 bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_view replaceText, int flags,
                           wxWindow* parent) {
-    if (m_bCreated)
+    if (m_bCreated) {
+        if (m_bFindOnly && !findOnly)
+            ShowMode(false);
+        Raise();
+        m_textFind->SetFocus();
         return true;
+    }
     if (!GetHandle()) {
         if (!parent)
             parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -37,6 +62,9 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         if (!Create(parent, &m_data, wxString(), wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD))
             return false;
         m_chkWord->Hide();
+        SetAcceleratorTable(BuildAccelerators(kOwnerCommands));
+        for (const int id : kOwnerCommands)
+            Bind(wxEVT_MENU, &CFindDlg::PassCommandToOwner, this, id);
     }
     m_textFind->ChangeValue(shownText(findText));
     m_textRepl->ChangeValue(shownText(replaceText));
@@ -52,6 +80,7 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
 }
 
 void CFindDlg::ShowMode(bool findOnly) {
+    m_bFindOnly = findOnly;
     SetTitle(findOnly ? _("Find") : _("Replace"));
     wxWindow* replaceLabel = m_textRepl->GetPrevSibling();
     for (wxWindow* control :
@@ -69,6 +98,7 @@ void CFindDlg::OnWindowGone(wxFindDialogEvent& event) {
     m_bLastDown = (event.GetFlags() & wxFR_DOWN) != 0;
     m_bLastMatchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
     m_strLastFind = WorkingText(event.GetFindString());
+    event.Skip(); // the owner gives the keyboard back to the text
 }
 
 } // namespace velto
