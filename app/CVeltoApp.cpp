@@ -113,7 +113,8 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     // The named file's messages come over the shown window, which names the file:
     // before it is shown, a box would stand over an empty window and disturb its size.
     DeferredMessages shownOverTheWindow;
-    // The named file is loaded before UseMacSave is read, so it never loads as Mac.
+    // The Mac permission holds for the named file as it does for one opened later.
+    m_bUseMacSave = GetSettingInt(kUseMacSave);
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
     // A file that cannot be opened leaves the empty document: the program keeps running.
@@ -122,7 +123,6 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
 
     if (GetSettingInt(kTopMost) != 0)
         m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
-    m_bUseMacSave = GetSettingInt(kUseMacSave);
 
     m_mainFrame->Show(true);
     m_mainFrame->Update();

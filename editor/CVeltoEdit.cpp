@@ -14,6 +14,7 @@
 #include "editor/CompositionView.h"
 #include "editor/FontBounds.h"
 #include "editor/FontOfLogFont.h"
+#include "editor/StatusNotice.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
@@ -21,6 +22,7 @@
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/Strings.h"
 
 namespace velto {
 
@@ -265,8 +267,12 @@ void CVeltoEdit::FilterInsertion(wxStyledTextEvent& event) {
         RefuseInsertion(event.GetPosition());
         return;
     }
-    if (changed)
-        ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
+    if (!changed)
+        return;
+    ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
+    // Nothing is lost without a word: the geta marks are told where the user looks.
+    if (const Unholdable lost = CountUnholdable(inserted); lost.count > 0)
+        ShowStatusNotice(*this, wxString::Format(LoadString(IDS_GETA_ON_INPUT), static_cast<long long>(lost.count)));
 }
 
 void CVeltoEdit::RefuseInsertion(int pos) {

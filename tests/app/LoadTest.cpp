@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "codec/TextFormat.h"
+#include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
@@ -182,19 +183,35 @@ TEST_F(LoadTest, EmptyFileLoadsAsAnEmptyWindowsDocument) {
     EXPECT_EQ(app().m_strCurrentPath.utf8_string(), empty.string());
 }
 
-TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
+TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsMacWhenMacIsAllowed) {
     SetSetting(kUseMacSave, 1);
     const auto mac = dir.file("mac.txt");
     WriteFileBytes(mac, "a\rb\r");
     MessageRecorder messages;
     Start(mac.string());
-    EXPECT_EQ(messages.ids, std::vector<int>{IDS_BAD_LINE_BREAK});
-    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
-    EXPECT_EQ(app().m_bUseMacSave, 1);
-    // Opened again after start-up, the same file keeps the Mac format.
-    ASSERT_TRUE(Open(mac.string()));
+    EXPECT_EQ(messages.ids, std::vector<int>{});
     EXPECT_EQ(app().m_nTextFormat, kFormatMac);
-    EXPECT_EQ(messages.ids.size(), 1u);
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
+}
+
+TEST_F(LoadTest, StartUpMessagesComeOverTheShownWindowInTheOrderOfFileOpen) {
+    const auto utf8 = dir.file("utf8.txt");
+    WriteFileBytes(utf8, "日本語\n");
+    std::vector<int> atStartUp;
+    bool allOverTheWindow = true;
+    const MessageHandler previous = SetMessageHandler([&](int id, const wxString&, long) {
+        atStartUp.push_back(id);
+        allOverTheWindow = allOverTheWindow && frame() && frame()->IsShown();
+        return wxOK;
+    });
+    Start(utf8.string());
+    SetMessageHandler(previous);
+    EXPECT_TRUE(allOverTheWindow);
+
+    MessageRecorder messages;
+    ASSERT_TRUE(Open(utf8.string()));
+    EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_LOOKS_LIKE_UTF8}));
+    EXPECT_EQ(atStartUp, messages.ids);
 }
 
 TEST_F(LoadTest, FileOnTheCommandLineThatCannotLoadStillStartsTheEditor) {
