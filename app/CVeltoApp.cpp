@@ -119,7 +119,7 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
         return false;
     // A file that cannot be opened leaves the empty document: the program keeps running.
     if (!fileToOpen.empty())
-        OpenDocumentFile(fileToOpen);
+        OpenCommandLineFile(fileToOpen);
 
     if (GetSettingInt(kTopMost) != 0)
         m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
@@ -164,6 +164,23 @@ wxDocument* CVeltoApp::OpenDocumentFile(const wxString& fileName) {
             wxSetWorkingDirectory(match.directory); // a failure keeps the current directory
     }
     return m_docManager->CreateDocument(name, wxDOC_SILENT);
+}
+
+void CVeltoApp::OpenCommandLineFile(const wxString& fileName) {
+    // A name that names no file yet, neither as it stands nor as a short name, is the
+    // file the user means to write: the empty document takes it, and the first save
+    // creates it.
+    if (wxFileName::Exists(fileName) || (FitsShortForm(fileName) && FindShortName(fileName).found)) {
+        OpenDocumentFile(fileName);
+        return;
+    }
+    auto* doc = dynamic_cast<CVeltoDoc*>(m_docManager->GetCurrentDocument());
+    if (!doc)
+        return;
+    wxFileName name(fileName);
+    name.MakeAbsolute();
+    doc->NameNewFile(name.GetFullPath());
+    m_strCurrentPath = name.GetFullPath();
 }
 
 void CVeltoApp::OnNewFile(wxCommandEvent&) {

@@ -180,6 +180,12 @@ bool CVeltoDoc::SaveAs() {
     return true;
 }
 
+void CVeltoDoc::NameNewFile(const wxString& path) {
+    SetTitle(wxString());
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+}
+
 bool CVeltoDoc::IsModified() const {
     const CVeltoEdit* edit = GetEditCtrl();
     return wxDocument::IsModified() || (edit && edit->GetModify());

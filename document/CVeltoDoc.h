@@ -22,6 +22,10 @@ public:
     bool Save() override;
     bool SaveAs() override;
 
+    // Names the new, empty document after a file that does not exist yet: Save
+    // writes it there without asking for a name.
+    void NameNewFile(const wxString& path);
+
     // Modified when the document's own flag or the control's flag is set.
     bool IsModified() const override;
     void Modify(bool modified) override;
