@@ -192,7 +192,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
 
     // Notices in the status bar
     {IDS_REPLACED_COUNT, "%lld 個の文字列を置換しました。"},
-    {IDS_GETA_ON_INPUT, "Shift_JIS で表せない文字 %lld 個を 〓 に置き換えました。"},
+    {IDS_GETA_ON_INPUT, "表せない文字 %lld 個を 〓 にしました。"},
 
     // The file on disk
     {IDS_READ_ONLY_SAVE,

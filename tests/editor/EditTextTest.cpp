@@ -278,7 +278,7 @@ TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGetaAndTheStatusBarSa
     wxStatusBar* status = m_frame->CreateStatusBar();
     CVeltoEdit* edit = MakeEdit();
     type(*edit, L'😀');
-    EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("Shift_JIS で表せない文字 1 個を 〓 に置き換えました。"));
+    EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 1 個を 〓 にしました。"));
     status->SetStatusText(wxString());
     Control(*edit).AddText(wxString::FromUTF8("a한b"));
     EXPECT_EQ(edit->GetText(), Sjis("〓a〓b"));
