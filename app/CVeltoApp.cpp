@@ -113,11 +113,10 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     // The named file's messages come over the shown window, which names the file:
     // before it is shown, a box would stand over an empty window and disturb its size.
     DeferredMessages shownOverTheWindow;
-    // The Mac permission holds for the named file as it does for one opened later.
-    m_bUseMacSave = GetSettingInt(kUseMacSave);
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
     // A file that cannot be opened leaves the empty document: the program keeps running.
+    // The Mac permission holds for it as it does for a file opened later.
     if (!fileToOpen.empty())
         OpenCommandLineFile(fileToOpen);
 
@@ -148,47 +147,22 @@ void CVeltoApp::ExitInstance() {
     delete wxConfigBase::Set(nullptr);
 }
 
-wxDocument* CVeltoApp::OpenDocumentFile(const wxString& fileName) {
-    if (!m_docManager)
-        return nullptr;
-    wxString name = fileName;
-    if (FitsShortForm(fileName)) {
-        const ShortNameMatch match = FindShortName(fileName);
-        if (!match.found)
-            return nullptr; // no message: the caller decides what follows
-        // Made absolute first, so that a relative folder still names the same file.
-        wxFileName found(match.path);
-        found.MakeAbsolute();
-        name = found.GetFullPath();
-        if (!match.directory.empty())
-            wxSetWorkingDirectory(match.directory); // a failure keeps the current directory
-    }
-    return m_docManager->CreateDocument(name, wxDOC_SILENT);
-}
-
 void CVeltoApp::OpenCommandLineFile(const wxString& fileName) {
     // A name that names no file yet, neither as it stands nor as a short name, is the
     // file the user means to write: the empty document takes it, and the first save
     // creates it.
     if (wxFileName::Exists(fileName) || (FitsShortForm(fileName) && FindShortName(fileName).found)) {
-        OpenDocumentFile(fileName);
+        m_docManager->OpenDocumentFile(fileName);
         return;
     }
-    auto* doc = dynamic_cast<CVeltoDoc*>(m_docManager->GetCurrentDocument());
-    if (!doc)
-        return;
-    wxFileName name(fileName);
-    name.MakeAbsolute();
-    doc->NameNewFile(name.GetFullPath());
-    m_strCurrentPath = name.GetFullPath();
+    if (CVeltoDoc* doc = m_docManager->GetVeltoDocument()) {
+        wxFileName name(fileName);
+        name.MakeAbsolute();
+        doc->NameNewFile(name.GetFullPath());
+    }
 }
 
-void CVeltoApp::OnNewFile(wxCommandEvent&) {
-    // The path is emptied only once the new document has really started: a
-    // cancelled save question leaves the old file in place, and its path with it.
-    if (m_docManager->CreateDocument(wxString(), wxDOC_NEW))
-        m_strCurrentPath.clear();
-}
+void CVeltoApp::OnNewFile(wxCommandEvent&) { m_docManager->CreateDocument(wxString(), wxDOC_NEW); }
 
 wxString CVeltoApp::HelpPagePath(const wxString& executablePath) {
     wxFileName page(executablePath);
@@ -221,7 +195,7 @@ void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
             return;
         doc->Save();
     }
-    OpenInBrowser(m_strCurrentPath);
+    OpenInBrowser(doc->GetFilePath());
 }
 
 void CVeltoApp::OnAppAbout(wxCommandEvent&) {
@@ -229,6 +203,9 @@ void CVeltoApp::OnAppAbout(wxCommandEvent&) {
     ShowModalDialog(dialog);
 }
 
-void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }
+void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) {
+    const CVeltoDoc* doc = m_docManager ? m_docManager->GetVeltoDocument() : nullptr;
+    event.Enable(doc && IsBrowsablePath(doc->GetFilePath()));
+}
 
 } // namespace velto

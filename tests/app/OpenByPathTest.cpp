@@ -37,7 +37,9 @@ protected:
             WriteFileBytes(sub / name, name);
         return sub;
     }
-    wxDocument* OpenByName(const std::filesystem::path& name) { return app().OpenDocumentFile(path(name)); }
+    wxDocument* OpenByName(const std::filesystem::path& name) {
+        return app().GetDocManager()->OpenDocumentFile(path(name));
+    }
     void Drop(const std::vector<std::filesystem::path>& files) {
         auto* target = dynamic_cast<EditDropTarget*>(edit()->GetWindow().GetDropTarget());
         ASSERT_NE(target, nullptr);
@@ -71,7 +73,7 @@ TEST_F(OpenByPathTest, ShortNameOpensUnderTheSpellingOnDiskAndBecomesTheCurrentD
     WriteFileBytes(folder / "readme.txt", "a");
     ASSERT_TRUE(OpenByName(folder / "README.TXT"));
     EXPECT_EQ(doc()->GetFilename(), path(folder / "readme.txt"));
-    EXPECT_EQ(app().m_strCurrentPath, path(folder / "readme.txt"));
+    EXPECT_EQ(doc()->GetFilePath(), path(folder / "readme.txt"));
     EXPECT_EQ(std::filesystem::current_path(), folder);
     EXPECT_EQ(app().GetDocManager()->GetHistoryFile(0), path(folder / "readme.txt"));
 
@@ -104,7 +106,7 @@ TEST_F(OpenByPathTest, WildcardsOpenTheFirstMatchAndRelativeNamesStayTheSameFile
 
     // The folder becomes the current directory after the name was made whole.
     ASSERT_TRUE(wxSetWorkingDirectory(path(dir.path())));
-    ASSERT_TRUE(app().OpenDocumentFile("sub/?.cgi"));
+    ASSERT_TRUE(app().GetDocManager()->OpenDocumentFile("sub/?.cgi"));
     EXPECT_EQ(doc()->GetFilename(), path(sub / "c.cgi"));
     EXPECT_EQ(std::filesystem::current_path(), sub);
 }
@@ -121,7 +123,7 @@ TEST_F(OpenByPathTest, MissingFileOnTheCommandLineNamesTheEmptyDocumentAndTheFir
         ASSERT_NE(doc(), nullptr);
         EXPECT_EQ(Text(), "");
         EXPECT_EQ(doc()->GetFilename(), path(missing));
-        EXPECT_EQ(app().m_strCurrentPath, path(missing));
+        EXPECT_EQ(doc()->GetFilePath(), path(missing));
         EXPECT_NE(frame()->GetTitle().Find(wxString::FromUTF8(name)), wxNOT_FOUND) << frame()->GetTitle();
         EXPECT_FALSE(std::filesystem::exists(missing));
         edit()->ReplaceSel("new", true);
@@ -199,7 +201,7 @@ TEST_F(OpenByPathTest, FileNewEmptiesTheCurrentPath) {
     ASSERT_TRUE(OpenByName(page));
     ASSERT_TRUE(UpdateRule(ID_VIEW_IN_BROWSER).first);
     Command(wxID_NEW);
-    EXPECT_TRUE(app().m_strCurrentPath.empty());
+    EXPECT_TRUE(doc()->GetFilePath().empty());
     EXPECT_FALSE(UpdateRule(ID_VIEW_IN_BROWSER).first);
 }
 
