@@ -55,6 +55,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_MENU(ID_FIND_NEXT, CMainFrame::OnFindNext)
     EVT_UPDATE_UI(ID_FIND_NEXT, CMainFrame::OnUpdateFindNext)
     EVT_IDLE(CMainFrame::OnIdle)
+    EVT_ACTIVATE(CMainFrame::OnActivate)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
@@ -234,6 +235,18 @@ void CMainFrame::OnFindNext(wxCommandEvent&) {
 }
 
 void CMainFrame::OnUpdateFindNext(wxUpdateUIEvent& event) { event.Enable(!m_pFindDlg->GetSearch().find.empty()); }
+
+void CMainFrame::OnActivate(wxActivateEvent& event) {
+    // Once the activation is over: a message shown from inside it would be shown
+    // while the window manager is still handing the focus over.
+    if (event.GetActive())
+        CallAfter([this] {
+            if (auto* manager = dynamic_cast<CVeltoDocManager*>(m_docManager))
+                if (CVeltoDoc* doc = manager->GetVeltoDocument())
+                    doc->CheckFileOnDisk();
+        });
+    event.Skip();
+}
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     UpdatePanes();

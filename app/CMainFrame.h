@@ -53,6 +53,7 @@ private:
     void OnFindNext(wxCommandEvent&);
     void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnActivate(wxActivateEvent& event);
 
     void SetPaneText(int pane, const wxString& text);
 

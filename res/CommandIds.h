@@ -152,6 +152,7 @@ enum StringId : int {
     IDS_CHANGED_BEFORE_SAVE = 10314, // "…は他のプログラムによって変更されています。上書きしますか?"
     IDS_CHANGED_RELOAD = 10315, // the offer to read a file changed on disk again
     IDS_DELETED_ON_DISK = 10316, // the file was deleted by another program
+    IDS_RELOAD_LOSES_EDITS = 10317, // added to the offer when the text has unsaved changes
 };
 
 } // namespace velto

@@ -203,6 +203,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_CHANGED_RELOAD,
      "%s は他のプログラムによって変更されています。\n"
      "読み込み直しますか?"},
+    {IDS_RELOAD_LOSES_EDITS, "読み込み直すと、保存していない変更は失われます。"},
     {IDS_DELETED_ON_DISK,
      "%s は他のプログラムによって削除されています。\n"
      "編集中のテキストは保存するまでファイルに書き込まれません。"},

@@ -1,4 +1,7 @@
 // Opening files: detection with its messages, decoding, the text limit, ".LOG".
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "codec/TextFormat.h"
@@ -6,6 +9,7 @@
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
+#include "tests/fileio/FileChecks.h"
 
 namespace velto::test {
 namespace {
@@ -104,12 +108,45 @@ TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetectio
     MessageRecorder messages;
     EXPECT_FALSE(Open(tooLong.string()));
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
-    // The editor holds a new, empty document, without the earlier file's name.
-    EXPECT_TRUE(doc()->GetFilePath().empty());
-    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
-    EXPECT_EQ(Text(), "");
+    // The earlier file stays open as it was.
+    EXPECT_EQ(doc()->GetFilePath().utf8_string(), exact.string());
+    EXPECT_EQ(Text(), std::string(62, 'x') + "\r\n");
     EXPECT_FALSE(doc()->IsModified());
-    ASSERT_NE(edit(), nullptr);
+}
+
+TEST_F(LoadTest, ARefusedOpenIsRefusedBeforeTheSaveQuestionAndKeepsTheModifiedText) {
+    SetSetting(kLimitText, 64);
+    Start();
+    const auto draft = dir.file("draft.txt");
+    WriteFileBytes(draft, "draft\r\n");
+    ASSERT_TRUE(Open(draft.string()));
+    edit()->SetSel(-1, -1);
+    edit()->ReplaceSel("edited", true);
+    const std::string text = Text();
+
+    const auto tooLarge = dir.file("large.txt");
+    WriteFileBytes(tooLarge, std::string(65, 'x'));
+    const auto unreadable = dir.file("unreadable.txt");
+    WriteFileBytes(unreadable, "secret");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    if (IsRoot()) // root reads anything: the open is made as nobody
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const struct {
+        std::filesystem::path file;
+        std::vector<int> messages; // 0: the system's reason, with no string id
+    } refused[] = {{tooLarge, {IDS_FILE_TOO_LARGE}}, {unreadable, {0}}, {dir.file("absent.txt"), {0}}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file.string());
+        MessageRecorder messages(wxNO); // a save question answered No would lose the edit
+        {
+            ActingAsNobody nobody;
+            EXPECT_FALSE(Open(r.file.string()));
+        }
+        EXPECT_EQ(messages.ids, r.messages);
+        EXPECT_EQ(Text(), text);
+        EXPECT_TRUE(doc()->IsModified());
+        EXPECT_EQ(doc()->GetFilePath().utf8_string(), draft.string());
+    }
 }
 
 TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
@@ -126,7 +163,7 @@ TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
     EXPECT_TRUE(doc()->GetFilePath().empty());
 }
 
-TEST_F(LoadTest, MissingFileIsReportedAndLeavesAnEmptyDocument) {
+TEST_F(LoadTest, MissingFileIsReportedByName) {
     Start();
     MessageRecorder messages;
     EXPECT_FALSE(Open(dir.file("absent.txt").string()));
