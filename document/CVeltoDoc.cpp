@@ -171,8 +171,12 @@ bool CVeltoDoc::MayOverwrite(const wxString& path) {
                              wxOK | wxICON_WARNING);
         return false;
     }
-    if (!m_fileOnDisk || path != GetFilePath() || ReadFileIdentity(path) == *m_fileOnDisk)
+    if (!m_fileOnDisk || path != GetFilePath())
         return true;
+    const FileIdentity now = ReadFileIdentity(path);
+    if (now == *m_fileOnDisk)
+        return true;
+    m_changeTold = now; // this question tells the change: the next activation need not
     const wxString question = wxString::Format(LoadString(IDS_CHANGED_BEFORE_SAVE), path);
     return ShowFormattedMessage(IDS_CHANGED_BEFORE_SAVE, question, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
 }
@@ -194,10 +198,14 @@ void CVeltoDoc::CheckFileOnDisk() {
                              wxOK | wxICON_WARNING);
         Modify(true); // the text is nowhere on disk any more
     } else {
+        // Reading again would throw the edits away: then No is what Return answers.
         wxString question = wxString::Format(LoadString(IDS_CHANGED_RELOAD), path);
-        if (IsModified())
+        long style = wxYES_NO | wxICON_QUESTION;
+        if (IsModified()) {
             question << "\n" << LoadString(IDS_RELOAD_LOSES_EDITS);
-        if (ShowFormattedMessage(IDS_CHANGED_RELOAD, question, wxYES_NO | wxICON_QUESTION) == wxYES && CanOpen(path))
+            style |= wxNO_DEFAULT;
+        }
+        if (ShowFormattedMessage(IDS_CHANGED_RELOAD, question, style) == wxYES && CanOpen(path))
             OpenFile(path, true);
     }
     m_checkingDisk = false;

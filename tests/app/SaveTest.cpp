@@ -175,9 +175,7 @@ TEST_F(SaveTest, AFileItsUserMayNotWriteIsNotReplacedAndTheTitleSaysReadOnly) {
     MessageRecorder messages;
     {
         ActingAsNobody nobody;
-        wxActivateEvent activation(wxEVT_ACTIVATE, true); // the title is made again
-        frame()->ProcessWindowEvent(activation);
-        DrainEvents();
+        Activate(); // the title is made again
         EXPECT_EQ(frame()->GetTitle(), wxString::FromUTF8("ro.txt [読み取り専用] - Velto"));
         edit()->ReplaceSel("new ", true);
         Command(wxID_SAVE);
@@ -218,6 +216,8 @@ TEST_F(SaveTest, AFileChangedOnDiskSinceTheLoadMakesTheSaveAskAndNoWritesNothing
             ASSERT_EQ(no.ids, std::vector<int>{IDS_CHANGED_BEFORE_SAVE});
             EXPECT_NE(no.texts[0].Find(wxString::FromUTF8("他のプログラムによって変更されています。上書きしますか?")),
                       wxNOT_FOUND);
+            Activate(); // the change was told: no offer to read it again
+            EXPECT_EQ(no.ids.size(), 1u);
         }
         EXPECT_EQ(std::filesystem::exists(path), c.left.has_value());
         if (c.left)
@@ -241,20 +241,15 @@ TEST_F(SaveTest, ActivationOffersToReadAChangedFileAgainOnceAndTellsADeletedOne)
     const auto path = dir.file("watched.txt");
     WriteFileBytes(path, "one\r\n");
     ASSERT_TRUE(Open(path.string()));
-    const auto activate = [&] {
-        wxActivateEvent event(wxEVT_ACTIVATE, true);
-        frame()->ProcessWindowEvent(event);
-        DrainEvents();
-    };
     {
         MessageRecorder none;
-        activate();
+        Activate();
         EXPECT_TRUE(none.ids.empty()) << "unchanged";
     }
     AppendFileBytes(path, "two\r\n");
     {
         MessageRecorder yes(wxYES);
-        activate();
+        Activate();
         EXPECT_EQ(yes.ids, std::vector<int>{IDS_CHANGED_RELOAD});
     }
     EXPECT_EQ(Text(), "one\r\ntwo\r\n");
@@ -264,8 +259,8 @@ TEST_F(SaveTest, ActivationOffersToReadAChangedFileAgainOnceAndTellsADeletedOne)
     AppendFileBytes(path, "three\r\n");
     {
         MessageRecorder no(wxNO);
-        activate();
-        activate(); // told once
+        Activate();
+        Activate(); // told once
         EXPECT_EQ(no.ids, std::vector<int>{IDS_CHANGED_RELOAD});
         EXPECT_NE(no.texts[0].Find(LoadString(IDS_RELOAD_LOSES_EDITS)), wxNOT_FOUND);
     }
@@ -273,7 +268,7 @@ TEST_F(SaveTest, ActivationOffersToReadAChangedFileAgainOnceAndTellsADeletedOne)
 
     std::filesystem::remove(path);
     MessageRecorder told;
-    activate();
+    Activate();
     EXPECT_EQ(told.ids, std::vector<int>{IDS_DELETED_ON_DISK});
     EXPECT_EQ(Text(), "mine one\r\ntwo\r\n");
     EXPECT_TRUE(doc()->IsModified());
