@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The find dialog keeps the keyboard: Return pressed twice goes on to the second hit
-# and types nothing into the text; Ctrl+H turns it into the replace dialog; Escape
+# and types nothing into the text, the message at the end gives the keys back to
+# the dialog; Ctrl+H turns it into the replace dialog; Escape
 # closes it and the text has the keyboard again, over the selected hit. Replace all
 # is then undone by one Ctrl+Z, and the save writes the bytes from before it.
 velto=$1
@@ -21,6 +22,14 @@ keys Return
 sleep 0.4
 keys Return
 sleep 0.4
+# A third finds no more: the message stands over the dialog, which has the keys again
+# once Return closes it.
+find_dialog=$window
+keys Return
+wait_window '^Velto$'
+keys Return
+sleep 0.5
+[ "$(xdotool getactivewindow)" = "$find_dialog" ] || fail "the dialog did not get the keys back after the message"
 # Ctrl+H while find is open: the same dialog, now replace.
 keys ctrl+h
 wait_window '^置換$'
