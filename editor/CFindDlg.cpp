@@ -29,7 +29,7 @@ CFindDlg::CFindDlg() { Bind(wxEVT_FIND_CLOSE, &CFindDlg::OnWindowGone, this); }
 
 CFindDlg::Search CFindDlg::GetSearch() const {
     if (!m_bCreated)
-        return {m_strLastFind, m_bLastDown, m_bLastMatchCase};
+        return m_last;
     return {WorkingText(m_textFind->GetValue()), m_radioDir->GetSelection() == 1, m_chkCase->GetValue()};
 }
 
@@ -95,9 +95,8 @@ void CFindDlg::OnWindowGone(wxFindDialogEvent& event) {
     // Closing by the button hides the window already; closing by the title bar does not.
     Hide();
     m_bCreated = false;
-    m_bLastDown = (event.GetFlags() & wxFR_DOWN) != 0;
-    m_bLastMatchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
-    m_strLastFind = WorkingText(event.GetFindString());
+    m_last = {WorkingText(event.GetFindString()), (event.GetFlags() & wxFR_DOWN) != 0,
+              (event.GetFlags() & wxFR_MATCHCASE) != 0};
     event.Skip(); // the owner gives the keyboard back to the text
 }
 

@@ -28,8 +28,6 @@ public:
                     wxWindow* parent);
     bool IsCreated() const { return m_bCreated; }
 
-    bool IsFindOnly() const { return m_bFindOnly; }
-
     // The search that find next repeats: while the window is shown, what its fields
     // say now; else the search at the moment the window last went (working text).
     struct Search {
@@ -38,11 +36,6 @@ public:
         bool matchCase = false;
     };
     Search GetSearch() const;
-
-    // The search at the moment the window last went (working text).
-    const std::string& GetLastFind() const { return m_strLastFind; }
-    bool GetLastDown() const { return m_bLastDown; }
-    bool GetLastMatchCase() const { return m_bLastMatchCase; }
 
     // The working text of what a field of the dialog holds: a character the working
     // text cannot hold becomes the geta mark, as it does when typed into the text.
@@ -56,9 +49,7 @@ private:
     wxFindReplaceData m_data;
     bool m_bCreated = false;
     bool m_bFindOnly = true;
-    std::string m_strLastFind;
-    bool m_bLastDown = false;
-    bool m_bLastMatchCase = false;
+    Search m_last; // as the window last went
 };
 
 // The window that keeps the find dialog (the main frame), as the view reaches it.

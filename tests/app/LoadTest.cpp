@@ -126,15 +126,19 @@ TEST_F(LoadTest, ARefusedOpenIsRefusedBeforeTheSaveQuestionAndKeepsTheModifiedTe
 
     const auto tooLarge = dir.file("large.txt");
     WriteFileBytes(tooLarge, std::string(65, 'x'));
+    struct Refused {
+        std::filesystem::path file;
+        std::vector<int> messages; // 0: the system's reason, with no string id
+    };
+    std::vector<Refused> refused = {{tooLarge, {IDS_FILE_TOO_LARGE}}, {dir.file("absent.txt"), {0}}};
+#ifndef _WIN32 // a mode that forbids reading
     const auto unreadable = dir.file("unreadable.txt");
     WriteFileBytes(unreadable, "secret");
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
     if (IsRoot()) // root reads anything: the open is made as nobody
         ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const struct {
-        std::filesystem::path file;
-        std::vector<int> messages; // 0: the system's reason, with no string id
-    } refused[] = {{tooLarge, {IDS_FILE_TOO_LARGE}}, {unreadable, {0}}, {dir.file("absent.txt"), {0}}};
+    refused.push_back({unreadable, {0}});
+#endif
     for (const auto& r : refused) {
         SCOPED_TRACE(r.file.string());
         MessageRecorder messages(wxNO); // a save question answered No would lose the edit

@@ -148,6 +148,7 @@ TEST_F(OpenByPathTest, MissingNameOpenedAfterStartUpOpensNothingAndSaysNothing) 
     EXPECT_EQ(Text(), "kept");
 }
 
+#ifndef _WIN32 // Windows passes wide arguments
 TEST_F(OpenByPathTest, ShiftJisBytesOfAFileNameOnTheCommandLineNameTheSameFile) {
     const std::string sjisName = "\x82\xa0.txt"; // あ.txt in Shift_JIS: no UTF-8
     const std::string bytes = (dir.path() / sjisName).string();
@@ -160,6 +161,7 @@ TEST_F(OpenByPathTest, ShiftJisBytesOfAFileNameOnTheCommandLineNameTheSameFile) 
     EXPECT_EQ(Text(), "sjis name\r\n");
     EXPECT_EQ(ToFileSystemPath(doc()->GetFilename()), bytes);
 }
+#endif
 
 TEST_F(OpenByPathTest, ExpandedNameLongerThanTheOldPathLimitStillOpens) {
     Start();
