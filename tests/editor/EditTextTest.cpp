@@ -277,18 +277,18 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
 TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGetaAndTheStatusBarSaysSo) {
     wxStatusBar* status = m_frame->CreateStatusBar();
     CVeltoEdit* edit = MakeEdit();
-    type(*edit, L'😀');
+    type(*edit, L'é'); // one key: a wchar_t holds no character beyond the BMP on Windows
     EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 1 個を 〓 にしました。"));
     status->SetStatusText(wxString());
-    Control(*edit).AddText(wxString::FromUTF8("a한b"));
-    EXPECT_EQ(edit->GetText(), Sjis("〓a〓b"));
-    EXPECT_EQ(ControlUtf8(*edit), "〓a〓b") << "the control shows what is saved";
-    EXPECT_NE(status->GetStatusText(), wxString());
+    Control(*edit).AddText(wxString::FromUTF8("a한😀b"));
+    EXPECT_EQ(edit->GetText(), Sjis("〓a〓〓b"));
+    EXPECT_EQ(ControlUtf8(*edit), "〓a〓〓b") << "the control shows what is saved";
+    EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 2 個を 〓 にしました。"));
 
     // A JIS twin is held as code page 932's character, without a notice.
     status->SetStatusText(wxString());
     type(*edit, L'\u301C');
-    EXPECT_EQ(edit->GetText(), Sjis("〓a〓b") + "\x81\x60");
+    EXPECT_EQ(edit->GetText(), Sjis("〓a〓〓b") + "\x81\x60");
     EXPECT_EQ(status->GetStatusText(), wxString());
 }
 
