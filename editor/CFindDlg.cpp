@@ -8,7 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
+#include "platform/Accessible.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
 
@@ -62,6 +63,7 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         if (!Create(parent, &m_data, wxString(), wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD))
             return false;
         m_chkWord->Hide();
+        MarkAccessibleDialog(*this);
         SetAcceleratorTable(BuildAccelerators(kOwnerCommands));
         for (const int id : kOwnerCommands)
             Bind(wxEVT_MENU, &CFindDlg::PassCommandToOwner, this, id);

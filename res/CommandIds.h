@@ -153,6 +153,9 @@ enum StringId : int {
     IDS_CHANGED_RELOAD = 10315, // the offer to read a file changed on disk again
     IDS_DELETED_ON_DISK = 10316, // the file was deleted by another program
     IDS_RELOAD_LOSES_EDITS = 10317, // added to the offer when the text has unsaved changes
+
+    // What assistive technologies call the editing area.
+    IDS_ACCESSIBLE_TEXT = 20400, // "本文"
 };
 
 } // namespace velto
