@@ -10,6 +10,7 @@
 #include "codec/TextFormat.h"
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
+#include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/Accessible.h"
 #include "platform/Settings.h"
@@ -51,9 +52,11 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_FIND_NEXT(wxID_ANY, CMainFrame::OnFindReplaceMessage)
     EVT_FIND_REPLACE(wxID_ANY, CMainFrame::OnFindReplaceMessage)
     EVT_FIND_REPLACE_ALL(wxID_ANY, CMainFrame::OnFindReplaceMessage)
+    EVT_FIND_CLOSE(wxID_ANY, CMainFrame::OnFindDialogGone)
     EVT_MENU(ID_FIND_NEXT, CMainFrame::OnFindNext)
     EVT_UPDATE_UI(ID_FIND_NEXT, CMainFrame::OnUpdateFindNext)
     EVT_IDLE(CMainFrame::OnIdle)
+    EVT_ACTIVATE(CMainFrame::OnActivate)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
@@ -223,14 +226,31 @@ void CMainFrame::OnFindReplaceMessage(wxFindDialogEvent& event) {
         view->ReplaceAllMatches(matchCase, find, CFindDlg::WorkingText(event.GetReplaceString()));
 }
 
-void CMainFrame::OnFindNext(wxCommandEvent&) {
-    CVeltoView* view = GetEditorView();
-    if (view && !m_pFindDlg->GetLastFind().empty())
-        view->SearchAndSelect(m_pFindDlg->GetLastMatchCase(), m_pFindDlg->GetLastFind(), m_pFindDlg->GetLastDown(),
-                              std::nullopt);
+void CMainFrame::OnFindDialogGone(wxFindDialogEvent&) {
+    if (CVeltoView* view = GetEditorView(); view && view->GetEditCtrl())
+        view->GetEditCtrl()->GetWindow().SetFocus();
 }
 
-void CMainFrame::OnUpdateFindNext(wxUpdateUIEvent& event) { event.Enable(!m_pFindDlg->GetLastFind().empty()); }
+void CMainFrame::OnFindNext(wxCommandEvent&) {
+    CVeltoView* view = GetEditorView();
+    const CFindDlg::Search search = m_pFindDlg->GetSearch();
+    if (view && !search.find.empty())
+        view->SearchAndSelect(search.matchCase, search.find, search.down, std::nullopt);
+}
+
+void CMainFrame::OnUpdateFindNext(wxUpdateUIEvent& event) { event.Enable(!m_pFindDlg->GetSearch().find.empty()); }
+
+void CMainFrame::OnActivate(wxActivateEvent& event) {
+    // Once the activation is over: a message shown from inside it would be shown
+    // while the window manager is still handing the focus over.
+    if (event.GetActive())
+        CallAfter([this] {
+            if (auto* manager = dynamic_cast<CVeltoDocManager*>(m_docManager))
+                if (CVeltoDoc* doc = manager->GetVeltoDocument())
+                    doc->CheckFileOnDisk();
+        });
+    event.Skip();
+}
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     UpdatePanes();

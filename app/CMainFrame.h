@@ -49,9 +49,11 @@ private:
     void OnUpdateStatusBar(wxUpdateUIEvent& event);
     void OnDateTimeIgnored(wxCommandEvent&) {}
     void OnFindReplaceMessage(wxFindDialogEvent& event);
+    void OnFindDialogGone(wxFindDialogEvent&);
     void OnFindNext(wxCommandEvent&);
     void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnActivate(wxActivateEvent& event);
 
     void SetPaneText(int pane, const wxString& text);
 

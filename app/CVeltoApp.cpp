@@ -18,6 +18,7 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/ShortName.h"
 #include "res/BuildInfo.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -116,9 +117,9 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
     // A file that cannot be opened leaves the empty document: the program keeps running.
-    // The named file is the start's own: it never loads as Mac, whatever the permission.
+    // The Mac permission holds for it as it does for a file opened later.
     if (!fileToOpen.empty())
-        m_docManager->OpenDocumentFile(fileToOpen, false);
+        OpenCommandLineFile(fileToOpen);
 
     if (GetSettingInt(kTopMost) != 0)
         m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
@@ -145,6 +146,21 @@ void CVeltoApp::ExitInstance() {
     delete m_docManager;
     m_docManager = nullptr;
     delete wxConfigBase::Set(nullptr);
+}
+
+void CVeltoApp::OpenCommandLineFile(const wxString& fileName) {
+    // A name that names no file yet, neither as it stands nor as a short name, is the
+    // file the user means to write: the empty document takes it, and the first save
+    // creates it.
+    if (wxFileName::Exists(fileName) || (FitsShortForm(fileName) && FindShortName(fileName).found)) {
+        m_docManager->OpenDocumentFile(fileName);
+        return;
+    }
+    if (CVeltoDoc* doc = m_docManager->GetVeltoDocument()) {
+        wxFileName name(fileName);
+        name.MakeAbsolute();
+        doc->NameNewFile(name.GetFullPath());
+    }
 }
 
 void CVeltoApp::OnNewFile(wxCommandEvent&) { m_docManager->CreateDocument(wxString(), wxDOC_NEW); }

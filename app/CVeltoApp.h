@@ -39,6 +39,9 @@ public:
     static bool IsBrowsablePath(const wxString& path);
 
 private:
+    // The file named on the command line: opened when it exists, else the name of the
+    // new document.
+    void OpenCommandLineFile(const wxString& fileName);
     void OnNewFile(wxCommandEvent&);
     void OnShowHelpPage(wxCommandEvent&);
     void OnStartCalculator(wxCommandEvent&);

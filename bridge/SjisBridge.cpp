@@ -19,6 +19,24 @@ constexpr std::uint16_t kGetaCode = 0x81AC;
 
 bool isPrivate(char32_t cp) { return cp >= kDuplicateBase && cp < kInvalidByteBase + 0x100; }
 
+// Characters that Unicode holds twice, once where JIS maps them and once where code
+// page 932 does. Input methods and web pages give the JIS one, which some systems'
+// code page 932 tables lack: it is held as code page 932's character, as CP932
+// converters commonly do, so that every system keeps the same bytes.
+struct JisTwin {
+    char32_t jis;
+    std::uint16_t code;
+};
+constexpr JisTwin kJisTwins[] = {
+    {0x301C, 0x8160}, // WAVE DASH
+    {0x2016, 0x8161}, // DOUBLE VERTICAL LINE
+    {0x2212, 0x817C}, // MINUS SIGN
+    {0x00A2, 0x8191}, // CENT SIGN
+    {0x00A3, 0x8192}, // POUND SIGN
+    {0x00AC, 0x81CA}, // NOT SIGN
+    {0x2014, 0x815C}, // EM DASH
+};
+
 // Lookup tables read once from the system's code page 932 converter.
 struct Tables {
     char32_t single[256] = {}; // 0: the byte is no character by itself
@@ -46,6 +64,9 @@ struct Tables {
                 encode[single[b]] = static_cast<std::uint16_t>(b);
         }
         encode[0] = 0; // NUL is handled before the table
+        for (const JisTwin& twin : kJisTwins)
+            if (encode[twin.jis] == 0 && pair[twin.code] != 0)
+                encode[twin.jis] = twin.code;
         for (unsigned b = 0x80; b < 0x100; ++b) {
             char shown[8];
             std::snprintf(shown, sizeof shown, "x%02X", b);
@@ -308,8 +329,9 @@ std::size_t WorkingLength(std::string_view utf8) {
 
 namespace {
 
-// What MakeHoldable writes for cp: cp itself, the character a one-way mapping reads
-// back as, or the geta mark.
+// What MakeHoldable writes for cp: the character its code reads back as (cp itself,
+// or the code page 932 twin of a JIS character), the character a one-way mapping
+// reads back as, or the geta mark.
 char32_t holdableOf(char32_t cp, Tables& t) {
     if (cp == kInvalidUtf8)
         return kGetaMark;
@@ -317,8 +339,8 @@ char32_t holdableOf(char32_t cp, Tables& t) {
         return cp;
     if (cp >= 0x10000)
         return kGetaMark;
-    if (t.encode[cp] != 0)
-        return cp;
+    if (const std::uint16_t code = t.encode[cp]; code != 0)
+        return code <= 0xFF ? t.single[code] : t.pair[code];
     if (!t.fallback[cp]) {
         // Not a character of the table: the converter may still write
         // it by a one-way mapping (U+00A5 as 0x5C, for example).
@@ -346,12 +368,15 @@ bool MakeHoldable(std::string_view utf8, std::string& out) {
     while (i < n) {
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
+        // The working text holds no NUL (a load drops them too): kept, it would end
+        // the text early wherever the text is handed on with its terminator.
+        const bool drop = cp == 0;
         const char32_t keep = holdableOf(cp, t);
-        if (keep != cp && !changed) {
+        if ((drop || keep != cp) && !changed) {
             changed = true;
             result.assign(utf8.data(), i);
         }
-        if (changed) {
+        if (changed && !drop) {
             char buf[4];
             result.append(buf, Tables::writeUtf8(keep, buf));
         }

@@ -49,10 +49,11 @@ Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail);
 std::size_t WorkingLength(std::string_view utf8);
 
 // Text that enters the control from the user: every character the working text
-// cannot hold becomes the geta mark, and a character the converter writes to
-// working text by a one-way mapping becomes the character it reads back, so the
-// control shows what will be saved. Returns false (out untouched) when the text
-// holds nothing to change.
+// cannot hold becomes the geta mark, a character the working text holds by another
+// character's code (a JIS twin such as U+301C WAVE DASH, or a one-way mapping of the
+// converter) becomes the character that code reads back as, so the control shows
+// what will be saved, and NUL is dropped. Returns false (out untouched) when the
+// text holds nothing to change.
 bool MakeHoldable(std::string_view utf8, std::string& out);
 
 // The characters of `utf8` that MakeHoldable writes as the geta mark (a 〓 of the

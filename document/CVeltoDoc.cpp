@@ -98,6 +98,8 @@ bool CVeltoDoc::OnNewDocument() {
     Modify(false);
     if (CVeltoEdit* edit = GetEditCtrl())
         edit->ClearText();
+    m_fileOnDisk.reset();
+    m_changeTold.reset();
     return wxDocument::OnNewDocument();
 }
 
@@ -120,6 +122,7 @@ bool CVeltoDoc::DoOpenDocument(const wxString& path) {
         ShowMessage(IDS_OUT_OF_MEMORY);
         return false;
     }
+    RecordFileOnDisk(path);
     // The title of the new document it replaces gives way to the file's name, and the
     // text just read is as the file holds it.
     SetTitle(wxString());
@@ -130,7 +133,7 @@ bool CVeltoDoc::DoOpenDocument(const wxString& path) {
 bool CVeltoDoc::OnSaveDocument(const wxString& path) { return SaveFile(path, m_nTextFormat); }
 
 bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
-    if (path.empty())
+    if (path.empty() || !MayOverwrite(path))
         return false;
     try {
         WriteText(path, format);
@@ -147,7 +150,92 @@ bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
     Modify(false);
     SetFilename(path);
     SetDocumentSaved(true);
+    RecordFileOnDisk(path);
     return true;
+}
+
+void CVeltoDoc::RecordFileOnDisk(const wxString& path) {
+    m_fileOnDisk = ReadFileIdentity(path);
+    m_changeTold.reset();
+}
+
+bool CVeltoDoc::IsReadOnly() const {
+    // The name, not GetFilePath: a load names the document before it counts as saved.
+    return !GetFilename().empty() && !MayWriteFile(GetFilename());
+}
+
+bool CVeltoDoc::MayOverwrite(const wxString& path) {
+    // The rename that replaces a file would pass over the file's own permission.
+    if (!MayWriteFile(path)) {
+        ShowFormattedMessage(IDS_READ_ONLY_SAVE, wxString::Format(LoadString(IDS_READ_ONLY_SAVE), path),
+                             wxOK | wxICON_WARNING);
+        return false;
+    }
+    if (!m_fileOnDisk || path != GetFilePath())
+        return true;
+    const FileIdentity now = ReadFileIdentity(path);
+    if (now == *m_fileOnDisk)
+        return true;
+    m_changeTold = now; // this question tells the change: the next activation need not
+    const wxString question = wxString::Format(LoadString(IDS_CHANGED_BEFORE_SAVE), path);
+    return ShowFormattedMessage(IDS_CHANGED_BEFORE_SAVE, question, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
+}
+
+void CVeltoDoc::CheckFileOnDisk() {
+    const wxString path = GetFilePath();
+    if (m_checkingDisk || !m_fileOnDisk || path.empty())
+        return;
+    if (CVeltoView* view = GetView())
+        view->OnChangeFilename(); // the title says whether the file is read-only now
+    const FileIdentity now = ReadFileIdentity(path);
+    if (now == *m_fileOnDisk || now == m_changeTold)
+        return;
+    // The message's own window takes the activation from the main window and gives it back.
+    m_checkingDisk = true;
+    m_changeTold = now;
+    if (!now.exists) {
+        ShowFormattedMessage(IDS_DELETED_ON_DISK, wxString::Format(LoadString(IDS_DELETED_ON_DISK), path),
+                             wxOK | wxICON_WARNING);
+        Modify(true); // the text is nowhere on disk any more
+    } else {
+        // Reading again would throw the edits away: then No is what Return answers.
+        wxString question = wxString::Format(LoadString(IDS_CHANGED_RELOAD), path);
+        long style = wxYES_NO | wxICON_QUESTION;
+        if (IsModified()) {
+            question << "\n" << LoadString(IDS_RELOAD_LOSES_EDITS);
+            style |= wxNO_DEFAULT;
+        }
+        if (ShowFormattedMessage(IDS_CHANGED_RELOAD, question, style) == wxYES && CanOpen(path))
+            OpenFile(path, true);
+    }
+    m_checkingDisk = false;
+}
+
+bool CVeltoDoc::CanOpen(const wxString& path) {
+    try {
+        OpenableSize(path);
+    } catch (const UserCancel&) {
+        return false;
+    }
+    FileError error;
+    if (!CheckReadable(path, error)) {
+        ShowMessageText(error.message);
+        return false;
+    }
+    return true;
+}
+
+std::ptrdiff_t CVeltoDoc::OpenableSize(const wxString& path) {
+    CVeltoEdit* edit = GetEditCtrl();
+    if (!edit)
+        throw UserCancel();
+    FileError error;
+    const std::ptrdiff_t n = GetFileSize(path, error);
+    if (n < 0)
+        giveUp(error);
+    if (n > edit->GetLimitText())
+        giveUp(IDS_FILE_TOO_LARGE);
+    return n;
 }
 
 wxString CVeltoDoc::GetFilePath() const { return GetDocumentSaved() ? GetFilename() : wxString(); }
@@ -192,6 +280,13 @@ bool CVeltoDoc::SaveAs() {
     return true;
 }
 
+void CVeltoDoc::NameNewFile(const wxString& path) {
+    SetTitle(wxString());
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+    RecordFileOnDisk(path); // none yet: a file that appears meanwhile is asked about
+}
+
 bool CVeltoDoc::IsModified() const {
     const CVeltoEdit* edit = GetEditCtrl();
     return wxDocument::IsModified() || (edit && edit->GetModify());
@@ -223,14 +318,10 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
-    FileError error;
-    const std::ptrdiff_t n = GetFileSize(path, error);
-    if (n < 0)
-        giveUp(error);
+    const std::ptrdiff_t n = OpenableSize(path);
     const TextPos limit = edit->GetLimitText();
-    if (n > limit)
-        giveUp(IDS_FILE_TOO_LARGE);
 
+    FileError error;
     ByteBuffer file;
     if (!ReadWholeFile(path, n, file, error))
         giveUp(error);

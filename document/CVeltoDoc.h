@@ -2,10 +2,12 @@
 // The one document. It keeps no text of its own: the text lives in the view's edit
 // control, and the document moves it between files and that control.
 #include <cstddef>
+#include <optional>
 
 #include <wx/docview.h>
 
 #include "codec/TextFormat.h"
+#include "platform/FileIdentity.h"
 
 namespace velto {
 
@@ -43,6 +45,20 @@ public:
     // withdrawn in the Open dialog goes back to Windows before the save question).
     void SetTextFormat(TextFormat format) { m_nTextFormat = format; }
 
+    // Names the new, empty document after a file that does not exist yet: Save
+    // writes it there without asking for a name.
+    void NameNewFile(const wxString& path);
+
+    // Whether the file being edited exists and its user may not write it.
+    bool IsReadOnly() const;
+    // Before the save question of an open: whether `path` could be opened at all (a
+    // file within the control's limit that can be read). Tells the user why not.
+    bool CanOpen(const wxString& path);
+    // Looks at the file being edited when the window comes to the front: a file
+    // another program changed is offered for reading again, a deleted one is told
+    // and the text counts as modified. Each change is told once.
+    void CheckFileOnDisk();
+
     // Modified when the document's own flag or the control's flag is set.
     bool IsModified() const override;
     void Modify(bool modified) override;
@@ -76,6 +92,21 @@ private:
     // The conversion commands come here from the view, which hands every event to
     // its document first.
     void OnConvert(wxCommandEvent& event);
+
+    // The size of the file, within the control's limit. Throws UserCancel after
+    // telling the user why not.
+    std::ptrdiff_t OpenableSize(const wxString& path);
+    // Whether the text may be written to `path` now: never over a file its user may
+    // not write, and over the document's own file only as it was read or written, or
+    // when the user agrees to overwrite another program's change.
+    bool MayOverwrite(const wxString& path);
+    void RecordFileOnDisk(const wxString& path);
+
+    // The file as the document last read or wrote it; none for a document without one.
+    std::optional<FileIdentity> m_fileOnDisk;
+    // The change on disk last told about, so that the next activation does not tell it again.
+    std::optional<FileIdentity> m_changeTold;
+    bool m_checkingDisk = false;
 
     TextFormat m_nTextFormat = kFormatWindows;
     // Whether the load under way may detect the Mac format (see OpenFile).

@@ -124,7 +124,9 @@ wxDocument* CVeltoDocManager::CreateDocument(const wxString& requestedPath, long
             return nullptr;
         return OpenDocumentFile(path);
     }
-    if (!doc->OnSaveModified())
+    // A file that cannot be opened is refused before the save question, so the
+    // current text stays as it is.
+    if (!doc->CanOpen(requestedPath) || !doc->OnSaveModified())
         return nullptr;
     return OpenInto(doc, requestedPath, true) ? doc : nullptr;
 }
@@ -145,7 +147,7 @@ wxDocument* CVeltoDocManager::OpenDocumentFile(const wxString& fileName, bool ma
         if (!match.directory.empty())
             wxSetWorkingDirectory(match.directory); // a failure keeps the current directory
     }
-    if (!doc->OnSaveModified())
+    if (!doc->CanOpen(name) || !doc->OnSaveModified())
         return nullptr;
     return OpenInto(doc, name, macAllowed) ? doc : nullptr;
 }
@@ -263,7 +265,12 @@ wxString CVeltoDocManager::DefaultExtension(int filterIndex) const {
 
 wxString CVeltoDocManager::MakeFrameTitle(wxDocument* doc) {
     const wxString appName = LoadString(IDS_APP_TITLE);
-    return doc ? doc->GetUserReadableName() + " - " + appName : appName;
+    if (!doc)
+        return appName;
+    wxString name = doc->GetUserReadableName();
+    if (auto* veltoDoc = dynamic_cast<CVeltoDoc*>(doc); veltoDoc && veltoDoc->IsReadOnly())
+        name << ' ' << LoadString(IDS_READ_ONLY_TITLE);
+    return name + " - " + appName;
 }
 
 } // namespace velto

@@ -10,6 +10,8 @@
 
 #include "bridge/SjisBridge.h"
 #include "platform/Accessible.h"
+#include "res/CommandIds.h"
+#include "res/Menus.h"
 
 namespace velto {
 namespace {
@@ -19,16 +21,39 @@ wxString shownText(std::string_view working) {
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
+// The keys of the main window that still mean something while this one has them.
+constexpr int kOwnerCommands[] = {ID_FIND_NEXT, wxID_FIND, wxID_REPLACE};
+
 } // namespace
 
 CFindDlg::CFindDlg() { Bind(wxEVT_FIND_CLOSE, &CFindDlg::OnWindowGone, this); }
+
+CFindDlg::Search CFindDlg::GetSearch() const {
+    if (!m_bCreated)
+        return m_last;
+    return {WorkingText(m_textFind->GetValue()), m_radioDir->GetSelection() == 1, m_chkCase->GetValue()};
+}
+
+void CFindDlg::PassCommandToOwner(wxCommandEvent& event) {
+    // A dialog keeps its commands to itself; the owner's update rules decide.
+    if (wxWindow* owner = GetParent()) {
+        wxCommandEvent command(wxEVT_MENU, event.GetId());
+        command.SetEventObject(owner);
+        owner->GetEventHandler()->ProcessEvent(command);
+    }
+}
 
 std::string CFindDlg::WorkingText(const wxString& shown) { return Utf8ToSjis(shown.utf8_string()); }
 
 bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_view replaceText, int flags,
                           wxWindow* parent) {
-    if (m_bCreated)
+    if (m_bCreated) {
+        if (m_bFindOnly && !findOnly)
+            ShowMode(false);
+        Raise();
+        m_textFind->SetFocus();
         return true;
+    }
     if (!GetHandle()) {
         if (!parent)
             parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -39,6 +64,9 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
             return false;
         m_chkWord->Hide();
         MarkAccessibleDialog(*this);
+        SetAcceleratorTable(BuildAccelerators(kOwnerCommands));
+        for (const int id : kOwnerCommands)
+            Bind(wxEVT_MENU, &CFindDlg::PassCommandToOwner, this, id);
     }
     m_textFind->ChangeValue(shownText(findText));
     m_textRepl->ChangeValue(shownText(replaceText));
@@ -54,6 +82,7 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
 }
 
 void CFindDlg::ShowMode(bool findOnly) {
+    m_bFindOnly = findOnly;
     SetTitle(findOnly ? _("Find") : _("Replace"));
     wxWindow* replaceLabel = m_textRepl->GetPrevSibling();
     for (wxWindow* control :
@@ -68,9 +97,9 @@ void CFindDlg::OnWindowGone(wxFindDialogEvent& event) {
     // Closing by the button hides the window already; closing by the title bar does not.
     Hide();
     m_bCreated = false;
-    m_bLastDown = (event.GetFlags() & wxFR_DOWN) != 0;
-    m_bLastMatchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
-    m_strLastFind = WorkingText(event.GetFindString());
+    m_last = {WorkingText(event.GetFindString()), (event.GetFlags() & wxFR_DOWN) != 0,
+              (event.GetFlags() & wxFR_MATCHCASE) != 0};
+    event.Skip(); // the owner gives the keyboard back to the text
 }
 
 } // namespace velto

@@ -2,7 +2,9 @@
 // The modeless find and replace dialog. The main frame makes one object and keeps
 // it; its window is made at the first find or replace command, hidden when the
 // user closes it and shown again by the next command, in find or in replace mode.
-// When the window goes it records the search, which find next (F3) repeats.
+// When the window goes it records the search, which find next (F3) repeats. The
+// keyboard stays with the window after a search, so that Return finds the next hit
+// and Escape closes it; find next, find and replace keys pressed in it go to its owner.
 #include <string>
 #include <string_view>
 
@@ -19,16 +21,21 @@ public:
 
     // Shows the window with the given texts (working text) and flags (wxFR_DOWN,
     // wxFR_MATCHCASE), in find mode or replace mode, owned by `parent` (none: the
-    // application's main window). While the window is shown it does nothing.
+    // application's main window). While the window is shown its texts stay: a find
+    // window asked for replace turns into one, and the window comes to the front.
     // Returns whether the window is shown.
     bool CreateOnce(bool findOnly, std::string_view findText, std::string_view replaceText, int flags,
                     wxWindow* parent);
     bool IsCreated() const { return m_bCreated; }
 
-    // The search at the moment the window last went (working text).
-    const std::string& GetLastFind() const { return m_strLastFind; }
-    bool GetLastDown() const { return m_bLastDown; }
-    bool GetLastMatchCase() const { return m_bLastMatchCase; }
+    // The search that find next repeats: while the window is shown, what its fields
+    // say now; else the search at the moment the window last went (working text).
+    struct Search {
+        std::string find;
+        bool down = false;
+        bool matchCase = false;
+    };
+    Search GetSearch() const;
 
     // The working text of what a field of the dialog holds: a character the working
     // text cannot hold becomes the geta mark, as it does when typed into the text.
@@ -37,12 +44,12 @@ public:
 private:
     void OnWindowGone(wxFindDialogEvent& event);
     void ShowMode(bool findOnly);
+    void PassCommandToOwner(wxCommandEvent& event);
 
     wxFindReplaceData m_data;
     bool m_bCreated = false;
-    std::string m_strLastFind;
-    bool m_bLastDown = false;
-    bool m_bLastMatchCase = false;
+    bool m_bFindOnly = true;
+    Search m_last; // as the window last went
 };
 
 // The window that keeps the find dialog (the main frame), as the view reaches it.

@@ -12,6 +12,7 @@
 #include "bridge/SjisBridge.h"
 #include "editor/CompositionView.h"
 #include "editor/EditAccessibility.h"
+#include "editor/StatusNotice.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
 #include "platform/TimeStamp.h"
@@ -232,8 +233,12 @@ void CVeltoEdit::FilterInsertion(wxStyledTextEvent& event) {
         RefuseInsertion(event.GetPosition());
         return;
     }
-    if (changed)
-        ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
+    if (!changed)
+        return;
+    ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
+    // Nothing is lost without a word: the geta marks are told where the user looks.
+    if (const Unholdable lost = CountUnholdable(inserted); lost.count > 0)
+        ShowStatusNotice(*this, wxString::Format(LoadString(IDS_GETA_ON_INPUT), static_cast<long long>(lost.count)));
 }
 
 void CVeltoEdit::RefuseInsertion(int pos) {

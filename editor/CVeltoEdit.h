@@ -64,6 +64,18 @@ public:
     using wxStyledTextCtrl::DoDragOver;
     using wxStyledTextCtrl::DoDropText;
 
+    // Edits made while one lives are undone together, in one step.
+    class UndoGroup {
+    public:
+        explicit UndoGroup(CVeltoEdit& edit) : m_edit(edit) { m_edit.BeginUndoAction(); }
+        ~UndoGroup() { m_edit.EndUndoAction(); }
+        UndoGroup(const UndoGroup&) = delete;
+        UndoGroup& operator=(const UndoGroup&) = delete;
+
+    private:
+        CVeltoEdit& m_edit;
+    };
+
     // Whole-text access in working-text bytes. SetText empties the undo history and
     // leaves the text not modified, as a load does.
     bool SetText(std::string_view text);

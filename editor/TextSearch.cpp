@@ -5,16 +5,19 @@
 #include <wx/utils.h>
 
 #include "editor/CVeltoEdit.h"
+#include "editor/StatusNotice.h"
 #include "platform/Modal.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 
 namespace velto {
 namespace {
 
+// The keyboard stays where it is: in the find dialog, Return goes on to the next
+// hit rather than typing over this one. The control shows its selection all the same.
 void selectHit(CVeltoEdit& edit, TextPos start, TextPos end) {
     edit.SetSel(start, end);
     edit.ScrollCaret();
-    edit.GetWindow().SetFocus();
 }
 
 // The growth of the text if every match from `start` on were replaced.
@@ -92,20 +95,27 @@ void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, 
     // Each match is replaced where it lies; selecting it first, as a person would see
     // it, would make the toolkit copy it to the primary selection and scroll to it,
     // and nothing is drawn before the loop ends. The caret ends after the last one.
+    // All of it is one undo step, after the steps before it.
     TextPos caret = kNoPos;
-    for (;;) {
-        TextPos end = 0;
-        const TextPos found = edit.FindText(matchCase, start, kTextEnd, find, &end);
-        if (found == kNoPos)
-            break;
-        caret = edit.ReplaceRange(found, end, replace, false);
-        start = found + length;
+    long long replaced = 0;
+    {
+        const CVeltoEdit::UndoGroup oneStep(edit);
+        for (;;) {
+            TextPos end = 0;
+            const TextPos found = edit.FindText(matchCase, start, kTextEnd, find, &end);
+            if (found == kNoPos)
+                break;
+            caret = edit.ReplaceRange(found, end, replace, true);
+            start = found + length;
+            ++replaced;
+        }
     }
     if (caret == kNoPos) {
         ShowMessage(IDS_SEARCH_END);
         return;
     }
     selectHit(edit, caret, caret);
+    ShowStatusNotice(edit.GetWindow(), wxString::Format(LoadString(IDS_REPLACED_COUNT), replaced));
 }
 
 } // namespace velto

@@ -17,8 +17,8 @@ class CVeltoEdit;
 void SearchAndSelect(CVeltoEdit& edit, bool matchCase, std::string_view find, bool down,
                      std::optional<std::string_view> replace);
 
-// Replaces every match from the selection start to the end, none of them
-// undoable; the replace text itself is never searched again.
+// Replaces every match from the selection start to the end as one undo step and
+// tells the count in the status bar; the replace text itself is never searched again.
 void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, std::string_view replace);
 
 } // namespace velto

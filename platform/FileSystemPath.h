@@ -12,6 +12,14 @@ namespace velto {
 std::string ToFileSystemPath(const wxString& path);
 wxString FromFileSystemPath(const std::string& path);
 
+#ifndef __WINDOWS__
+// A command-line argument as the toolkit can take it. The toolkit drops an argument
+// that the locale cannot read (a Shift_JIS file name under a UTF-8 locale); such an
+// argument is given in the form the toolkit's own file-name conversion gives its
+// bytes, so that it still names the same file. Windows passes wide arguments.
+std::string ArgumentTheToolkitCanRead(const char* argument);
+#endif
+
 // Opened for reading in binary mode, not inherited by child processes: a descriptor
 // (-1 with errno set) or a stream (null with errno set).
 int OpenFileDescriptorForReading(const wxString& path);

@@ -22,7 +22,11 @@ DialogHandler& dialogHandler() {
 int showRealMessage(const wxString& text, long style) {
     if ((style & (wxOK | wxCANCEL | wxYES_NO)) == 0)
         style |= wxOK;
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // Over the window that has the keyboard (the find dialog, say), which gets it back
+    // when the box goes; else over the main window.
+    wxWindow* parent = wxWindow::FindFocus() ? wxGetTopLevelParent(wxWindow::FindFocus()) : nullptr;
+    if (!parent || !parent->IsShown())
+        parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxMessageDialog dialog(parent, text, LoadString(IDS_APP_TITLE), style);
     switch (dialog.ShowModal()) {
     case wxID_OK: return wxOK;
@@ -73,11 +77,7 @@ DeferredMessages::~DeferredMessages() {
         show(message.stringId, message.text, message.style);
 }
 
-int ShowFormattedMessage(int stringId, const wxString& text, long style) {
-    if (messageHandler())
-        return messageHandler()(stringId, text, style);
-    return showRealMessage(text, style);
-}
+int ShowFormattedMessage(int stringId, const wxString& text, long style) { return show(stringId, text, style); }
 
 int ShowModalDialog(wxDialog& dialog) {
     if (dialogHandler())

@@ -38,6 +38,16 @@ std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
     return static_cast<std::ptrdiff_t>(info.st_size);
 }
 
+bool CheckReadable(const wxString& path, FileError& error) {
+    const int fd = OpenFileDescriptorForReading(path);
+    if (fd < 0) {
+        error.message = describe(LoadString(IDS_CANNOT_READ_FILE), path, errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error) {
     const wxString cannotRead = LoadString(IDS_CANNOT_READ_FILE);
     const int fd = OpenFileDescriptorForReading(path);

@@ -17,6 +17,9 @@ struct FileError {
 // The file's size, or -1 with error set when it cannot be read.
 std::ptrdiff_t GetFileSize(const wxString& path, FileError& error);
 
+// Whether the file can be opened for reading; false with error set when not.
+bool CheckReadable(const wxString& path, FileError& error);
+
 // Reads exactly n bytes of the file into a buffer of n + 1 bytes whose last byte is
 // NUL. Returns false with error set on any failure, also when fewer bytes arrive.
 bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error);

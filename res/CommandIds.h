@@ -146,6 +146,18 @@ enum StringId : int {
     IDS_GETA_ON_SAVE = 10201, // the question before a save writes characters as 〓
     IDS_LOOKS_LIKE_UTF8 = 10202, // "このファイルは UTF-8 のようです。..."
 
+    // Notices in the status bar.
+    IDS_REPLACED_COUNT = 10310, // how many matches a replace all replaced
+    IDS_GETA_ON_INPUT = 10311, // typed, pasted or dropped characters that became 〓
+
+    // The file on disk: its write permission and changes made to it by others.
+    IDS_READ_ONLY_SAVE = 10312, // a save over a file its user may not write, refused
+    IDS_READ_ONLY_TITLE = 10313, // "[読み取り専用]" after the title's name
+    IDS_CHANGED_BEFORE_SAVE = 10314, // "…は他のプログラムによって変更されています。上書きしますか?"
+    IDS_CHANGED_RELOAD = 10315, // the offer to read a file changed on disk again
+    IDS_DELETED_ON_DISK = 10316, // the file was deleted by another program
+    IDS_RELOAD_LOSES_EDITS = 10317, // added to the offer when the text has unsaved changes
+
     // What assistive technologies call the editing area.
     IDS_ACCESSIBLE_TEXT = 20400, // "本文"
 };

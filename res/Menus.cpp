@@ -1,6 +1,8 @@
 #include "res/Menus.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -148,19 +150,32 @@ wxMenu* BuildContextMenu() {
     return menu;
 }
 
+namespace {
+
+const wxAcceleratorEntry kAccelerators[] = {
+    {wxACCEL_CTRL, 'C', wxID_COPY},         {wxACCEL_CTRL, WXK_INSERT, wxID_COPY},
+    {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT},  {wxACCEL_CTRL, 'X', wxID_CUT},
+    {wxACCEL_NORMAL, WXK_F3, ID_FIND_NEXT}, {wxACCEL_CTRL, 'G', ID_GOTO_LINE},
+    {wxACCEL_CTRL, 'V', wxID_PASTE},        {wxACCEL_SHIFT, WXK_INSERT, wxID_PASTE},
+    {wxACCEL_NORMAL, WXK_F5, ID_DATE_TIME}, {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
+    {wxACCEL_CTRL, 'Z', wxID_UNDO},         {wxACCEL_CTRL, 'O', wxID_OPEN},
+    {wxACCEL_CTRL, 'P', wxID_PRINT},        {wxACCEL_CTRL, 'S', wxID_SAVE},
+    {wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
+    {wxACCEL_CTRL, 'F', wxID_FIND},         {wxACCEL_CTRL, 'H', wxID_REPLACE},
+};
+
+} // namespace
+
 wxAcceleratorTable BuildAccelerators() {
-    static const wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'C', wxID_COPY},         {wxACCEL_CTRL, WXK_INSERT, wxID_COPY},
-        {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT},  {wxACCEL_CTRL, 'X', wxID_CUT},
-        {wxACCEL_NORMAL, WXK_F3, ID_FIND_NEXT}, {wxACCEL_CTRL, 'G', ID_GOTO_LINE},
-        {wxACCEL_CTRL, 'V', wxID_PASTE},        {wxACCEL_SHIFT, WXK_INSERT, wxID_PASTE},
-        {wxACCEL_NORMAL, WXK_F5, ID_DATE_TIME}, {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
-        {wxACCEL_CTRL, 'Z', wxID_UNDO},         {wxACCEL_CTRL, 'O', wxID_OPEN},
-        {wxACCEL_CTRL, 'P', wxID_PRINT},        {wxACCEL_CTRL, 'S', wxID_SAVE},
-        {wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
-        {wxACCEL_CTRL, 'F', wxID_FIND},         {wxACCEL_CTRL, 'H', wxID_REPLACE},
-    };
-    return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
+    return wxAcceleratorTable(static_cast<int>(std::size(kAccelerators)), kAccelerators);
+}
+
+wxAcceleratorTable BuildAccelerators(std::span<const int> commands) {
+    std::vector<wxAcceleratorEntry> chosen;
+    for (const wxAcceleratorEntry& entry : kAccelerators)
+        if (std::find(commands.begin(), commands.end(), entry.GetCommand()) != commands.end())
+            chosen.push_back(entry);
+    return wxAcceleratorTable(static_cast<int>(chosen.size()), chosen.data());
 }
 
 } // namespace velto

@@ -39,5 +39,8 @@ wxMenu* BuildContextMenu();
 
 // The keys of the main window, in the table's order.
 wxAcceleratorTable BuildAccelerators();
+// Those of them that give the given commands: the keys a window in front of the
+// main one passes on to it.
+wxAcceleratorTable BuildAccelerators(std::span<const int> commands);
 
 } // namespace velto

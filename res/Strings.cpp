@@ -204,6 +204,24 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_LOOKS_LIKE_UTF8,
      "このファイルは UTF-8 のようです。\n%s として読み込んだため、文字化けして表示されています。\n"
      "元のバイト（改行を除く）を保てるのは、%s 形式のまま保存したときだけです。"},
+
+    // Notices in the status bar
+    {IDS_REPLACED_COUNT, "%lld 個の文字列を置換しました。"},
+    {IDS_GETA_ON_INPUT, "表せない文字 %lld 個を 〓 にしました。"},
+
+    // The file on disk
+    {IDS_READ_ONLY_SAVE,
+     "%s は読み取り専用のため、上書き保存できません。\n"
+     "[名前を付けて保存] で別の名前を付けて保存してください。"},
+    {IDS_READ_ONLY_TITLE, "[読み取り専用]"},
+    {IDS_CHANGED_BEFORE_SAVE, "%s は他のプログラムによって変更されています。上書きしますか?"},
+    {IDS_CHANGED_RELOAD,
+     "%s は他のプログラムによって変更されています。\n"
+     "読み込み直しますか?"},
+    {IDS_RELOAD_LOSES_EDITS, "読み込み直すと、保存していない変更は失われます。"},
+    {IDS_DELETED_ON_DISK,
+     "%s は他のプログラムによって削除されています。\n"
+     "編集中のテキストは保存するまでファイルに書き込まれません。"},
 };
 
 // Command and string ids share one space; two texts under one id would hide one of them.

@@ -231,12 +231,28 @@ void replaceAll(wxFrame* frame) {
     auto* edit = new velto::CVeltoEdit;
     edit->Create(frame, 1);
     edit->LimitText(velto::CVeltoEdit::kMaxLimit);
-    const auto run = [&](const char* what, const std::string& replacement) {
+    // The peer: the same replacements each left without an undo step, as replace all
+    // made them before it became one undoable step.
+    const auto replaceUndoless = [&](const std::string& replacement) {
+        std::ptrdiff_t start = 0;
+        for (;;) {
+            std::ptrdiff_t end = 0;
+            const std::ptrdiff_t found = edit->FindText(true, start, -1, word, &end);
+            if (found < 0)
+                break;
+            edit->ReplaceRange(found, end, replacement, false);
+            start = found + static_cast<std::ptrdiff_t>(replacement.size());
+        }
+    };
+    const auto run = [&](const char* what, const std::string& replacement, bool undoable = true) {
         std::vector<double> times;
         for (int i = 0; i < 3; ++i) {
             edit->SetText(text);
             const auto start = Clock::now();
-            velto::ReplaceAllMatches(*edit, true, word, replacement);
+            if (undoable)
+                velto::ReplaceAllMatches(*edit, true, word, replacement);
+            else
+                replaceUndoless(replacement);
             times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
         std::sort(times.begin(), times.end());
@@ -249,6 +265,8 @@ void replaceAll(wxFrame* frame) {
     run("ReplaceAllMatches, same length", "THREAD");
     run("ReplaceAllMatches, longer (limit checked first)", "LONGER-THREAD");
     run("ReplaceAllMatches, shorter", "PIN");
+    run("peer: same length, no undo step", "THREAD", false);
+    run("peer: longer, no undo step", "LONGER-THREAD", false);
 
     edit->SetText(text);
     long sink = 0;

@@ -42,6 +42,12 @@ void AppFixture::TearDown() {
     ResetSettings();
 }
 
+void AppFixture::Activate() {
+    wxActivateEvent event(wxEVT_ACTIVATE, true);
+    frame()->ProcessWindowEvent(event);
+    DrainEvents();
+}
+
 CVeltoDoc* AppFixture::doc() { return app().GetDocManager()->GetVeltoDocument(); }
 CVeltoView* AppFixture::view() { return doc() ? doc()->GetView() : nullptr; }
 CVeltoEdit* AppFixture::edit() { return doc() ? doc()->GetEditCtrl() : nullptr; }

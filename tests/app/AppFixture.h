@@ -53,6 +53,8 @@ protected:
     // Save As through the file dialog, answered with `path` and `format` (the Mac
     // format with its box ticked).
     void SaveAs(const std::filesystem::path& path, TextFormat format);
+    // The main window comes to the front, as when the user returns to it.
+    void Activate();
     // Runs the update rule of a command; returns (enabled, checked).
     std::pair<bool, bool> UpdateRule(int id);
 

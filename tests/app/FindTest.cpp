@@ -9,6 +9,7 @@
 #include <wx/fdrepdlg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "bridge/SjisBridge.h"
@@ -129,19 +130,28 @@ TEST_F(FindTest, ReplaceWithNothingSearchesOnePositionAfterTheDeletion) {
     EXPECT_EQ(Selection(), Sel(2, 3)); // the "a" now at the point of deletion is passed over
 }
 
-TEST_F(FindTest, ReplaceAllStartsAtTheSelectionAndCannotBeUndone) {
+TEST_F(FindTest, ReplaceAllStartsAtTheSelectionIsOneUndoStepAndTellsTheCount) {
     Start();
     edit()->SetText("a1 a2 a3 aa");
-    edit()->SetSel(3, 3);
+    edit()->SetSel(0, 0);
+    edit()->ReplaceSel("b", true); // an earlier step that must survive
+    edit()->SetSel(4, 4);
     Notify(wxEVT_FIND_REPLACE_ALL, "a", wxFR_DOWN, "aa"); // the replacement holds the find text
-    EXPECT_EQ(Text(), "a1 aa2 aa3 aaaa");
-    EXPECT_FALSE(edit()->CanUndo());
+    EXPECT_EQ(Text(), "ba1 aa2 aa3 aaaa");
     EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(CMainFrame::kPaneMessage),
+              wxString::FromUTF8("4 個の文字列を置換しました。"));
+
+    Command(wxID_UNDO);
+    EXPECT_EQ(Text(), "ba1 a2 a3 aa");
+    Command(wxID_UNDO);
+    EXPECT_EQ(Text(), "a1 a2 a3 aa");
+    EXPECT_FALSE(doc()->IsModified());
 
     MessageRecorder messages;
     Notify(wxEVT_FIND_REPLACE_ALL, "zz", wxFR_DOWN, "y");
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_SEARCH_END});
-    EXPECT_EQ(Text(), "a1 aa2 aa3 aaaa");
+    EXPECT_EQ(Text(), "a1 a2 a3 aa");
 }
 
 TEST_F(FindTest, ReplacementsBeyondTheLimitAreRefusedWhole) {
@@ -186,9 +196,13 @@ TEST_F(FindTest, DialogOpensWithTheSelectionInJapaneseAndFindsThroughItsButtons)
     Press(wxID_FIND);
     EXPECT_EQ(Selection(), Sel(7, 11));
 
-    // A replace command while the dialog is open changes nothing.
+    // A replace command (Ctrl+H) while find is open turns it into replace, its texts kept.
     Command(wxID_REPLACE);
-    EXPECT_EQ(dialog()->GetTitle(), wxString::FromUTF8("検索"));
+    EXPECT_EQ(dialog()->GetTitle(), wxString::FromUTF8("置換"));
+    EXPECT_TRUE(replaceField()->IsShown());
+    EXPECT_EQ(findField()->GetValue(), wxString::FromUTF8("かな"));
+    Command(wxID_FIND); // and a find command leaves replace as it is
+    EXPECT_EQ(dialog()->GetTitle(), wxString::FromUTF8("置換"));
 
     Press(wxID_CANCEL);
     EXPECT_FALSE(dialog()->IsShown());
@@ -206,28 +220,35 @@ TEST_F(FindTest, DialogOpensWithTheSelectionInJapaneseAndFindsThroughItsButtons)
     EXPECT_FALSE(dialog()->IsShown());
 }
 
-TEST_F(FindTest, FindNextRepeatsTheSearchRecordedWhenTheDialogWasClosed) {
+TEST_F(FindTest, FindNextRepeatsTheOpenDialogsSearchOrTheOneRecordedWhenItClosed) {
     Start();
     edit()->SetText("ab AB ab AB");
     EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first);
-    edit()->SetSel(0, 2);
+    edit()->SetSel(0, 0);
     Command(wxID_FIND);
-    EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first); // open, never closed
+    EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first); // open with no search text yet
+    findField()->SetValue("ab");
     controls<wxCheckBox>().at(1)->SetValue(true); // match case; the first box is the hidden whole word
-    controls<wxRadioBox>().at(0)->SetSelection(1);
+    ASSERT_TRUE(UpdateRule(ID_FIND_NEXT).first);
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Selection(), Sel(6, 8)); // "AB" passed over: the case is matched
+    {
+        // F3 pressed while the dialog has the keyboard reaches the main window's command.
+        MessageRecorder messages;
+        wxCommandEvent key(wxEVT_MENU, ID_FIND_NEXT);
+        dialog()->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(messages.ids, std::vector<int>{IDS_SEARCH_END});
+    }
     Press(wxID_CANCEL);
     ASSERT_TRUE(UpdateRule(ID_FIND_NEXT).first);
 
-    Command(ID_FIND_NEXT);
-    EXPECT_EQ(Selection(), Sel(6, 8)); // "AB" passed over: the case is matched
-    // Opened again, the dialog does not change what find next repeats.
-    edit()->SetSel(0, 0);
-    Command(wxID_FIND);
-    findField()->SetValue("AB");
-    Command(ID_FIND_NEXT);
+    edit()->SetSel(2, 2);
+    Command(ID_FIND_NEXT); // the recorded search still matches the case
     EXPECT_EQ(Selection(), Sel(6, 8));
 
+    Command(wxID_FIND);
     findField()->SetValue("");
+    EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first);
     Press(wxID_CANCEL);
     EXPECT_FALSE(UpdateRule(ID_FIND_NEXT).first);
     MessageRecorder messages;
@@ -236,6 +257,29 @@ TEST_F(FindTest, FindNextRepeatsTheSearchRecordedWhenTheDialogWasClosed) {
 
     Command(wxID_FIND); // left open: the program ends with the dialog shown
     EXPECT_TRUE(dialog()->IsShown());
+}
+
+TEST_F(FindTest, TheDialogKeepsTheKeyboardAfterAHitAndGivesItToTheTextWhenItCloses) {
+    Start();
+    edit()->SetText("one two one two one");
+    edit()->SetSel(0, 0);
+    Command(wxID_FIND);
+    findField()->SetValue("one");
+    findField()->SetFocus();
+    DrainEvents();
+    const auto focusInDialog = [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && wxGetTopLevelParent(focus) == dialog();
+    };
+    ASSERT_TRUE(focusInDialog());
+    for (const Sel hit : {Sel(8, 11), Sel(16, 19)}) {
+        Press(wxID_FIND);
+        EXPECT_EQ(Selection(), hit);
+        EXPECT_TRUE(focusInDialog());
+    }
+    Press(wxID_CANCEL);
+    EXPECT_EQ(wxWindow::FindFocus(), &edit()->GetWindow());
+    EXPECT_EQ(Text(), "one two one two one");
 }
 
 } // namespace

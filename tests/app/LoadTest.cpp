@@ -1,10 +1,15 @@
 // Opening files: detection with its messages, decoding, the text limit, ".LOG".
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "codec/TextFormat.h"
+#include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
+#include "tests/fileio/FileChecks.h"
 
 namespace velto::test {
 namespace {
@@ -103,12 +108,49 @@ TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetectio
     MessageRecorder messages;
     EXPECT_FALSE(Open(tooLong.string()));
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
-    // The editor holds a new, empty document, without the earlier file's name.
-    EXPECT_TRUE(doc()->GetFilePath().empty());
-    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
-    EXPECT_EQ(Text(), "");
+    // The earlier file stays open as it was.
+    EXPECT_EQ(doc()->GetFilePath().utf8_string(), exact.string());
+    EXPECT_EQ(Text(), std::string(62, 'x') + "\r\n");
     EXPECT_FALSE(doc()->IsModified());
-    ASSERT_NE(edit(), nullptr);
+}
+
+TEST_F(LoadTest, ARefusedOpenIsRefusedBeforeTheSaveQuestionAndKeepsTheModifiedText) {
+    SetSetting(kLimitText, 64);
+    Start();
+    const auto draft = dir.file("draft.txt");
+    WriteFileBytes(draft, "draft\r\n");
+    ASSERT_TRUE(Open(draft.string()));
+    edit()->SetSel(-1, -1);
+    edit()->ReplaceSel("edited", true);
+    const std::string text = Text();
+
+    const auto tooLarge = dir.file("large.txt");
+    WriteFileBytes(tooLarge, std::string(65, 'x'));
+    struct Refused {
+        std::filesystem::path file;
+        std::vector<int> messages; // 0: the system's reason, with no string id
+    };
+    std::vector<Refused> refused = {{tooLarge, {IDS_FILE_TOO_LARGE}}, {dir.file("absent.txt"), {0}}};
+#ifndef _WIN32 // a mode that forbids reading
+    const auto unreadable = dir.file("unreadable.txt");
+    WriteFileBytes(unreadable, "secret");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    if (IsRoot()) // root reads anything: the open is made as nobody
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    refused.push_back({unreadable, {0}});
+#endif
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file.string());
+        MessageRecorder messages(wxNO); // a save question answered No would lose the edit
+        {
+            ActingAsNobody nobody;
+            EXPECT_FALSE(Open(r.file.string()));
+        }
+        EXPECT_EQ(messages.ids, r.messages);
+        EXPECT_EQ(Text(), text);
+        EXPECT_TRUE(doc()->IsModified());
+        EXPECT_EQ(doc()->GetFilePath().utf8_string(), draft.string());
+    }
 }
 
 TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
@@ -125,7 +167,7 @@ TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
     EXPECT_TRUE(doc()->GetFilePath().empty());
 }
 
-TEST_F(LoadTest, MissingFileIsReportedAndLeavesAnEmptyDocument) {
+TEST_F(LoadTest, MissingFileIsReportedByName) {
     Start();
     MessageRecorder messages;
     EXPECT_FALSE(Open(dir.file("absent.txt").string()));
@@ -182,19 +224,35 @@ TEST_F(LoadTest, EmptyFileLoadsAsAnEmptyWindowsDocument) {
     EXPECT_EQ(doc()->GetFilePath().utf8_string(), empty.string());
 }
 
-TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
+TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsMacWhenMacIsAllowed) {
     SetSetting(kUseMacSave, 1);
     const auto mac = dir.file("mac.txt");
     WriteFileBytes(mac, "a\rb\r");
     MessageRecorder messages;
     Start(mac.string());
-    EXPECT_EQ(messages.ids, std::vector<int>{IDS_BAD_LINE_BREAK});
-    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
-    EXPECT_EQ(GetSettingInt(kUseMacSave), 1);
-    // Opened again after start-up, the same file keeps the Mac format.
-    ASSERT_TRUE(Open(mac.string()));
+    EXPECT_EQ(messages.ids, std::vector<int>{});
     EXPECT_EQ(doc()->GetTextFormat(), kFormatMac);
-    EXPECT_EQ(messages.ids.size(), 1u);
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
+}
+
+TEST_F(LoadTest, StartUpMessagesComeOverTheShownWindowInTheOrderOfFileOpen) {
+    const auto utf8 = dir.file("utf8.txt");
+    WriteFileBytes(utf8, "日本語\n");
+    std::vector<int> atStartUp;
+    bool allOverTheWindow = true;
+    const MessageHandler previous = SetMessageHandler([&](int id, const wxString&, long) {
+        atStartUp.push_back(id);
+        allOverTheWindow = allOverTheWindow && frame() && frame()->IsShown();
+        return wxOK;
+    });
+    Start(utf8.string());
+    SetMessageHandler(previous);
+    EXPECT_TRUE(allOverTheWindow);
+
+    MessageRecorder messages;
+    ASSERT_TRUE(Open(utf8.string()));
+    EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_LOOKS_LIKE_UTF8}));
+    EXPECT_EQ(atStartUp, messages.ids);
 }
 
 TEST_F(LoadTest, FileOnTheCommandLineThatCannotLoadStillStartsTheEditor) {

@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "editor/EditDropTarget.h"
+#include "platform/FileSystemPath.h"
 #include "platform/ShortName.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
@@ -110,21 +111,57 @@ TEST_F(OpenByPathTest, WildcardsOpenTheFirstMatchAndRelativeNamesStayTheSameFile
     EXPECT_EQ(std::filesystem::current_path(), sub);
 }
 
-TEST_F(OpenByPathTest, MissingShortNameOpensNothingAndSaysNothing) {
-    const auto missing = dir.file("gone.txt");
-    {
-        MessageRecorder messages;
-        Start(missing.string()); // the program keeps running with an empty document
-        EXPECT_TRUE(messages.ids.empty());
+TEST_F(OpenByPathTest, MissingFileOnTheCommandLineNamesTheEmptyDocumentAndTheFirstSaveCreatesIt) {
+    for (const char* name : {"gone.txt", "a missing file with a long name.text"}) {
+        SCOPED_TRACE(name);
+        const auto missing = dir.file(name);
+        {
+            MessageRecorder messages;
+            Start(missing.string());
+            EXPECT_TRUE(messages.ids.empty());
+        }
+        ASSERT_NE(doc(), nullptr);
+        EXPECT_EQ(Text(), "");
+        EXPECT_EQ(doc()->GetFilename(), path(missing));
+        EXPECT_EQ(doc()->GetFilePath(), path(missing));
+        EXPECT_NE(frame()->GetTitle().Find(wxString::FromUTF8(name)), wxNOT_FOUND) << frame()->GetTitle();
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        edit()->ReplaceSel("new", true);
+        {
+            MessageRecorder messages; // no file dialog: the name is known
+            Command(wxID_SAVE);
+            EXPECT_TRUE(messages.ids.empty());
+        }
+        EXPECT_EQ(ReadFileBytes(missing), "new");
+        EXPECT_FALSE(doc()->IsModified());
+        TearDown();
     }
-    ASSERT_NE(doc(), nullptr);
-    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(OpenByPathTest, MissingNameOpenedAfterStartUpOpensNothingAndSaysNothing) {
+    Start();
+    const auto missing = dir.file("gone.txt");
     edit()->SetText("kept");
     MessageRecorder messages;
     EXPECT_FALSE(OpenByName(missing));
     EXPECT_TRUE(messages.ids.empty());
     EXPECT_EQ(Text(), "kept");
 }
+
+#ifndef _WIN32 // Windows passes wide arguments
+TEST_F(OpenByPathTest, ShiftJisBytesOfAFileNameOnTheCommandLineNameTheSameFile) {
+    const std::string sjisName = "\x82\xa0.txt"; // あ.txt in Shift_JIS: no UTF-8
+    const std::string bytes = (dir.path() / sjisName).string();
+    WriteFileBytes(bytes, "sjis name\r\n");
+    const std::string argument = ArgumentTheToolkitCanRead(bytes.c_str());
+    const wxString name = wxString::FromUTF8(argument);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(ToFileSystemPath(name), bytes);
+    Start(argument);
+    EXPECT_EQ(Text(), "sjis name\r\n");
+    EXPECT_EQ(ToFileSystemPath(doc()->GetFilename()), bytes);
+}
+#endif
 
 TEST_F(OpenByPathTest, ExpandedNameLongerThanTheOldPathLimitStillOpens) {
     Start();

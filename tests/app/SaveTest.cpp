@@ -6,12 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
 
 #include "codec/TextFormat.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 #include "tests/app/AppFixture.h"
 #include "tests/fileio/FileChecks.h"
 
@@ -158,6 +160,120 @@ TEST_F(SaveTest, AReadOnlyFolderKeepsTheOldFileAndTheDocumentModified) {
     EXPECT_TRUE(doc()->IsModified());
 }
 
+TEST_F(SaveTest, AFileItsUserMayNotWriteIsNotReplacedAndTheTitleSaysReadOnly) {
+    Start();
+    const auto path = dir.file("ro.txt");
+    WriteFileBytes(path, "old\r\n");
+    // Root may write anything: the file is nobody's, and nobody acts.
+    if (IsRoot()) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const FileSnapshot before = FileSnapshot::Of(path);
+    ASSERT_TRUE(Open(path.string()));
+    MessageRecorder messages;
+    {
+        ActingAsNobody nobody;
+        Activate(); // the title is made again
+        EXPECT_EQ(frame()->GetTitle(), wxString::FromUTF8("ro.txt [読み取り専用] - Velto"));
+        edit()->ReplaceSel("new ", true);
+        Command(wxID_SAVE);
+    }
+    ASSERT_EQ(messages.ids, std::vector<int>{IDS_READ_ONLY_SAVE});
+    EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8("名前を付けて保存")), wxNOT_FOUND);
+    ExpectUnchanged(before, FileSnapshot::Of(path));
+    EXPECT_TRUE(doc()->IsModified());
+}
+
+TEST_F(SaveTest, AFileChangedOnDiskSinceTheLoadMakesTheSaveAskAndNoWritesNothing) {
+    const struct {
+        const char* change;
+        std::function<void(const std::filesystem::path&)> make;
+        std::optional<std::string> left; // none: the file stays deleted
+    } changes[] = {
+        {"a line appended", [](const auto& path) { AppendFileBytes(path, "theirs\r\n"); }, "mine\r\ntheirs\r\n"},
+        {"replaced by a rename",
+         [](const auto& path) {
+             WriteFileBytes(path.string() + ".new", "mine\r\n");
+             std::filesystem::rename(path.string() + ".new", path);
+         },
+         "mine\r\n"},
+        {"deleted", [](const auto& path) { std::filesystem::remove(path); }, std::nullopt},
+    };
+    Start();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const auto path = dir.file("shared.txt");
+        WriteFileBytes(path, "mine\r\n");
+        ASSERT_TRUE(Open(path.string()));
+        edit()->SetSel(-1, -1);
+        edit()->ReplaceSel("more", true);
+        c.make(path);
+        {
+            MessageRecorder no(wxNO);
+            Command(wxID_SAVE);
+            ASSERT_EQ(no.ids, std::vector<int>{IDS_CHANGED_BEFORE_SAVE});
+            EXPECT_NE(no.texts[0].Find(wxString::FromUTF8("他のプログラムによって変更されています。上書きしますか?")),
+                      wxNOT_FOUND);
+            Activate(); // the change was told: no offer to read it again
+            EXPECT_EQ(no.ids.size(), 1u);
+        }
+        EXPECT_EQ(std::filesystem::exists(path), c.left.has_value());
+        if (c.left)
+            EXPECT_EQ(ReadFileBytes(path), *c.left);
+        EXPECT_TRUE(doc()->IsModified());
+        {
+            MessageRecorder yes(wxYES);
+            Command(wxID_SAVE);
+            EXPECT_EQ(yes.ids, std::vector<int>{IDS_CHANGED_BEFORE_SAVE});
+        }
+        EXPECT_EQ(ReadFileBytes(path), "mine\r\nmore");
+        MessageRecorder none; // what was written is what the document now knows
+        edit()->ReplaceSel("!", true);
+        Command(wxID_SAVE);
+        EXPECT_TRUE(none.ids.empty());
+    }
+}
+
+TEST_F(SaveTest, ActivationOffersToReadAChangedFileAgainOnceAndTellsADeletedOne) {
+    Start();
+    const auto path = dir.file("watched.txt");
+    WriteFileBytes(path, "one\r\n");
+    ASSERT_TRUE(Open(path.string()));
+    {
+        MessageRecorder none;
+        Activate();
+        EXPECT_TRUE(none.ids.empty()) << "unchanged";
+    }
+    AppendFileBytes(path, "two\r\n");
+    {
+        MessageRecorder yes(wxYES);
+        Activate();
+        EXPECT_EQ(yes.ids, std::vector<int>{IDS_CHANGED_RELOAD});
+    }
+    EXPECT_EQ(Text(), "one\r\ntwo\r\n");
+    EXPECT_FALSE(doc()->IsModified());
+
+    edit()->ReplaceSel("mine ", true);
+    AppendFileBytes(path, "three\r\n");
+    {
+        MessageRecorder no(wxNO);
+        Activate();
+        Activate(); // told once
+        EXPECT_EQ(no.ids, std::vector<int>{IDS_CHANGED_RELOAD});
+        EXPECT_NE(no.texts[0].Find(LoadString(IDS_RELOAD_LOSES_EDITS)), wxNOT_FOUND);
+    }
+    EXPECT_EQ(Text(), "mine one\r\ntwo\r\n");
+
+    std::filesystem::remove(path);
+    MessageRecorder told;
+    Activate();
+    EXPECT_EQ(told.ids, std::vector<int>{IDS_DELETED_ON_DISK});
+    EXPECT_EQ(Text(), "mine one\r\ntwo\r\n");
+    EXPECT_TRUE(doc()->IsModified());
+}
+
 TEST_F(SaveTest, SaveIntoAVanishedFolderIsReportedAndKeepsTheDocumentModified) {
     Start();
     const auto folder = dir.file("gone");
@@ -167,10 +283,10 @@ TEST_F(SaveTest, SaveIntoAVanishedFolderIsReportedAndKeepsTheDocumentModified) {
     ASSERT_TRUE(Open(path.string()));
     edit()->ReplaceSel("more ", true);
     std::filesystem::remove_all(folder);
-    MessageRecorder messages;
+    MessageRecorder messages(wxYES); // yes, write it again
     EXPECT_FALSE(doc()->Save());
-    ASSERT_EQ(messages.ids, std::vector<int>{0});
-    EXPECT_NE(messages.texts[0].Find("note.txt"), wxNOT_FOUND);
+    ASSERT_EQ(messages.ids, (std::vector<int>{IDS_CHANGED_BEFORE_SAVE, 0}));
+    EXPECT_NE(messages.texts[1].Find("note.txt"), wxNOT_FOUND);
     EXPECT_TRUE(doc()->IsModified());
     EXPECT_FALSE(std::filesystem::exists(folder));
 }

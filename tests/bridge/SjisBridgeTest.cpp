@@ -150,6 +150,30 @@ TEST(SjisBridge, UnholdableTextBecomesTheGetaMark) {
     }
     // The working text of anything unholdable that slips past is the geta mark too.
     EXPECT_EQ(Utf8ToSjis("😀"), "\x81\xac");
+    // NUL never enters the working text, and is no geta mark either.
+    std::string out;
+    EXPECT_TRUE(MakeHoldable(std::string_view("ab\0cd", 5), out));
+    EXPECT_EQ(out, "abcd");
+    EXPECT_EQ(CountUnholdable(std::string_view("ab\0cd", 5)).count, 0u);
+}
+
+TEST(SjisBridge, JisTwinsAreHeldAsTheirCodePage932Characters) {
+    const struct {
+        const char* jis;
+        const char* code;
+    } twins[] = {
+        {"〜", "\x81\x60"}, {"‖", "\x81\x61"}, {"−", "\x81\x7C"}, {"¢", "\x81\x91"},
+        {"£", "\x81\x92"},  {"¬", "\x81\xCA"}, {"—", "\x81\x5C"},
+    };
+    for (const auto& twin : twins) {
+        SCOPED_TRACE(twin.jis);
+        EXPECT_EQ(Utf8ToSjis(twin.jis), twin.code);
+        std::string shown;
+        ASSERT_TRUE(MakeHoldable(twin.jis, shown));
+        EXPECT_EQ(shown, SjisToUtf8(twin.code)) << "the control shows what is saved";
+        EXPECT_NE(shown, twin.jis);
+        EXPECT_EQ(CountUnholdable(twin.jis).count, 0u);
+    }
 }
 
 TEST(SjisBridge, BoundedOutputNeverEndsInHalfACharacter) {

@@ -5,6 +5,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/statusbr.h>
 
 #include "res/CommandIds.h"
 #include "tests/editor/EditFixture.h"
@@ -274,12 +275,42 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
     EXPECT_TRUE(edit->GetModify());
 }
 
-TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGeta) {
+TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGetaAndTheStatusBarSaysSo) {
+    wxStatusBar* status = m_frame->CreateStatusBar();
     CVeltoEdit* edit = MakeEdit();
-    type(*edit, L'😀');
-    Control(*edit).AddText(wxString::FromUTF8("a한b"));
-    EXPECT_EQ(edit->GetText(), Sjis("〓a〓b"));
-    EXPECT_EQ(ControlUtf8(*edit), "〓a〓b") << "the control shows what is saved";
+    type(*edit, L'é'); // one key: a wchar_t holds no character beyond the BMP on Windows
+    EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 1 個を 〓 にしました。"));
+    status->SetStatusText(wxString());
+    Control(*edit).AddText(wxString::FromUTF8("a한😀b"));
+    EXPECT_EQ(edit->GetText(), Sjis("〓a〓〓b"));
+    EXPECT_EQ(ControlUtf8(*edit), "〓a〓〓b") << "the control shows what is saved";
+    EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 2 個を 〓 にしました。"));
+
+    // A JIS twin is held as code page 932's character, without a notice.
+    status->SetStatusText(wxString());
+    type(*edit, L'\u301C');
+    EXPECT_EQ(edit->GetText(), Sjis("〓a〓〓b") + "\x81\x60");
+    EXPECT_EQ(status->GetStatusText(), wxString());
+}
+
+TEST_F(TextTest, NulNeverEntersTheWorkingText) {
+    CVeltoEdit* edit = MakeEdit();
+    Control(*edit).AddTextRaw("ab\0cd", 5);
+    EXPECT_EQ(edit->GetText(), "abcd");
+    edit->ClearText();
+
+    const wxString withNul = wxString::FromUTF8(std::string("ab\0cd", 5));
+    ASSERT_EQ(withNul.length(), 5u);
+    edit->DoDragOver(1, 1, wxDragCopy);
+    EXPECT_TRUE(edit->DoDropText(1, 1, withNul));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(withNul));
+    wxTheClipboard->Close();
+    edit->SetSel(-1, -1);
+    edit->PastePlain();
+    const std::string text = edit->GetText();
+    EXPECT_EQ(text.find('\0'), std::string::npos) << text;
+    EXPECT_EQ(text.find("ab"), 0u);
 }
 
 } // namespace

@@ -40,6 +40,11 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 MessageRecorder::MessageRecorder(int answer_) : answer(answer_) {
     m_previous = SetMessageHandler([this](int id, const wxString& text, long) {
         ids.push_back(id);

@@ -28,6 +28,8 @@ private:
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// As another program adds to a file: the same file, longer.
+void AppendFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // Records every message box by string id and answers with `answer`.
 class MessageRecorder {
