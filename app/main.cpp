@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     // --version answers before the toolkit starts, so that it needs no display (a
     // package's scripts and a terminal without one ask it too).
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("velto %s
-", VELTO_VERSION);
+        std::printf("velto %s\n", VELTO_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // The locale decides how the toolkit reads the arguments.
