@@ -49,10 +49,12 @@ public:
     const wxWindow& GetWindow() const { return *this; }
 
     // The control's own members that take and give no position.
+    using wxStyledTextCtrl::CanRedo;
     using wxStyledTextCtrl::CanUndo;
     using wxStyledTextCtrl::Clear;
     using wxStyledTextCtrl::CmdKeyClear;
     using wxStyledTextCtrl::GetWrapMode;
+    using wxStyledTextCtrl::Redo;
     using wxStyledTextCtrl::SetWrapMode;
     using wxStyledTextCtrl::Undo;
     // Printing: the layout of the printed text.

@@ -58,6 +58,7 @@ struct ControlKey {
 };
 constexpr ControlKey kKeysOwnedByCommands[] = {
     {'Z', wxSTC_KEYMOD_CTRL},
+    {'Y', wxSTC_KEYMOD_CTRL},
     {'X', wxSTC_KEYMOD_CTRL},
     {'C', wxSTC_KEYMOD_CTRL},
     {'V', wxSTC_KEYMOD_CTRL},
@@ -71,6 +72,7 @@ constexpr ControlKey kKeysOwnedByCommands[] = {
 
 wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(wxID_UNDO, CVeltoView::OnUndo)
+    EVT_MENU(wxID_REDO, CVeltoView::OnRedo)
     EVT_MENU(wxID_CUT, CVeltoView::OnCut)
     EVT_MENU(wxID_COPY, CVeltoView::OnCopy)
     EVT_MENU(wxID_PASTE, CVeltoView::OnPaste)
@@ -92,6 +94,7 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     // which keeps the print data, would take the command on its way there.
     EVT_MENU(wxID_PRINT_SETUP, CVeltoView::OnFilePrintSetup)
     EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
+    EVT_UPDATE_UI(wxID_REDO, CVeltoView::OnUpdateRedo)
     EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_DELETE, CVeltoView::OnUpdateNeedSelection)
@@ -169,6 +172,7 @@ void CVeltoView::ApplyWordWrap(bool on) {
 }
 
 void CVeltoView::OnUndo(wxCommandEvent&) { m_edit->Undo(); }
+void CVeltoView::OnRedo(wxCommandEvent&) { m_edit->Redo(); }
 void CVeltoView::OnCut(wxCommandEvent&) { m_edit->CutPlain(); }
 void CVeltoView::OnCopy(wxCommandEvent&) { m_edit->CopyPlain(); }
 void CVeltoView::OnPaste(wxCommandEvent&) { m_edit->PastePlain(); }
@@ -287,6 +291,7 @@ void CVeltoView::OnFilePrintSetup(wxCommandEvent&) {
 }
 
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }
+void CVeltoView::OnUpdateRedo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanRedo()); }
 void CVeltoView::OnUpdateNeedSelection(wxUpdateUIEvent& event) { event.Enable(HasSelection()); }
 void CVeltoView::OnUpdateNeedText(wxUpdateUIEvent& event) { event.Enable(m_edit->GetTextLength() > 0); }
 void CVeltoView::OnUpdateWordWrap(wxUpdateUIEvent& event) { event.Check(m_bWordWrap); }

@@ -37,6 +37,7 @@ public:
 
 private:
     void OnUndo(wxCommandEvent&);
+    void OnRedo(wxCommandEvent&);
     void OnCut(wxCommandEvent&);
     void OnCopy(wxCommandEvent&);
     void OnPaste(wxCommandEvent&);
@@ -56,6 +57,7 @@ private:
     void OnFilePrintSetup(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);
     void OnUpdatePaste(wxUpdateUIEvent& event);
     void OnUpdateNeedText(wxUpdateUIEvent& event);

@@ -112,8 +112,21 @@ TEST_F(FrameTest, ItemsWithoutStockKeysCarryTheStandardCommands) {
     EXPECT_EQ(Text(), "c");
     Command(ID_MENU_PASTE);
     EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(FrameTest, RedoTakesBackAnUndoAndNewAsksAboutChanges) {
+    Start();
+    EXPECT_FALSE(UpdateRule(wxID_REDO).first) << "nothing undone";
+    edit()->SetSel(0, 0);
+    edit()->ReplaceSel("ab", true);
+    Command(wxID_UNDO);
+    EXPECT_EQ(Text(), "");
+    EXPECT_TRUE(UpdateRule(wxID_REDO).first);
+    Command(wxID_REDO);
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_FALSE(UpdateRule(wxID_REDO).first);
     MessageRecorder no(wxNO);
-    Command(ID_MENU_NEW);
+    Command(wxID_NEW);
     EXPECT_EQ(no.ids, std::vector<int>{0}) << "the save question";
     EXPECT_EQ(Text(), "") << "a new document";
 }
