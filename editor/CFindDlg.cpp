@@ -1,5 +1,7 @@
 #include "editor/CFindDlg.h"
 
+#include <utility>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -9,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/SjisBridge.h"
+#include "res/Strings.h"
 
 namespace velto {
 namespace {
@@ -37,6 +40,13 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         if (!Create(parent, &m_data, wxString(), wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD))
             return false;
         m_chkWord->Hide();
+        const std::pair<int, int> buttons[] = {{wxID_FIND, IDS_FIND_NEXT_BUTTON},
+                                               {wxID_CANCEL, IDS_CANCEL},
+                                               {wxID_REPLACE, IDS_REPLACE_BUTTON},
+                                               {wxID_REPLACE_ALL, IDS_REPLACE_ALL_BUTTON}};
+        for (const auto& [id, text] : buttons)
+            if (wxWindow* button = FindWindow(id))
+                button->SetLabel(LoadString(text));
     }
     m_textFind->ChangeValue(shownText(findText));
     m_textRepl->ChangeValue(shownText(replaceText));

@@ -35,10 +35,7 @@ enum CommandId : int {
     ID_PREV_PANE = 30102,
     ID_RECENT_FILES = 30103, // the grayed place-holder of the recent-file list in the File menu
     // Menu items of standard commands that must not carry the toolkit's stock keys
-    // (res/Menus.h): New and Exit in the File menu, Cut, Copy and Paste in the
-    // context menu.
-    ID_MENU_NEW = 30104,
-    ID_MENU_EXIT = 30105,
+    // (res/Menus.h): Cut, Copy and Paste in the context menu.
     ID_MENU_CUT = 30106,
     ID_MENU_COPY = 30107,
     ID_MENU_PASTE = 30108,
@@ -108,7 +105,12 @@ enum StringId : int {
     // the labels of the dialogs, kept here so that every visible text is in one table.
     IDS_WORD_WRAP_MODE = 20000, // "WordWrap Mode"
     IDS_OK = 20001, // "OK"
-    IDS_CANCEL = 20002, // "ｷｬﾝｾﾙ"
+    IDS_CANCEL = 20002, // "キャンセル(&C)"
+    // The buttons of the find and replace dialog (the toolkit's catalogue has no
+    // Japanese for its find button, and writes its two replace buttons differently).
+    IDS_FIND_NEXT_BUTTON = 20003,
+    IDS_REPLACE_BUTTON = 20004,
+    IDS_REPLACE_ALL_BUTTON = 20005,
 
     // The format choice below the file dialog.
     IDS_FILEDLG_CODE_GROUP = 20100, // "漢字コード"
