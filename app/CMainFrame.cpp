@@ -226,8 +226,20 @@ void CMainFrame::OnFindNext(wxCommandEvent&) {
 
 void CMainFrame::OnUpdateFindNext(wxUpdateUIEvent& event) { event.Enable(!m_pFindDlg->GetLastFind().empty()); }
 
+void CMainFrame::UpdateTitle() {
+    CVeltoView* view = GetEditorView();
+    if (!view || !m_docManager)
+        return;
+    // Every edit can change the modified mark, and the control tells the document
+    // nothing: the title follows at the next idle moment.
+    const wxString title = m_docManager->MakeFrameTitle(view->GetDocument());
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     UpdatePanes();
+    UpdateTitle();
     event.Skip();
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Brings the panes up to date; runs at every idle moment.
     void UpdatePanes();
+    // Brings the title up to date (the modified and read-only marks); also at idle.
+    void UpdateTitle();
 
     // Whether the update rule of a command enables it now.
     bool IsCommandEnabled(int id);

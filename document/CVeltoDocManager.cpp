@@ -8,6 +8,7 @@
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoFileDlg.h"
 #include "platform/ApplicationState.h"
+#include "platform/FileSystemPath.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
 #include "platform/Settings.h"
@@ -228,7 +229,14 @@ wxString CVeltoDocManager::DefaultExtension(int filterIndex) const {
 
 wxString CVeltoDocManager::MakeFrameTitle(wxDocument* doc) {
     const wxString appName = LoadString(IDS_APP_TITLE);
-    return doc ? doc->GetUserReadableName() + " - " + appName : appName;
+    if (!doc)
+        return appName;
+    // "*" before a modified document's name, as GTK editors write it.
+    wxString title = (doc->IsModified() ? "*" : "") + doc->GetUserReadableName();
+    const wxString& path = doc->GetFilename();
+    if (!path.empty() && wxFileName::FileExists(path) && !MayWriteFile(path))
+        title << ' ' << LoadString(IDS_READ_ONLY_MARK);
+    return title + " - " + appName;
 }
 
 } // namespace velto

@@ -17,4 +17,8 @@ wxString FromFileSystemPath(const std::string& path);
 int OpenFileDescriptorForReading(const wxString& path);
 std::FILE* OpenStreamForReading(const std::string& path);
 
+// Whether the running user may write the file that exists at path (by the user's
+// effective rights on POSIX, the read-only attribute and the rights on Windows).
+bool MayWriteFile(const wxString& path);
+
 } // namespace velto

@@ -1,6 +1,7 @@
 #include "platform/FileSystemPath.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace velto {
 
@@ -13,5 +14,9 @@ int OpenFileDescriptorForReading(const wxString& path) {
 }
 
 std::FILE* OpenStreamForReading(const std::string& path) { return std::fopen(path.c_str(), "rbe"); }
+
+bool MayWriteFile(const wxString& path) {
+    return ::faccessat(AT_FDCWD, ToFileSystemPath(path).c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 } // namespace velto

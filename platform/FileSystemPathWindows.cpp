@@ -13,6 +13,8 @@ int OpenFileDescriptorForReading(const wxString& path) {
     return ::_wopen(path.wc_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
+bool MayWriteFile(const wxString& path) { return ::_waccess(path.wc_str(), 2) == 0; }
+
 std::FILE* OpenStreamForReading(const std::string& path) {
     return ::_wfopen(FromFileSystemPath(path).wc_str(), L"rbN");
 }

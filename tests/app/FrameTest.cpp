@@ -1,4 +1,6 @@
 // The frame, the view's commands and the application's commands.
+#include <sys/stat.h>
+
 #include <wx/colordlg.h>
 #include <wx/statusbr.h>
 
@@ -129,6 +131,35 @@ TEST_F(FrameTest, RedoTakesBackAnUndoAndNewAsksAboutChanges) {
     Command(wxID_NEW);
     EXPECT_EQ(no.ids, std::vector<int>{0}) << "the save question";
     EXPECT_EQ(Text(), "") << "a new document";
+}
+
+TEST_F(FrameTest, TitleMarksAModifiedDocumentAndAFileItsUserMayNotWrite) {
+    const auto memo = dir.file("memo.txt");
+    WriteFileBytes(memo, "abc");
+    Start(memo.string());
+    const auto title = [this] {
+        frame()->UpdateTitle();
+        return frame()->GetTitle().utf8_string();
+    };
+    EXPECT_EQ(title(), "memo.txt - Velto");
+    edit()->SetSel(3, 3);
+    edit()->ReplaceSel("d", true);
+    DrainEvents(); // the idle moment
+    EXPECT_EQ(frame()->GetTitle().utf8_string(), "*memo.txt - Velto");
+    Command(wxID_SAVE);
+    EXPECT_EQ(title(), "memo.txt - Velto");
+    // Root's file, mode 644: another user may read it but not write it.
+    ASSERT_EQ(::chmod(memo.c_str(), 0644), 0);
+    if (IsRoot()) {
+        ActingAsNobody nobody;
+        EXPECT_EQ(title(), "memo.txt [読み取り専用] - Velto");
+    }
+    ASSERT_EQ(::chmod(memo.c_str(), 0444), 0);
+    if (!IsRoot()) {
+        EXPECT_EQ(title(), "memo.txt [読み取り専用] - Velto");
+    }
+    Command(wxID_NEW);
+    EXPECT_EQ(title().find('['), std::string::npos) << "a new document has no file: " << title();
 }
 
 TEST_F(FrameTest, DateFormatCommandsCheckTheStyleInForce) {
