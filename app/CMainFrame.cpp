@@ -27,6 +27,9 @@ constexpr int kPaneSizeStrings[CMainFrame::kPaneCount] = {
     0, IDS_KANJI_MODE, IDS_LINE_COLUMN, IDS_INDICATOR_KANA, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL,
 };
 
+// Pixels between a pane's text and its top and bottom edges.
+constexpr int kStatusTextMargin = 3;
+
 int formatStringId(int format) {
     switch (format) {
     case kFormatUnix: return IDS_FORMAT_UNIX;
@@ -78,6 +81,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
     m_fontStatus = wxFont(wxFontInfo(12 * 72.0 / dpi).Family(wxFONTFAMILY_TELETYPE));
     m_wndStatusBar->SetFont(m_fontStatus);
+    // The bar was measured with the toolkit's font: room for the texts of ours, with
+    // a margin above and below, so no text touches the pane's edge.
+    m_wndStatusBar->SetMinHeight(m_wndStatusBar->GetTextExtent(LoadString(IDS_LINE_COLUMN)).GetHeight() +
+                                 m_wndStatusBar->FromDIP(kStatusTextMargin) * 2);
     int widths[kPaneCount];
     for (int pane = 0; pane < kPaneCount; ++pane) {
         widths[pane] =

@@ -63,6 +63,20 @@ TEST_F(FrameTest, WordWrapSurvivesARestart) {
     EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
 }
 
+// Every pane holds its text with room above and below it, inside the window.
+TEST_F(FrameTest, StatusTextsSitInsideTheirPanes) {
+    Start();
+    wxStatusBar* bar = frame()->GetStatusBar();
+    frame()->UpdatePanes();
+    const int textHeight = bar->GetTextExtent(wxString::FromUTF8("レディ00001行、00001列CAPNUM")).GetHeight();
+    for (int pane = 0; pane < CMainFrame::kPaneCount; ++pane) {
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(pane, field));
+        EXPECT_GE(field.height, textHeight + 4) << "pane " << pane;
+        EXPECT_GE(field.width, bar->GetTextExtent(bar->GetStatusText(pane)).GetWidth()) << "pane " << pane;
+    }
+}
+
 TEST_F(FrameTest, StatusBarSwitchStartsHiddenAndWritesItsState) {
     SetSetting(kHideStatusBar, 1);
     Start();
