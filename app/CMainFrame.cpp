@@ -1,7 +1,9 @@
 #include "app/CMainFrame.h"
 
 #include <algorithm>
+#include <vector>
 
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -12,6 +14,7 @@
 #include "editor/CVeltoView.h"
 #include "platform/ApplicationState.h"
 #include "platform/Settings.h"
+#include "platform/WindowPlacement.h"
 #include "res/CommandIds.h"
 #include "res/Icon.h"
 #include "res/Menus.h"
@@ -56,6 +59,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_MENU(ID_FIND_NEXT, CMainFrame::OnFindNext)
     EVT_UPDATE_UI(ID_FIND_NEXT, CMainFrame::OnUpdateFindNext)
     EVT_IDLE(CMainFrame::OnIdle)
+    EVT_CLOSE(CMainFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
@@ -100,6 +104,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_wndStatusBar->Show(!m_bStatusBarHidden);
 
     m_pFindDlg = new CFindDlg;
+
+    RestoreGeometry();
+    m_normalRect = GetRect();
+    Bind(wxEVT_SIZE, &CMainFrame::OnSizeOrMove, this);
+    Bind(wxEVT_MOVE, &CMainFrame::OnSizeOrMove, this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -242,6 +251,53 @@ void CMainFrame::UpdateTitle() {
     const wxString title = m_docManager->MakeFrameTitle(view->GetDocument());
     if (GetTitle() != title)
         SetTitle(title);
+}
+
+void CMainFrame::RestoreGeometry() {
+    const ScreenRect stored{GetSettingInt(kWindowLeft), GetSettingInt(kWindowTop), GetSettingInt(kWindowWidth),
+                            GetSettingInt(kWindowHeight)};
+    if (stored.width <= 0 || stored.height <= 0)
+        return;
+    // The primary screen first: a place on no screen of today's goes there.
+    std::vector<ScreenRect> workAreas;
+    for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const ScreenRect rect{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            workAreas.insert(workAreas.begin(), rect);
+        else
+            workAreas.push_back(rect);
+    }
+    const ScreenRect placed = PlaceOnScreens(stored, workAreas);
+    SetSize(placed.x, placed.y, placed.width, placed.height);
+    if (GetSettingInt(kWindowMaximized) != 0)
+        Maximize(true);
+}
+
+void CMainFrame::OnSizeOrMove(wxEvent& event) {
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = GetRect();
+    event.Skip();
+}
+
+void CMainFrame::SaveGeometry() {
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = GetRect();
+    SettingsWriteBatch oneWrite;
+    WriteSettingInt(kWindowLeft, m_normalRect.x);
+    WriteSettingInt(kWindowTop, m_normalRect.y);
+    WriteSettingInt(kWindowWidth, m_normalRect.width);
+    WriteSettingInt(kWindowHeight, m_normalRect.height);
+    WriteSettingInt(kWindowMaximized, IsMaximized() ? 1 : 0);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Written as the window closes, not as it moves: a drag would rewrite the
+    // settings file at every step. The document manager's handler comes first (it
+    // is bound, this is in the table): a close cancelled at the save question
+    // never gets here.
+    SaveGeometry();
+    event.Skip();
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {

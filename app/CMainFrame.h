@@ -55,6 +55,13 @@ private:
     void OnFindNext(wxCommandEvent&);
     void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnSizeOrMove(wxEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // The place of the last run, fitted to today's screens (before the window shows).
+    void RestoreGeometry();
+    // Writes the window's place, as it is when not maximised, and whether it is.
+    void SaveGeometry();
 
     void SetPaneText(int pane, const wxString& text);
 
@@ -65,6 +72,7 @@ private:
     wxMenu* m_fileMenu = nullptr;
     int m_recentFilesPosition = wxNOT_FOUND;
     wxString m_recentFilesLabel;
+    wxRect m_normalRect; // the window's place the last time it was neither maximised nor iconised
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <wx/colordlg.h>
+#include <wx/display.h>
 #include <wx/statusbr.h>
 
 #include "codec/TextFormat.h"
@@ -75,6 +76,33 @@ TEST_F(FrameTest, StatusTextsSitInsideTheirPanes) {
         EXPECT_GE(field.height, textHeight + 4) << "pane " << pane;
         EXPECT_GE(field.width, bar->GetTextExtent(bar->GetStatusText(pane)).GetWidth()) << "pane " << pane;
     }
+}
+
+// The place is written as the window closes and taken up by the next start; one
+// stored on a screen that is gone comes back onto the screen there is.
+TEST_F(FrameTest, WindowPlaceSurvivesARestart) {
+    Start();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxRect place(screen.x + 40, screen.y + 30, 640, 480);
+    frame()->SetSize(place);
+    DrainEvents();
+    ASSERT_EQ(frame()->GetRect(), place);
+    frame()->Close();
+    DrainEvents();
+    EXPECT_EQ(StoredInt(kWindowWidth), 640);
+    EXPECT_EQ(StoredInt(kWindowHeight), 480);
+    EXPECT_EQ(StoredInt(kWindowMaximized), 0);
+    app().ExitInstance();
+
+    Start();
+    EXPECT_EQ(frame()->GetRect(), place);
+    SetSetting(kWindowLeft, screen.GetRight() + 5000);
+    SetSetting(kWindowTop, screen.GetBottom() + 5000);
+    app().ExitInstance(); // no close: the window's place is not written again
+
+    Start();
+    EXPECT_TRUE(screen.Contains(frame()->GetRect())) << "moved onto the screen";
+    EXPECT_EQ(frame()->GetSize(), place.GetSize());
 }
 
 TEST_F(FrameTest, StatusBarSwitchStartsHiddenAndWritesItsState) {
