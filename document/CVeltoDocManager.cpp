@@ -8,6 +8,7 @@
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoFileDlg.h"
 #include "platform/ApplicationState.h"
+#include "platform/DialogSize.h"
 #include "platform/FileSystemPath.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
@@ -163,9 +164,14 @@ bool CVeltoDocManager::DoPromptFileName(wxString& fileName, int titleId, long fl
         dialog.SetDirectory(proposed.GetPath());
         dialog.SetFilename(proposed.GetFullName());
     } else {
-        // Opening a file made its folder the current directory: the next dialog starts there.
-        dialog.SetDirectory(wxGetCwd());
+        // Beside the file being edited; without one, where the last short name that
+        // was opened made the current directory.
+        const CVeltoDoc* current = GetVeltoDocument();
+        const wxString folder =
+            current && !current->GetFilename().empty() ? wxFileName(current->GetFilename()).GetPath() : wxString();
+        dialog.SetDirectory(!folder.empty() && wxFileName::DirExists(folder) ? folder : wxGetCwd());
     }
+    FitToScreenWhenShown(dialog);
     const int filterIndex = InitialFilterIndex(match, fileName.empty());
     dialog.SetFilterIndex(filterIndex - 1);
     dialog.SetDefaultExtension(DefaultExtension(filterIndex));
