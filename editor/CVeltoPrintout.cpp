@@ -117,6 +117,14 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
     return current >= page;
 }
 
+int CVeltoPrintout::LayOutUpToPage(int page) {
+    if (page < 1)
+        return 1;
+    if (!FormatUpToPage(page) && m_nLastPage != 0)
+        return m_nLastPage;
+    return page;
+}
+
 void CVeltoPrintout::OnPrint(int page, bool render) {
     const TextPos first = m_aPageFirstChar[page - 1];
     const TextPos next = FormatPage(render, first, -1);

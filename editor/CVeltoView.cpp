@@ -267,6 +267,7 @@ void CVeltoView::OnFilePrint(wxCommandEvent& event) {
     wxPageSetupDialogData& setup = GetDocumentManager()->GetPageSetupDialogData();
     wxPrintDialogData data(setup.GetPrintData());
     std::unique_ptr<CVeltoPrintout> printout(CreatePrintout());
+    NameOutputAfter(data.GetPrintData(), GetDocument()->GetUserReadableName());
     if (RunPrintJob(GetFrame(), *printout, data, event.GetId() == wxID_PRINT))
         setup.SetPrintData(data.GetPrintData());
 }
@@ -276,7 +277,9 @@ void CVeltoView::OnFilePrintPreview(wxCommandEvent&) {
     wxPrintDialogData data(GetDocumentManager()->GetPageSetupDialogData().GetPrintData());
     auto* preview = new CVeltoPrintPreview(CreatePrintout(), CreatePrintout(), &data);
     if (!preview->IsOk()) {
+        // Windows lays the preview out on a printer's page: without one there is none.
         delete preview;
+        ShowMessage(IDS_PREVIEW_NO_PRINTER);
         return;
     }
     const wxString title = LoadString(wxID_PREVIEW).AfterFirst('\n');

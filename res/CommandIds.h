@@ -50,6 +50,7 @@ enum StringId : int {
     IDS_NUL_FOUND = 10009, // kNulFoundText (codec/TextFormat.h)
     IDS_SAVE_BEFORE_BROWSER = 10101, // "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102, // "文字と背景が同じ色です。"
+    IDS_PREVIEW_NO_PRINTER = 10104, // print preview refused: no printer to lay the pages out on
     IDS_TEXT_LIMIT = 10103, // an insertion refused because the text would pass its limit
     IDS_SETTINGS_NOT_SAVED = 10110, // "設定を保存できませんでした。..."
     // What a read or a save of a file met, before the file's name and the system's reason.

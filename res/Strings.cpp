@@ -109,6 +109,9 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_NUL_FOUND, kNulFoundText},
     {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},
     {IDS_SAME_COLOR, "文字と背景が同じ色です。"},
+    {IDS_PREVIEW_NO_PRINTER,
+     "プリンタが見つからないため、印刷プレビューを表示できません。\nプリンタを追加してから、もう一度実行してください"
+     "。"},
     {IDS_TEXT_LIMIT, "テキストの長さが上限を超えるため、挿入できません。"},
     {IDS_CANNOT_OPEN_FILE, "ファイルを開けません"},
     {IDS_CANNOT_READ_FILE, "ファイルを読み込めません"},
