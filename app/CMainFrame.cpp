@@ -106,7 +106,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_pFindDlg = new CFindDlg;
 
     RestoreGeometry();
-    m_normalRect = GetRect();
+    m_normalRect = wxRect(GetPosition(), GetClientSize());
     Bind(wxEVT_SIZE, &CMainFrame::OnSizeOrMove, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnSizeOrMove, this);
 }
@@ -271,20 +271,24 @@ void CMainFrame::RestoreGeometry() {
             workAreas.push_back(rect);
     }
     const ScreenRect placed = PlaceOnScreens(stored, workAreas);
-    SetSize(placed.x, placed.y, placed.width, placed.height);
+    Move(placed.x, placed.y);
+    SetClientSize(placed.width, placed.height);
     if (GetSettingInt(kWindowMaximized) != 0)
         Maximize(true);
 }
 
 void CMainFrame::OnSizeOrMove(wxEvent& event) {
     if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-        m_normalRect = GetRect();
+        m_normalRect = wxRect(GetPosition(), GetClientSize());
     event.Skip();
 }
 
+// The size is the client area's: the window manager's frame is not known to the
+// toolkit before the window is first shown, and a whole size would grow by it at
+// every start.
 void CMainFrame::SaveGeometry() {
     if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-        m_normalRect = GetRect();
+        m_normalRect = wxRect(GetPosition(), GetClientSize());
     SettingsWriteBatch oneWrite;
     WriteSettingInt(kWindowLeft, m_normalRect.x);
     WriteSettingInt(kWindowTop, m_normalRect.y);

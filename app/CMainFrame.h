@@ -71,7 +71,8 @@ private:
     wxMenu* m_fileMenu = nullptr;
     int m_recentFilesPosition = wxNOT_FOUND;
     wxString m_recentFilesLabel;
-    wxRect m_normalRect; // the window's place the last time it was neither maximised nor iconised
+    // Position and client size the last time the window was neither maximised nor iconised.
+    wxRect m_normalRect;
 
     wxDECLARE_EVENT_TABLE();
 };

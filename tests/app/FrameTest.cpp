@@ -83,10 +83,13 @@ TEST_F(FrameTest, StatusTextsSitInsideTheirPanes) {
 TEST_F(FrameTest, WindowPlaceSurvivesARestart) {
     Start();
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    const wxRect place(screen.x + 40, screen.y + 30, 640, 480);
-    frame()->SetSize(place);
+    const wxPoint position(screen.x + 40, screen.y + 30);
+    const wxSize inside(640, 480);
+    frame()->Move(position);
+    frame()->SetClientSize(inside);
     DrainEvents();
-    ASSERT_EQ(frame()->GetRect(), place);
+    ASSERT_EQ(frame()->GetClientSize(), inside);
+    const wxRect outside = frame()->GetRect();
     frame()->Close();
     DrainEvents();
     EXPECT_EQ(StoredInt(kWindowWidth), 640);
@@ -95,14 +98,14 @@ TEST_F(FrameTest, WindowPlaceSurvivesARestart) {
     app().ExitInstance();
 
     Start();
-    EXPECT_EQ(frame()->GetRect(), place);
+    EXPECT_EQ(frame()->GetRect(), outside);
     SetSetting(kWindowLeft, screen.GetRight() + 5000);
     SetSetting(kWindowTop, screen.GetBottom() + 5000);
     app().ExitInstance(); // no close: the window's place is not written again
 
     Start();
-    EXPECT_TRUE(screen.Contains(frame()->GetRect())) << "moved onto the screen";
-    EXPECT_EQ(frame()->GetSize(), place.GetSize());
+    EXPECT_TRUE(screen.Contains(frame()->GetPosition())) << "moved onto the screen";
+    EXPECT_EQ(frame()->GetClientSize(), inside);
 }
 
 TEST_F(FrameTest, StatusBarSwitchStartsHiddenAndWritesItsState) {
