@@ -276,7 +276,7 @@ wxString CVeltoDocManager::MakeFrameTitle(wxDocument* doc) {
     wxString title = (doc->IsModified() ? "*" : "") + doc->GetUserReadableName();
     const wxString& path = doc->GetFilename();
     if (!path.empty() && wxFileName::FileExists(path) && !MayWriteFile(path))
-        title << ' ' << LoadString(IDS_READ_ONLY_MARK);
+        title << ' ' << LoadString(IDS_READ_ONLY_TITLE);
     return title + " - " + appName;
 }
 
