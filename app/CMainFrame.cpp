@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <wx/display.h>
@@ -33,6 +34,32 @@ constexpr int kPaneSizeStrings[CMainFrame::kPaneCount] = {
 // Pixels between a pane's text and its top and bottom edges.
 constexpr int kStatusTextMargin = 3;
 
+// The window's place at the end of the last run, fitted to today's screens (the
+// primary one first, where a place on none of them goes); none when none is stored.
+std::optional<ScreenRect> PlacementOfLastRun() {
+    const ScreenRect stored{GetSettingInt(kWindowLeft), GetSettingInt(kWindowTop), GetSettingInt(kWindowWidth),
+                            GetSettingInt(kWindowHeight)};
+    if (stored.width <= 0 || stored.height <= 0)
+        return std::nullopt;
+    std::vector<ScreenRect> workAreas;
+    for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const ScreenRect rect{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            workAreas.insert(workAreas.begin(), rect);
+        else
+            workAreas.push_back(rect);
+    }
+    return PlaceOnScreens(stored, workAreas);
+}
+
+// The position goes in as the window is made: a move before it is shown is dropped
+// by the toolkit when it names the place the toolkit assumes already (0, 0).
+wxPoint PositionOfLastRun() {
+    const std::optional<ScreenRect> placed = PlacementOfLastRun();
+    return placed ? wxPoint(placed->x, placed->y) : wxDefaultPosition;
+}
+
 int formatStringId(TextFormat format) {
     switch (format) {
     case kFormatUnix: return IDS_FORMAT_UNIX;
@@ -63,7 +90,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, LoadString(IDS_APP_TITLE), wxDefaultPosition, wxSize(800, 600)) {
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, LoadString(IDS_APP_TITLE), PositionOfLastRun(), wxSize(800, 600)) {
     SetIcons(ProgramIcons());
     wxMenuBar* menuBar = BuildMainMenuBar();
     SetMenuBar(menuBar);
@@ -256,23 +283,10 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::RestoreGeometry() {
-    const ScreenRect stored{GetSettingInt(kWindowLeft), GetSettingInt(kWindowTop), GetSettingInt(kWindowWidth),
-                            GetSettingInt(kWindowHeight)};
-    if (stored.width <= 0 || stored.height <= 0)
+    const std::optional<ScreenRect> placed = PlacementOfLastRun();
+    if (!placed)
         return;
-    // The primary screen first: a place on no screen of today's goes there.
-    std::vector<ScreenRect> workAreas;
-    for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        const ScreenRect rect{area.x, area.y, area.width, area.height};
-        if (wxDisplay(i).IsPrimary())
-            workAreas.insert(workAreas.begin(), rect);
-        else
-            workAreas.push_back(rect);
-    }
-    const ScreenRect placed = PlaceOnScreens(stored, workAreas);
-    Move(placed.x, placed.y);
-    SetClientSize(placed.width, placed.height);
+    SetClientSize(placed->width, placed->height);
     if (GetSettingInt(kWindowMaximized) != 0)
         Maximize(true);
 }

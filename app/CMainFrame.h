@@ -57,7 +57,7 @@ private:
     void OnSizeOrMove(wxEvent& event);
     void OnClose(wxCloseEvent& event);
 
-    // The place of the last run, fitted to today's screens (before the window shows).
+    // The size and maximised state of the last run (before the window shows).
     void RestoreGeometry();
     // Writes the window's place, as it is when not maximised, and whether it is.
     void SaveGeometry();
