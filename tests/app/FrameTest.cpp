@@ -1,6 +1,4 @@
 // The frame, the view's commands and the application's commands.
-#include <sys/stat.h>
-
 #include <wx/colordlg.h>
 #include <wx/display.h>
 #include <wx/statusbr.h>
@@ -194,12 +192,14 @@ TEST_F(FrameTest, TitleMarksAModifiedDocumentAndAFileItsUserMayNotWrite) {
     Command(wxID_SAVE);
     EXPECT_EQ(title(), "memo.txt - Velto");
     // Root's file, mode 644: another user may read it but not write it.
-    ASSERT_EQ(::chmod(memo.c_str(), 0644), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(memo,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     if (IsRoot()) {
         ActingAsNobody nobody;
         EXPECT_EQ(title(), "memo.txt [読み取り専用] - Velto");
     }
-    ASSERT_EQ(::chmod(memo.c_str(), 0444), 0);
+    fs::permissions(memo, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     if (!IsRoot()) {
         EXPECT_EQ(title(), "memo.txt [読み取り専用] - Velto");
     }
