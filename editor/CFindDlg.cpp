@@ -10,7 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
+#include "platform/Accessible.h"
 #include "res/Strings.h"
 
 namespace velto {
@@ -47,6 +48,7 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         for (const auto& [id, text] : buttons)
             if (wxWindow* button = FindWindow(id))
                 button->SetLabel(LoadString(text));
+        MarkAccessibleDialog(*this);
     }
     m_textFind->ChangeValue(shownText(findText));
     m_textRepl->ChangeValue(shownText(replaceText));
