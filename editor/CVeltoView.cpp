@@ -170,7 +170,7 @@ void CVeltoView::OnDropFiles(const wxArrayString& files) {
 }
 
 void CVeltoView::ApplyWordWrap(bool on) {
-    m_edit->SetWrapMode(on ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    m_edit->SetWrapMode(on ? CVeltoEdit::kWrapAtEdge : wxSTC_WRAP_NONE);
     m_bWordWrap = on;
 }
 

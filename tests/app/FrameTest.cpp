@@ -60,7 +60,7 @@ TEST_F(FrameTest, WordWrapSurvivesARestart) {
     SetSetting(kWordWrap, 1);
     Start();
     EXPECT_TRUE(view()->IsWordWrap());
-    EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
+    EXPECT_EQ(edit()->GetWrapMode(), CVeltoEdit::kWrapAtEdge);
 }
 
 // Every pane holds its text with room above and below it, inside the window.
