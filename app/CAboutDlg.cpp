@@ -1,6 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/gdicmn.h>
@@ -21,6 +22,8 @@ namespace {
 
 // The box and its controls are laid out in dialog units, as its resource was.
 constexpr int kWidth = 203, kHeight = 105;
+// The right edge of the rightmost controls (the separating line and the figures).
+constexpr int kRightEdge = 200;
 
 // Characters `pixels` high; the toolkit takes the height in points.
 wxFontInfo pixelHigh(int pixels) {
@@ -57,6 +60,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, CMainFrame* frame)
     AddText(IDC_EDIT_SIZE, LoadString(IDS_ABOUT_EDIT_SIZE), 145, 80, 50, 8, wxALIGN_RIGHT);
 
     OnInitDialog();
+    KeepControlsApart();
     CentreOnParent();
 }
 
@@ -80,6 +84,30 @@ wxStaticText* CAboutDlg::AddText(int id, const wxString& text, int x, int y, int
     const wxSize best = label->GetBestSize();
     label->SetSize(wxSize((style & wxALIGN_RIGHT) ? size.x : std::max(size.x, best.x), std::max(size.y, best.y)));
     return label;
+}
+
+// The resource's places were measured for one system's font: a longer label there
+// (the memory label names Windows) or a wider font here would run into the control
+// beside it. Such a control moves right, and the box widens to hold it.
+void CAboutDlg::KeepControlsApart() {
+    const int gap = ConvertDialogToPixels(wxSize(4, 0)).x;
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : GetChildren())
+        if (child->IsShown())
+            controls.push_back(child);
+    std::sort(controls.begin(), controls.end(),
+              [](const wxWindow* a, const wxWindow* b) { return a->GetPosition().x < b->GetPosition().x; });
+    int right = GetClientSize().x - ConvertDialogToPixels(wxSize(kWidth - kRightEdge, 0)).x;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            const wxRect left = controls[j]->GetRect();
+            const wxRect here = controls[i]->GetRect();
+            if (left.Intersects(here))
+                controls[i]->Move(left.GetRight() + 1 + gap, here.y);
+        }
+        right = std::max(right, controls[i]->GetRect().GetRight() + 1);
+    }
+    SetClientSize(right + ConvertDialogToPixels(wxSize(kWidth - kRightEdge, 0)).x, GetClientSize().y);
 }
 
 void CAboutDlg::MakeLink(wxStaticText& link, int urlStringId) {

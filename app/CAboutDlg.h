@@ -40,6 +40,7 @@ protected:
 
 private:
     void OnInitDialog();
+    void KeepControlsApart();
     wxStaticText* AddText(int id, const wxString& text, int x, int y, int width, int height, long style = 0);
     void MakeLink(wxStaticText& link, int urlStringId);
     void SetStatus(const wxString& text);

@@ -1,7 +1,10 @@
 #include "app/CMainFrame.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -14,6 +17,7 @@
 #include "editor/CVeltoView.h"
 #include "platform/Accessible.h"
 #include "platform/Settings.h"
+#include "platform/WindowPlacement.h"
 #include "res/CommandIds.h"
 #include "res/Icon.h"
 #include "res/Menus.h"
@@ -28,6 +32,35 @@ namespace {
 constexpr int kPaneSizeStrings[CMainFrame::kPaneCount] = {
     0, IDS_KANJI_MODE, IDS_LINE_COLUMN, IDS_INDICATOR_KANA, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL,
 };
+
+// Pixels between a pane's text and its top and bottom edges.
+constexpr int kStatusTextMargin = 3;
+
+// The window's place at the end of the last run, fitted to today's screens (the
+// primary one first, where a place on none of them goes); none when none is stored.
+std::optional<ScreenRect> PlacementOfLastRun() {
+    const ScreenRect stored{GetSettingInt(kWindowLeft), GetSettingInt(kWindowTop), GetSettingInt(kWindowWidth),
+                            GetSettingInt(kWindowHeight)};
+    if (stored.width <= 0 || stored.height <= 0)
+        return std::nullopt;
+    std::vector<ScreenRect> workAreas;
+    for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const ScreenRect rect{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            workAreas.insert(workAreas.begin(), rect);
+        else
+            workAreas.push_back(rect);
+    }
+    return PlaceOnScreens(stored, workAreas);
+}
+
+// The position goes in as the window is made: a move before it is shown is dropped
+// by the toolkit when it names the place the toolkit assumes already (0, 0).
+wxPoint PositionOfLastRun() {
+    const std::optional<ScreenRect> placed = PlacementOfLastRun();
+    return placed ? wxPoint(placed->x, placed->y) : wxDefaultPosition;
+}
 
 int formatStringId(TextFormat format) {
     switch (format) {
@@ -57,10 +90,11 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
     EVT_UPDATE_UI(ID_FIND_NEXT, CMainFrame::OnUpdateFindNext)
     EVT_IDLE(CMainFrame::OnIdle)
     EVT_ACTIVATE(CMainFrame::OnActivate)
+    EVT_CLOSE(CMainFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, LoadString(IDS_APP_TITLE), wxDefaultPosition, wxSize(800, 600)) {
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, LoadString(IDS_APP_TITLE), PositionOfLastRun(), wxSize(800, 600)) {
     SetIcons(ProgramIcons());
     wxMenuBar* menuBar = BuildMainMenuBar();
     SetMenuBar(menuBar);
@@ -82,6 +116,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     const double dpi = std::max(1, wxGetDisplayPPI().GetHeight());
     m_fontStatus = wxFont(wxFontInfo(12 * 72.0 / dpi).Family(wxFONTFAMILY_TELETYPE));
     m_wndStatusBar->SetFont(m_fontStatus);
+    // The bar was measured with the toolkit's font: room for the texts of ours, with
+    // a margin above and below, so no text touches the pane's edge.
+    m_wndStatusBar->SetMinHeight(m_wndStatusBar->GetTextExtent(LoadString(IDS_LINE_COLUMN)).GetHeight() +
+                                 m_wndStatusBar->FromDIP(kStatusTextMargin) * 2);
     int widths[kPaneCount];
     for (int pane = 0; pane < kPaneCount; ++pane) {
         widths[pane] =
@@ -97,6 +135,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_wndStatusBar->Show(!m_bStatusBarHidden);
 
     m_pFindDlg = new CFindDlg;
+
+    RestoreGeometry();
+    m_normalRect = wxRect(GetPosition(), GetClientSize());
+    Bind(wxEVT_SIZE, &CMainFrame::OnSizeOrMove, this);
+    Bind(wxEVT_MOVE, &CMainFrame::OnSizeOrMove, this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -252,8 +295,58 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
 }
 
+void CMainFrame::UpdateTitle() {
+    CVeltoView* view = GetEditorView();
+    if (!view || !m_docManager)
+        return;
+    // Every edit can change the modified mark, and the control tells the document
+    // nothing: the title follows at the next idle moment.
+    const wxString title = m_docManager->MakeFrameTitle(view->GetDocument());
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
+void CMainFrame::RestoreGeometry() {
+    const std::optional<ScreenRect> placed = PlacementOfLastRun();
+    if (!placed)
+        return;
+    SetClientSize(placed->width, placed->height);
+    if (GetSettingInt(kWindowMaximized) != 0)
+        Maximize(true);
+}
+
+void CMainFrame::OnSizeOrMove(wxEvent& event) {
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = wxRect(GetPosition(), GetClientSize());
+    event.Skip();
+}
+
+// The size is the client area's: the window manager's frame is not known to the
+// toolkit before the window is first shown, and a whole size would grow by it at
+// every start.
+void CMainFrame::SaveGeometry() {
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = wxRect(GetPosition(), GetClientSize());
+    SettingsWriteBatch oneWrite;
+    WriteSettingInt(kWindowLeft, m_normalRect.x);
+    WriteSettingInt(kWindowTop, m_normalRect.y);
+    WriteSettingInt(kWindowWidth, m_normalRect.width);
+    WriteSettingInt(kWindowHeight, m_normalRect.height);
+    WriteSettingInt(kWindowMaximized, IsMaximized() ? 1 : 0);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Written as the window closes, not as it moves: a drag would rewrite the
+    // settings file at every step. The document manager's handler comes first (it
+    // is bound, this is in the table): a close cancelled at the save question
+    // never gets here.
+    SaveGeometry();
+    event.Skip();
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     UpdatePanes();
+    UpdateTitle();
     event.Skip();
 }
 

@@ -27,6 +27,8 @@ public:
 
     // Brings the panes up to date; runs at every idle moment.
     void UpdatePanes();
+    // Brings the title up to date (the modified and read-only marks); also at idle.
+    void UpdateTitle();
 
     // Whether the update rule of a command enables it now.
     bool IsCommandEnabled(int id);
@@ -54,6 +56,13 @@ private:
     void OnUpdateFindNext(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnSizeOrMove(wxEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // The size and maximised state of the last run (before the window shows).
+    void RestoreGeometry();
+    // Writes the window's place, as it is when not maximised, and whether it is.
+    void SaveGeometry();
 
     void SetPaneText(int pane, const wxString& text);
 
@@ -64,6 +73,8 @@ private:
     wxMenu* m_fileMenu = nullptr;
     int m_recentFilesPosition = wxNOT_FOUND;
     wxString m_recentFilesLabel;
+    // Position and client size the last time the window was neither maximised nor iconised.
+    wxRect m_normalRect;
 
     wxDECLARE_EVENT_TABLE();
 };

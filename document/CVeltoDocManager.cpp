@@ -7,6 +7,8 @@
 
 #include "document/CVeltoDoc.h"
 #include "editor/CVeltoView.h"
+#include "platform/DialogSize.h"
+#include "platform/FileSystemPath.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
 #include "platform/Settings.h"
@@ -200,9 +202,14 @@ std::optional<FileChoice> CVeltoDocManager::AskForFile(const wxString& proposed,
         dialog.SetDirectory(proposedName.GetPath());
         dialog.SetFilename(proposedName.GetFullName());
     } else {
-        // Opening a file made its folder the current directory: the next dialog starts there.
-        dialog.SetDirectory(wxGetCwd());
+        // Beside the file being edited; without one, where the last short name that
+        // was opened made the current directory.
+        const CVeltoDoc* current = GetVeltoDocument();
+        const wxString folder =
+            current && !current->GetFilename().empty() ? wxFileName(current->GetFilename()).GetPath() : wxString();
+        dialog.SetDirectory(!folder.empty() && wxFileName::DirExists(folder) ? folder : wxGetCwd());
     }
+    FitToScreenWhenShown(dialog);
     const int filterIndex = InitialFilterIndex(match, proposed.empty());
     dialog.SetFilterIndex(filterIndex - 1);
     dialog.SetDefaultExtension(DefaultExtension(filterIndex));
@@ -267,10 +274,11 @@ wxString CVeltoDocManager::MakeFrameTitle(wxDocument* doc) {
     const wxString appName = LoadString(IDS_APP_TITLE);
     if (!doc)
         return appName;
-    wxString name = doc->GetUserReadableName();
+    // "*" before a modified document's name, as GTK editors write it.
+    wxString title = (doc->IsModified() ? "*" : "") + doc->GetUserReadableName();
     if (auto* veltoDoc = dynamic_cast<CVeltoDoc*>(doc); veltoDoc && veltoDoc->IsReadOnly())
-        name << ' ' << LoadString(IDS_READ_ONLY_TITLE);
-    return name + " - " + appName;
+        title << ' ' << LoadString(IDS_READ_ONLY_TITLE);
+    return title + " - " + appName;
 }
 
 } // namespace velto

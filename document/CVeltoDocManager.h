@@ -58,6 +58,8 @@ public:
     int InitialFilterIndex(int match, bool noProposedName) const;
     wxString DefaultExtension(int filterIndex) const;
 
+    // The main window's title: the document's name, marked when it is modified and
+    // when its user may not write its file, then the program's name.
     wxString MakeFrameTitle(wxDocument* doc) override;
     wxFileHistory* OnCreateFileHistory() override;
     // Both also write the list to the settings at once, so no exit path can lose it.

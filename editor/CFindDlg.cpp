@@ -1,5 +1,7 @@
 #include "editor/CFindDlg.h"
 
+#include <utility>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,6 +14,7 @@
 #include "platform/Accessible.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/Strings.h"
 
 namespace velto {
 namespace {
@@ -63,6 +66,13 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         if (!Create(parent, &m_data, wxString(), wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD))
             return false;
         m_chkWord->Hide();
+        const std::pair<int, int> buttons[] = {{wxID_FIND, IDS_FIND_NEXT_BUTTON},
+                                               {wxID_CANCEL, IDS_CANCEL},
+                                               {wxID_REPLACE, IDS_REPLACE_BUTTON},
+                                               {wxID_REPLACE_ALL, IDS_REPLACE_ALL_BUTTON}};
+        for (const auto& [id, text] : buttons)
+            if (wxWindow* button = FindWindow(id))
+                button->SetLabel(LoadString(text));
         MarkAccessibleDialog(*this);
         SetAcceleratorTable(BuildAccelerators(kOwnerCommands));
         for (const int id : kOwnerCommands)

@@ -34,6 +34,13 @@ public:
     // The largest limit the control accepts: its UTF-8 (up to three bytes for one
     // working byte) must stay within its 32-bit positions.
     static constexpr TextPos kMaxLimit = 512 * 1048576;
+    // Word wrap, on screen and (the control lays printed rows out by the screen's
+    // mode) on paper: at the edge, between any two characters, as Japanese text
+    // wraps. The control's word mode would break only at spaces, so a Japanese line
+    // with one English word in it would end where the word begins, and an indented
+    // line would leave its indentation alone on a row. This mode knows no line-start
+    // or line-end rules: 。、」 and small kana may begin a row.
+    static constexpr int kWrapAtEdge = wxSTC_WRAP_CHAR;
 
     CVeltoEdit();
     ~CVeltoEdit() override;
@@ -48,10 +55,12 @@ public:
     const wxWindow& GetWindow() const { return *this; }
 
     // The control's own members that take and give no position.
+    using wxStyledTextCtrl::CanRedo;
     using wxStyledTextCtrl::CanUndo;
     using wxStyledTextCtrl::Clear;
     using wxStyledTextCtrl::CmdKeyClear;
     using wxStyledTextCtrl::GetWrapMode;
+    using wxStyledTextCtrl::Redo;
     using wxStyledTextCtrl::SetWrapMode;
     using wxStyledTextCtrl::Undo;
     // Printing: the layout of the printed text.

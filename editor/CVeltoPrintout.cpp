@@ -60,6 +60,9 @@ void CVeltoPrintout::OnBeginPrinting() {
         m_aPageFirstChar.assign(1, 0);
         m_lastPage = 0;
     }
+    // The print mode only says whether lines wrap (the control prints in no other
+    // mode than word); where a row ends follows the screen's mode, which wraps at
+    // the edge between any two characters whenever word wrap is on.
     m_edit.SetPrintWrapMode(m_bWordWrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
     m_edit.SetPrintColourMode(wxSTC_PRINT_COLOURONWHITE);
     m_edit.SetPrintMagnification(0);
@@ -115,6 +118,14 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
         }
     }
     return current >= page;
+}
+
+int CVeltoPrintout::LayOutUpToPage(int page) {
+    if (page < 1)
+        return 1;
+    if (!FormatUpToPage(page) && m_nLastPage != 0)
+        return m_nLastPage;
+    return page;
 }
 
 void CVeltoPrintout::OnPrint(int page, bool render) {

@@ -42,6 +42,10 @@ public:
     wxRect GetPaperRect() const; // (0, 0, paper width, paper height), twips
     wxRect GetPrintableRect() const; // the paper less the margins, twips
 
+    // Lays out, without output, the pages before `page` that are not known yet;
+    // returns `page`, or the last page when the text ends before it.
+    int LayOutUpToPage(int page);
+
     // Called once when the last page is found (the preview updates its page count).
     void SetLastPageHandler(std::function<void(int lastPage)> handler) { m_onLastPage = std::move(handler); }
 

@@ -59,6 +59,7 @@ struct ControlKey {
 };
 constexpr ControlKey kKeysOwnedByCommands[] = {
     {'Z', wxSTC_KEYMOD_CTRL},
+    {'Y', wxSTC_KEYMOD_CTRL},
     {'X', wxSTC_KEYMOD_CTRL},
     {'C', wxSTC_KEYMOD_CTRL},
     {'V', wxSTC_KEYMOD_CTRL},
@@ -72,6 +73,7 @@ constexpr ControlKey kKeysOwnedByCommands[] = {
 
 wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     EVT_MENU(wxID_UNDO, CVeltoView::OnUndo)
+    EVT_MENU(wxID_REDO, CVeltoView::OnRedo)
     EVT_MENU(wxID_CUT, CVeltoView::OnCut)
     EVT_MENU(wxID_COPY, CVeltoView::OnCopy)
     EVT_MENU(wxID_PASTE, CVeltoView::OnPaste)
@@ -93,6 +95,7 @@ wxBEGIN_EVENT_TABLE(CVeltoView, wxView)
     // which keeps the print data, would take the command on its way there.
     EVT_MENU(wxID_PRINT_SETUP, CVeltoView::OnFilePrintSetup)
     EVT_UPDATE_UI(wxID_UNDO, CVeltoView::OnUpdateUndo)
+    EVT_UPDATE_UI(wxID_REDO, CVeltoView::OnUpdateRedo)
     EVT_UPDATE_UI(wxID_CUT, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_COPY, CVeltoView::OnUpdateNeedSelection)
     EVT_UPDATE_UI(wxID_DELETE, CVeltoView::OnUpdateNeedSelection)
@@ -167,11 +170,12 @@ void CVeltoView::OnDropFiles(const wxArrayString& files) {
 }
 
 void CVeltoView::ApplyWordWrap(bool on) {
-    m_edit->SetWrapMode(on ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    m_edit->SetWrapMode(on ? CVeltoEdit::kWrapAtEdge : wxSTC_WRAP_NONE);
     m_bWordWrap = on;
 }
 
 void CVeltoView::OnUndo(wxCommandEvent&) { m_edit->Undo(); }
+void CVeltoView::OnRedo(wxCommandEvent&) { m_edit->Redo(); }
 void CVeltoView::OnCut(wxCommandEvent&) { m_edit->CutPlain(); }
 void CVeltoView::OnCopy(wxCommandEvent&) { m_edit->CopyPlain(); }
 void CVeltoView::OnPaste(wxCommandEvent&) { m_edit->PastePlain(); }
@@ -334,6 +338,7 @@ void CVeltoView::OnFilePrint(wxCommandEvent& event) {
     wxPageSetupDialogData& setup = GetDocumentManager()->GetPageSetupDialogData();
     wxPrintDialogData data(setup.GetPrintData());
     std::unique_ptr<CVeltoPrintout> printout(CreatePrintout());
+    NameOutputAfter(data.GetPrintData(), GetDocument()->GetUserReadableName());
     if (RunPrintJob(GetFrame(), *printout, data, event.GetId() == wxID_PRINT))
         setup.SetPrintData(data.GetPrintData());
 }
@@ -343,7 +348,9 @@ void CVeltoView::OnFilePrintPreview(wxCommandEvent&) {
     wxPrintDialogData data(GetDocumentManager()->GetPageSetupDialogData().GetPrintData());
     auto* preview = new CVeltoPrintPreview(CreatePrintout(), CreatePrintout(), &data);
     if (!preview->IsOk()) {
+        // Windows lays the preview out on a printer's page: without one there is none.
         delete preview;
+        ShowMessage(IDS_PREVIEW_NO_PRINTER);
         return;
     }
     const wxString title = LoadString(wxID_PREVIEW).AfterFirst('\n');
@@ -358,6 +365,7 @@ void CVeltoView::OnFilePrintSetup(wxCommandEvent&) {
 }
 
 void CVeltoView::OnUpdateUndo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanUndo()); }
+void CVeltoView::OnUpdateRedo(wxUpdateUIEvent& event) { event.Enable(m_edit->CanRedo()); }
 void CVeltoView::OnUpdateNeedSelection(wxUpdateUIEvent& event) { event.Enable(HasSelection()); }
 void CVeltoView::OnUpdateNeedText(wxUpdateUIEvent& event) { event.Enable(m_edit->GetTextLength() > 0); }
 void CVeltoView::OnUpdateWordWrap(wxUpdateUIEvent& event) { event.Check(m_bWordWrap); }

@@ -62,6 +62,7 @@ public:
 
 private:
     void OnUndo(wxCommandEvent&);
+    void OnRedo(wxCommandEvent&);
     void OnCut(wxCommandEvent&);
     void OnCopy(wxCommandEvent&);
     void OnPaste(wxCommandEvent&);
@@ -81,6 +82,7 @@ private:
     void OnFilePrintSetup(wxCommandEvent&);
 
     void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
     void OnUpdateNeedSelection(wxUpdateUIEvent& event);
     void OnUpdatePaste(wxUpdateUIEvent& event);
     void OnUpdateNeedText(wxUpdateUIEvent& event);

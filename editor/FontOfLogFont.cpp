@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+#include "editor/DefaultFace.h"
+
 namespace velto {
 
 int ScreenDpi() {
@@ -19,8 +21,12 @@ wxFont FontOfLogFont(const LogFont& logFont, int dpi) {
         .Italic(logFont.lfItalic != 0)
         .Underlined(logFont.lfUnderline != 0)
         .Strikethrough(logFont.lfStrikeOut != 0);
-    if (logFont.lfFaceName[0] != '\0')
-        info.FaceName(wxString::FromUTF8(logFont.lfFaceName));
+    // No face named: the first fixed-pitch one that draws kana, rather than the
+    // desktop's monospace with kana of another width.
+    const wxString face =
+        logFont.lfFaceName[0] != '\0' ? wxString::FromUTF8(logFont.lfFaceName) : DefaultJapaneseFace();
+    if (!face.empty())
+        info.FaceName(face);
     wxFont font(info);
     if (logFont.lfWeight > 0)
         font.SetNumericWeight(std::clamp(logFont.lfWeight, 1, 1000));

@@ -3,8 +3,13 @@
 #include <utility>
 
 #include <wx/defs.h>
+#include <wx/filename.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#include <wx/gtk/print.h>
+#endif
 
 namespace velto {
 namespace {
@@ -37,6 +42,32 @@ int RunPageSetupDialog(wxWindow* parent, wxPageSetupDialogData& data) {
     if (result == wxID_OK)
         data = dialog.GetPageSetupDialogData();
     return result;
+}
+
+void NameOutputAfter(wxPrintData& data, const wxString& documentName) {
+#ifdef __WXGTK__
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    GtkPrintSettings* settings = native ? native->GetPrintConfig() : nullptr;
+    if (!settings)
+        return;
+    // A file written before is named by its whole address, which would be proposed
+    // again: only its folder stays.
+    if (const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI)) {
+        if (gchar* file = g_filename_from_uri(uri, nullptr, nullptr)) {
+            gchar* folder = g_path_get_dirname(file);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, folder);
+            g_free(folder);
+            g_free(file);
+        }
+        gtk_print_settings_unset(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+    }
+    const wxString baseName = wxFileName(documentName).GetName();
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME,
+                           baseName.empty() ? nullptr : baseName.utf8_str().data());
+#else
+    (void)data;
+    (void)documentName;
+#endif
 }
 
 bool PrinterCountsPagesFirst() {

@@ -8,6 +8,7 @@ class wxPageSetupDialogData;
 class wxPrintData;
 class wxPrintDialogData;
 class wxPrintout;
+class wxString;
 class wxWindow;
 
 namespace velto {
@@ -18,6 +19,11 @@ bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data
 
 // The printer-setup dialog over `data`; wxID_OK or wxID_CANCEL.
 int RunPageSetupDialog(wxWindow* parent, wxPageSetupDialogData& data);
+
+// Names what the job writes when it prints to a file after the document: GTK's
+// "Print to File" then proposes NAME.pdf in the folder it last wrote to, not its
+// own "output". The system's own print spooler takes the printout's title.
+void NameOutputAfter(wxPrintData& data, const wxString& documentName);
 
 // Whether the platform asks for the number of pages before the first page is
 // printed (GTK), rather than printing pages until the printout has no more.

@@ -37,5 +37,14 @@ inline constexpr IntSetting kFontColor{"FontColor", 0};
 inline constexpr StringSetting kTimeStyle{"TimeStyle", "%H:%M %Y/%m/%d"};
 // Non-zero: lines wrap at the window's edge.
 inline constexpr IntSetting kWordWrap{"WordWrap", 0};
+// The main window when it was last closed, in screen pixels, as it is when not
+// maximised: its position and the size of its client area, inside the frame, menu
+// and status bar (a width or height of 0: none stored, the window's own default);
+// and non-zero when it was maximised.
+inline constexpr IntSetting kWindowLeft{"WindowLeft", 0};
+inline constexpr IntSetting kWindowTop{"WindowTop", 0};
+inline constexpr IntSetting kWindowWidth{"WindowWidth", 0};
+inline constexpr IntSetting kWindowHeight{"WindowHeight", 0};
+inline constexpr IntSetting kWindowMaximized{"WindowMaximized", 0};
 
 } // namespace velto

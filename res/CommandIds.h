@@ -35,10 +35,7 @@ enum CommandId : int {
     ID_PREV_PANE = 30102,
     ID_RECENT_FILES = 30103, // the grayed place-holder of the recent-file list in the File menu
     // Menu items of standard commands that must not carry the toolkit's stock keys
-    // (res/Menus.h): New and Exit in the File menu, Cut, Copy and Paste in the
-    // context menu.
-    ID_MENU_NEW = 30104,
-    ID_MENU_EXIT = 30105,
+    // (res/Menus.h): Cut, Copy and Paste in the context menu.
     ID_MENU_CUT = 30106,
     ID_MENU_COPY = 30107,
     ID_MENU_PASTE = 30108,
@@ -53,6 +50,7 @@ enum StringId : int {
     IDS_NUL_FOUND = 10009, // kNulFoundText (codec/TextFormat.h)
     IDS_SAVE_BEFORE_BROWSER = 10101, // "ファイルが更新されています。..."
     IDS_SAME_COLOR = 10102, // "文字と背景が同じ色です。"
+    IDS_PREVIEW_NO_PRINTER = 10104, // print preview refused: no printer to lay the pages out on
     IDS_TEXT_LIMIT = 10103, // an insertion refused because the text would pass its limit
     IDS_SETTINGS_NOT_SAVED = 10110, // "設定を保存できませんでした。..."
     // A settings file not used at all: the run starts with the defaults.
@@ -76,6 +74,7 @@ enum StringId : int {
     IDS_PARSE_UINT = 0xF117, // a number field's entry that is no number
     IDS_APP_TITLE = 57344, // "Velto"
     IDS_READY = 57345, // "レディ"
+    IDS_READ_ONLY_TITLE = 10313, // "[読み取り専用]" after the title's name: a file its user may not write
     IDS_LINE_COLUMN = 59144, // "%05d行、%05d列　　　"
     IDS_KANJI_MODE = 59145, // "**KANJI MODE**"
     IDS_FORMAT_UNIX = 59146,
@@ -114,7 +113,12 @@ enum StringId : int {
     // the labels of the dialogs, kept here so that every visible text is in one table.
     IDS_WORD_WRAP_MODE = 20000, // "WordWrap Mode"
     IDS_OK = 20001, // "OK"
-    IDS_CANCEL = 20002, // "ｷｬﾝｾﾙ"
+    IDS_CANCEL = 20002, // "キャンセル(&C)"
+    // The buttons of the find and replace dialog (the toolkit's catalogue has no
+    // Japanese for its find button, and writes its two replace buttons differently).
+    IDS_FIND_NEXT_BUTTON = 20003,
+    IDS_REPLACE_BUTTON = 20004,
+    IDS_REPLACE_ALL_BUTTON = 20005,
 
     // The format choice below the file dialog.
     IDS_FILEDLG_CODE_GROUP = 20100, // "漢字コード"

@@ -11,8 +11,9 @@ namespace velto {
 namespace {
 
 constexpr MenuAlias kMenuAliases[] = {
-    {ID_MENU_NEW, wxID_NEW},   {ID_MENU_EXIT, wxID_EXIT},   {ID_MENU_CUT, wxID_CUT},
-    {ID_MENU_COPY, wxID_COPY}, {ID_MENU_PASTE, wxID_PASTE},
+    {ID_MENU_CUT, wxID_CUT},
+    {ID_MENU_COPY, wxID_COPY},
+    {ID_MENU_PASTE, wxID_PASTE},
 };
 
 void append(wxMenu* menu, int id, const char* label) {
@@ -25,10 +26,10 @@ void appendCheck(wxMenu* menu, int id, const char* label) {
 
 wxMenu* buildFileMenu() {
     auto* menu = new wxMenu;
-    append(menu, ID_MENU_NEW, "新規作成(&N)");
+    append(menu, wxID_NEW, "新規作成(&N)\tCtrl+N");
     append(menu, wxID_OPEN, "開く(&O)...\tCtrl+O");
     append(menu, wxID_SAVE, "上書き保存(&S)\tCtrl+S");
-    append(menu, wxID_SAVEAS, "名前を付けて保存(&A)...");
+    append(menu, wxID_SAVEAS, "名前を付けて保存(&A)...\tCtrl+Shift+S");
     menu->AppendSeparator();
     append(menu, wxID_PRINT_SETUP, "プリンタの設定(&R)...");
     append(menu, wxID_PRINT, "印刷(&P)...\tCtrl+P");
@@ -38,7 +39,7 @@ wxMenu* buildFileMenu() {
     append(menu, ID_RECENT_FILES, "最新のファイル");
     menu->Enable(ID_RECENT_FILES, false);
     menu->AppendSeparator();
-    append(menu, ID_MENU_EXIT, "アプリケーションの終了(&X)");
+    append(menu, wxID_EXIT, "アプリケーションの終了(&X)\tCtrl+Q");
     return menu;
 }
 
@@ -66,6 +67,8 @@ void appendEditItems(wxMenu* menu, bool withShortcuts) {
 wxMenu* buildEditMenu() {
     auto* menu = new wxMenu;
     appendEditItems(menu, true);
+    // Redo has no place in the context menu, whose items are the fixed set above.
+    menu->Insert(1, wxID_REDO, wxString::FromUTF8("やり直し(&R)\tCtrl+Y"), LoadPrompt(wxID_REDO));
     append(menu, ID_DATE_TIME, "日付と時刻(&D)\tF5");
     return menu;
 }
@@ -109,7 +112,7 @@ wxMenu* buildFormatMenu() {
 
 wxMenu* buildHelpMenu() {
     auto* menu = new wxMenu;
-    append(menu, ID_SHOW_HELP, "ヘルプを表示(&H)");
+    append(menu, ID_SHOW_HELP, "ヘルプを表示(&H)\tF1");
     menu->AppendSeparator();
     appendCheck(menu, ID_TOGGLE_STATUS_BAR, "ステータスバーを表示(&S)");
     appendCheck(menu, ID_TOPMOST, "常に前面に表示(&T)");
@@ -162,6 +165,10 @@ const wxAcceleratorEntry kAccelerators[] = {
     {wxACCEL_CTRL, 'P', wxID_PRINT},        {wxACCEL_CTRL, 'S', wxID_SAVE},
     {wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
     {wxACCEL_CTRL, 'F', wxID_FIND},         {wxACCEL_CTRL, 'H', wxID_REPLACE},
+    // The keys GTK editors bind where the table above binds none.
+    {wxACCEL_CTRL, 'N', wxID_NEW},          {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', wxID_SAVEAS},
+    {wxACCEL_CTRL, 'Q', wxID_EXIT},         {wxACCEL_NORMAL, WXK_F1, ID_SHOW_HELP},
+    {wxACCEL_CTRL, 'Y', wxID_REDO},
 };
 
 } // namespace

@@ -16,9 +16,9 @@
 namespace velto {
 
 // On GTK an item with a standard id and no shortcut text gets the toolkit's stock
-// key, shown and obeyed (Ctrl+N for New, Ctrl+Q for Exit, Ctrl+X/C/V in the context
-// menu). Those items carry ids of their own; the main window passes their commands
-// and update rules on to the standard command.
+// key, shown and obeyed (Ctrl+X/C/V in the context menu). Those items carry ids of
+// their own; the main window passes their commands and update rules on to the
+// standard command.
 struct MenuAlias {
     int item;
     int command;

@@ -52,6 +52,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
 
     // Edit menu (the date-and-time command has no prompt)
     {wxID_UNDO, "直前に行った動作を元に戻す\n元に戻す"},
+    {wxID_REDO, "元に戻した動作をやり直す\nやり直し"},
     {wxID_CUT, "選択範囲を切り取ってクリップボードに保存\n切り取り"},
     {wxID_COPY, "選択範囲をコピーしてクリップボードに保存\nコピ-"},
     {wxID_PASTE, "クリップボードの内容を貼り付け\n貼り付け"},
@@ -62,7 +63,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {wxID_FIND, "指定した文字列の検索\n検索"},
     {ID_FIND_NEXT, "検索を続ける\n次を検索"},
     {wxID_REPLACE, "指定した文字列を他の文字列で置換\n置換"},
-    {ID_CONVERT_KANA, "変集中のﾃｷｽﾄ内の半角ｶﾅを全角カナに変換する\n半角ｶﾅを全角に"},
+    {ID_CONVERT_KANA, "編集中のﾃｷｽﾄ内の半角ｶﾅを全角カナに変換する\n半角ｶﾅを全角に"},
     {ID_CONVERT_WIDEN_ALNUM, "半角英数文字を全角英数文字に変換\n半角英数文字を全角に"},
     {ID_CONVERT_TAG_UPPER, "<>で囲まれた文字列を大文字に統一する\n<>内を大文字に統一"},
     {ID_CONVERT_TAG_LOWER, "<>で囲まれた文字列を小文字に統一する\n<>内を小文字に統一"},
@@ -109,6 +110,9 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_NUL_FOUND, kNulFoundText},
     {IDS_SAVE_BEFORE_BROWSER, "ファイルが更新されています。\nブラウザで表示する前に上書き保存してよろしいですか？"},
     {IDS_SAME_COLOR, "文字と背景が同じ色です。"},
+    {IDS_PREVIEW_NO_PRINTER,
+     "プリンタが見つからないため、印刷プレビューを表示できません。\nプリンタを追加してから、もう一度実行してください"
+     "。"},
     {IDS_TEXT_LIMIT, "テキストの長さが上限を超えるため、挿入できません。"},
     {IDS_CANNOT_OPEN_FILE, "ファイルを開けません"},
     {IDS_CANNOT_READ_FILE, "ファイルを読み込めません"},
@@ -143,6 +147,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
 
     // Application, document and file types
     {IDS_APP_TITLE, "Velto"},
+    {IDS_READ_ONLY_TITLE, "[読み取り専用]"},
     {IDS_DOC_STRINGS, "Velto\n\nText Document\nテキスト文書(*.txt)\n.txt\nVelto.Document\nVelto Document"},
     {IDS_FILE_TYPES, "テキスト文書(*.txt)\n.txt\nHTML文書(*.htm/html)\n.htm*\nCGIプログラム(*.cgi)\n.cgi\n"},
     {IDS_ALL_FILES, "すべてのファイル (*.*)"},
@@ -172,7 +177,8 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_ABOUT_TITLE, "Veltoのバージョン情報"},
     {IDS_ABOUT_NAME, "Velto (Velto)"},
     {IDS_ABOUT_VERSION, "Version " VELTO_VERSION},
-    {IDS_ABOUT_COPYRIGHT, "Copyright (C)"},
+    // The holder follows the label: the author's name, which is the e-mail link.
+    {IDS_ABOUT_COPYRIGHT, "Copyright (C) 2026"},
     {IDS_ABOUT_AUTHOR, "Orvik"},
     {IDS_ABOUT_URL, "URL"},
     {IDS_ABOUT_MEMORY_LABEL, kMemoryLabel},
@@ -182,7 +188,10 @@ constexpr std::pair<int, const char*> kStrings[] = {
 
     // Dialog labels
     {IDS_OK, "OK"},
-    {IDS_CANCEL, "ｷｬﾝｾﾙ"},
+    {IDS_CANCEL, "キャンセル(&C)"},
+    {IDS_FIND_NEXT_BUTTON, "次を検索(&F)"},
+    {IDS_REPLACE_BUTTON, "置換(&R)"},
+    {IDS_REPLACE_ALL_BUTTON, "すべて置換(&A)"},
     {IDS_FILEDLG_CODE_GROUP, "漢字コード"},
     {IDS_FILEDLG_WINDOWS, "Windows(SJIS/CR+LF)"},
     {IDS_FILEDLG_UNIX, "Unix(EUC/LF)"},

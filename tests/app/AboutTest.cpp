@@ -96,5 +96,31 @@ TEST_F(AboutTest, AClickOnALinkOpensItThroughTheSystem) {
     EXPECT_EQ(box.opened, (std::vector<wxString>{LoadString(IDS_HOME_PAGE), LoadString(IDS_MAIL_LINK)}));
 }
 
+// Every text readable whole: none runs into another, none is cut, and the copyright
+// line names its year and, right after it on the same row, its holder.
+TEST_F(AboutTest, NoTextRunsIntoAnother) {
+    Start();
+    CAboutDlg box(frame(), frame());
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : box.GetChildren())
+        if (child->IsShown())
+            shown.push_back(child);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (auto* text = wxDynamicCast(shown[i], wxStaticText)) {
+            EXPECT_GE(text->GetSize().x, text->GetBestSize().x) << text->GetLabel().utf8_string();
+        }
+        EXPECT_LE(shown[i]->GetRect().GetRight(), box.GetClientSize().x) << shown[i]->GetLabel().utf8_string();
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+                << shown[i]->GetLabel().utf8_string() << " / " << shown[j]->GetLabel().utf8_string();
+    }
+    const wxStaticText* copyright = control(box, CAboutDlg::IDC_COPYRIGHT);
+    const wxStaticText* holder = control(box, CAboutDlg::IDC_MAIL);
+    EXPECT_TRUE(copyright->GetLabel().Matches("Copyright (C) 20??")) << copyright->GetLabel().utf8_string();
+    EXPECT_EQ(holder->GetLabel(), LoadString(IDS_ABOUT_AUTHOR));
+    EXPECT_EQ(holder->GetPosition().y, copyright->GetPosition().y);
+    EXPECT_GT(holder->GetPosition().x, copyright->GetRect().GetRight());
+}
+
 } // namespace
 } // namespace velto::test

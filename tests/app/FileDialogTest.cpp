@@ -3,10 +3,15 @@
 // confirmed or cancelled dialog leaves behind, up to the bytes that are saved.
 #include <vector>
 
+#include <wx/display.h>
 #include <wx/statusbr.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "codec/TextFormat.h"
 #include "document/CVeltoFileDlg.h"
+#include "platform/DialogSize.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -71,6 +76,48 @@ TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeAndTheFolder)
     ASSERT_EQ(startFolder.size(), 2u);
     EXPECT_EQ(startFolder[1], path(dir.path()));
 }
+
+TEST_F(FileDialogTest, OpenStartsBesideTheDocumentsFileWhateverTheCurrentDirectory) {
+    const auto folder = dir.path() / "letters";
+    std::filesystem::create_directory(folder);
+    const auto memo = folder / "memo.txt";
+    WriteFileBytes(memo, "abc");
+    Start(memo.string());
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(path(dir.path())));
+    std::vector<wxString> startFolder;
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        startFolder.push_back(dialog.GetDirectory());
+        return int(wxID_CANCEL);
+    });
+    Command(wxID_OPEN);
+    Command(wxID_NEW);
+    Command(wxID_OPEN);
+    wxSetWorkingDirectory(before);
+    EXPECT_EQ(startFolder, (std::vector<wxString>{path(folder), path(dir.path())})) << "no file: the current directory";
+}
+
+#ifdef __WXGTK__
+// The toolkit's chooser measures itself from its font; as it opens it is cut down
+// to the screen it opens on.
+TEST_F(FileDialogTest, TheDialogOpensNoLargerThanItsScreen) {
+    Start();
+    CVeltoFileDlg dialog(kFormatWindows, 0, frame(), "t", "*.txt|*.txt", wxFD_SAVE);
+    FitToScreenWhenShown(dialog);
+    dialog.Show();
+    for (int i = 0; i < 20; ++i) {
+        DrainEvents();
+        wxMilliSleep(10);
+    }
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(dialog.GetHandle()), &width, &height);
+    dialog.Hide();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, area.width * 85 / 100);
+    EXPECT_LE(height, area.height * 85 / 100);
+}
+#endif
 
 TEST_F(FileDialogTest, SaveAsPreselectsTheTypeOfTheProposedName) {
     struct Case {
@@ -157,6 +204,7 @@ TEST_F(FileDialogTest, FailedSaveAsChangesNothingAndTheNextSaveKeepsTheOldFormat
         edit()->SetSel(-1, -1);
         edit()->ReplaceSel("b", true);
         const FileSnapshot before = FileSnapshot::Of(memo);
+        frame()->UpdateTitle(); // as at the idle moment after the edit: "*memo.txt - Velto"
         const wxString title = frame()->GetTitle();
         {
             MessageRecorder messages(c.answer);

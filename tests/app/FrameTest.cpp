@@ -1,5 +1,6 @@
 // The frame, the view's commands and the application's commands.
 #include <wx/colordlg.h>
+#include <wx/display.h>
 #include <wx/statusbr.h>
 
 #include "codec/TextFormat.h"
@@ -60,7 +61,51 @@ TEST_F(FrameTest, WordWrapSurvivesARestart) {
     SetSetting(kWordWrap, 1);
     Start();
     EXPECT_TRUE(UpdateRule(ID_WORD_WRAP).second);
-    EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
+    EXPECT_EQ(edit()->GetWrapMode(), CVeltoEdit::kWrapAtEdge);
+}
+
+// Every pane holds its text with room above and below it, inside the window.
+TEST_F(FrameTest, StatusTextsSitInsideTheirPanes) {
+    Start();
+    wxStatusBar* bar = frame()->GetStatusBar();
+    frame()->UpdatePanes();
+    const int textHeight = bar->GetTextExtent(wxString::FromUTF8("レディ00001行、00001列CAPNUM")).GetHeight();
+    for (int pane = 0; pane < CMainFrame::kPaneCount; ++pane) {
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(pane, field));
+        EXPECT_GE(field.height, textHeight + 4) << "pane " << pane;
+        EXPECT_GE(field.width, bar->GetTextExtent(bar->GetStatusText(pane)).GetWidth()) << "pane " << pane;
+    }
+}
+
+// The place is written as the window closes and taken up by the next start; one
+// stored on a screen that is gone comes back onto the screen there is.
+TEST_F(FrameTest, WindowPlaceSurvivesARestart) {
+    Start();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxPoint position(screen.x + 40, screen.y + 30);
+    const wxSize inside(640, 480);
+    frame()->Move(position);
+    frame()->SetClientSize(inside);
+    DrainEvents();
+    ASSERT_EQ(frame()->GetClientSize(), inside);
+    const wxRect outside = frame()->GetRect();
+    frame()->Close();
+    DrainEvents();
+    EXPECT_EQ(StoredInt(kWindowWidth), 640);
+    EXPECT_EQ(StoredInt(kWindowHeight), 480);
+    EXPECT_EQ(StoredInt(kWindowMaximized), 0);
+    app().ExitInstance();
+
+    Start();
+    EXPECT_EQ(frame()->GetRect(), outside);
+    SetSetting(kWindowLeft, screen.GetRight() + 5000);
+    SetSetting(kWindowTop, screen.GetBottom() + 5000);
+    app().ExitInstance(); // no close: the window's place is not written again
+
+    Start();
+    EXPECT_TRUE(screen.Contains(frame()->GetPosition())) << "moved onto the screen";
+    EXPECT_EQ(frame()->GetClientSize(), inside);
 }
 
 TEST_F(FrameTest, StatusBarSwitchStartsHiddenAndWritesItsState) {
@@ -114,10 +159,54 @@ TEST_F(FrameTest, ItemsWithoutStockKeysCarryTheStandardCommands) {
     EXPECT_EQ(Text(), "c");
     Command(ID_MENU_PASTE);
     EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(FrameTest, RedoTakesBackAnUndoAndNewAsksAboutChanges) {
+    Start();
+    EXPECT_FALSE(UpdateRule(wxID_REDO).first) << "nothing undone";
+    edit()->SetSel(0, 0);
+    edit()->ReplaceSel("ab", true);
+    Command(wxID_UNDO);
+    EXPECT_EQ(Text(), "");
+    EXPECT_TRUE(UpdateRule(wxID_REDO).first);
+    Command(wxID_REDO);
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_FALSE(UpdateRule(wxID_REDO).first);
     MessageRecorder no(wxNO);
-    Command(ID_MENU_NEW);
+    Command(wxID_NEW);
     EXPECT_EQ(no.ids, std::vector<int>{0}) << "the save question";
     EXPECT_EQ(Text(), "") << "a new document";
+}
+
+TEST_F(FrameTest, TitleMarksAModifiedDocumentAndAFileItsUserMayNotWrite) {
+    const auto memo = dir.file("memo.txt");
+    WriteFileBytes(memo, "abc");
+    Start(memo.string());
+    const auto title = [this] {
+        frame()->UpdateTitle();
+        return frame()->GetTitle().utf8_string();
+    };
+    EXPECT_EQ(title(), "memo.txt - Velto");
+    edit()->SetSel(3, 3);
+    edit()->ReplaceSel("d", true);
+    DrainEvents(); // the idle moment
+    EXPECT_EQ(frame()->GetTitle().utf8_string(), "*memo.txt - Velto");
+    Command(wxID_SAVE);
+    EXPECT_EQ(title(), "memo.txt - Velto");
+    // Root's file, mode 644: another user may read it but not write it.
+    namespace fs = std::filesystem;
+    fs::permissions(memo,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    if (IsRoot()) {
+        ActingAsNobody nobody;
+        EXPECT_EQ(title(), "memo.txt [読み取り専用] - Velto");
+    }
+    fs::permissions(memo, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (!IsRoot()) {
+        EXPECT_EQ(title(), "memo.txt [読み取り専用] - Velto");
+    }
+    Command(wxID_NEW);
+    EXPECT_EQ(title().find('['), std::string::npos) << "a new document has no file: " << title();
 }
 
 TEST_F(FrameTest, DateFormatCommandsCheckTheStyleInForce) {

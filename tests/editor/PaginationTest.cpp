@@ -131,6 +131,28 @@ TEST_F(PaginationTest, WithWordWrapOffALongLineStaysOneLine) {
     }
 }
 
+// With word wrap on, an indented Japanese line keeps text beside its indentation on
+// its first row: a page holds as many such lines as of the same line unindented.
+TEST_F(PaginationTest, AWrappedIndentedLineLeavesNoRowToItsIndentationAlone) {
+    m_edit->SetWrapMode(CVeltoEdit::kWrapAtEdge); // as the view sets it with word wrap on
+    std::string run;
+    for (int i = 0; i < 100; ++i)
+        run += Utf8ToSjis("字");
+    const auto linesOnPageOne = [this](const std::string& line) {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += line + "\r\n";
+        m_edit->SetText(text);
+        RecordingPrintout printout(*m_edit, true, "t");
+        RunJob(printout, 1, 1);
+        return static_cast<double>(printout.layouts.at(0).next) / static_cast<double>(line.size() + 2);
+    };
+    const double unindented = linesOnPageOne(Utf8ToSjis("字字") + run);
+    const double indented = linesOnPageOne("    " + run);
+    EXPECT_GT(unindented, 5);
+    EXPECT_NEAR(indented, unindented, 1.0);
+}
+
 TEST_F(PaginationTest, PreviewAndPrinterBreakThePagesAlike) {
     // A text with wrapped lines, so that line widths matter as well as heights.
     std::string text;

@@ -85,11 +85,11 @@ TEST(MainMenu, HoldsEveryCommandInOrder) {
     // One line of rows for each group of the menu as it is shown.
     // clang-format off
     expectRows(rows, {
-        title, command(ID_MENU_NEW), command(wxID_OPEN), command(wxID_SAVE), command(wxID_SAVEAS), sep,
+        title, command(wxID_NEW), command(wxID_OPEN), command(wxID_SAVE), command(wxID_SAVEAS), sep,
         command(wxID_PRINT_SETUP), command(wxID_PRINT), command(wxID_PREVIEW), sep,
         command(ID_RECENT_FILES), sep,
-        command(ID_MENU_EXIT),
-        title, command(wxID_UNDO), sep,
+        command(wxID_EXIT),
+        title, command(wxID_UNDO), command(wxID_REDO), sep,
         command(wxID_CUT), command(wxID_COPY), command(wxID_PASTE), command(wxID_DELETE), sep,
         command(wxID_SELECTALL), command(ID_DATE_TIME),
         title, command(wxID_FIND), command(ID_FIND_NEXT), command(wxID_REPLACE), sep,
@@ -107,11 +107,6 @@ TEST(MainMenu, HoldsEveryCommandInOrder) {
     // clang-format on
     EXPECT_FALSE(bar->IsEnabled(ID_RECENT_FILES));
     EXPECT_EQ(FileMenu(bar.get()), bar->GetMenu(0));
-    // An item with an id of its own shows the prompt of the command it stands for.
-    for (const int own : {ID_MENU_NEW, ID_MENU_EXIT}) {
-        EXPECT_FALSE(bar->GetHelpString(own).empty()) << own;
-        EXPECT_EQ(bar->GetHelpString(own), LoadPrompt(CommandOfItem(own))) << own;
-    }
 }
 
 TEST(ContextMenu, RepeatsTheEditMenuWithoutShortcutsOrDateStamp) {
@@ -164,6 +159,9 @@ TEST(Accelerators, EachKeyReachesItsCommandAndNoOtherKeyIsTaken) {
         {{wxACCEL_CTRL, 'P'}, wxID_PRINT},        {{wxACCEL_CTRL, 'S'}, wxID_SAVE},
         {{wxACCEL_NORMAL, WXK_F6}, ID_NEXT_PANE}, {{wxACCEL_SHIFT, WXK_F6}, ID_PREV_PANE},
         {{wxACCEL_CTRL, 'F'}, wxID_FIND},         {{wxACCEL_CTRL, 'H'}, wxID_REPLACE},
+        {{wxACCEL_CTRL, 'N'}, wxID_NEW},          {{wxACCEL_CTRL | wxACCEL_SHIFT, 'S'}, wxID_SAVEAS},
+        {{wxACCEL_CTRL, 'Q'}, wxID_EXIT},         {{wxACCEL_NORMAL, WXK_F1}, ID_SHOW_HELP},
+        {{wxACCEL_CTRL, 'Y'}, wxID_REDO},
     };
     for (const auto& entry : bound)
         EXPECT_EQ(table.GetCommand(keyDown(entry.key)), entry.command)
@@ -176,7 +174,7 @@ TEST(Accelerators, EachKeyReachesItsCommandAndNoOtherKeyIsTaken) {
         {wxACCEL_NORMAL, WXK_DELETE}, {wxACCEL_NORMAL, WXK_INSERT},
         {wxACCEL_NORMAL, WXK_BACK},   {wxACCEL_CTRL, 'A'},
         {wxACCEL_SHIFT, WXK_F3},      {wxACCEL_CTRL, WXK_F6},
-        {wxACCEL_ALT, 'Z'},
+        {wxACCEL_ALT, 'Z'},           {wxACCEL_SHIFT, WXK_F1},
     };
     for (const Key& key : free)
         EXPECT_EQ(table.GetCommand(keyDown(key)), -1) << "key " << key.code << " flags " << key.flags;
@@ -245,7 +243,7 @@ TEST(Accelerators, TheToolkitAddsNoKeysOfItsOwn) {
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         collect(*bar->GetMenu(i), collect);
     collect(*popup, collect);
-    // Exactly the keys the labels name: none for New, Exit and the context menu.
+    // Exactly the keys the labels name: none for the context menu.
     for (const wxMenuItem* entry : items)
         EXPECT_EQ(gtkKeysOn(*entry), entry->GetItemLabel().Contains('\t') ? 1u : 0u)
             << entry->GetItemLabel().utf8_string();
