@@ -11,6 +11,9 @@ namespace velto::detail::avx512 {
     return InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC);
 }
 
+// IsSjisTrailByte for 64 bytes.
+[[gnu::always_inline]] inline std::uint64_t SjisTrailBytes(__m512i v) { return InRange(v, 0x40, 0xFC) & ~Eq(v, 0x7F); }
+
 // EUC-form pairs (lead byte, then trail byte; every byte at least 0xA1, so no borrow
 // occurs) to Shift_JIS: the high byte at each lead in leads, the low byte at each trail
 // in trails (prev holds the byte before each), the other bytes of v kept.
