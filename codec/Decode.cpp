@@ -204,7 +204,7 @@ std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, s
         const unsigned char b = src[c.i];
         if (c.LineBreak(b))
             continue;
-        if (b >= 0xA1 && b <= 0xFE) {
+        if (IsEucByte(b)) {
             if (IsEucByte(src[c.i + 1])) {
                 c.PutPair(EucPairToSjis(b, src[c.i + 1]));
                 c.i += 2;
