@@ -9,6 +9,7 @@
 #include <wx/cmdproc.h>
 #include <wx/datetime.h>
 
+#include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
 #include "codec/Utf8Check.h"
@@ -17,14 +18,13 @@
 #include "convert/TagCase.h"
 #include "convert/TransformCapacity.h"
 #include "document/CVeltoDocManager.h"
+#include "document/UserCancel.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
-#include "platform/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

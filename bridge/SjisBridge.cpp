@@ -1,12 +1,12 @@
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 
+#include "bridge/Cp932Converter.h"
 #include "codec/SjisLead.h"
-#include "platform/Cp932Converter.h"
 
 namespace velto {
 namespace {
