@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "Utf8Files.h"
+#include "bridge/SjisBridge.h"
 #include "codec/GetaCount.h"
 #include "codec/Utf8Check.h"
-#include "platform/SjisBridge.h"
 
 namespace velto::conv {
 namespace {
