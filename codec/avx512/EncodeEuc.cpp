@@ -24,9 +24,10 @@ BlockProgress EncodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
         const unsigned char* p = src + i;
         const __m512i v = Load(p);
         const __m512i next = Load(p + 1);
-        const std::uint64_t leads = PairLeads(SjisLeadBytes(v), carry);
+        const SjisClasses classes = ClassesOf(v);
+        const std::uint64_t leads = PairLeads(classes.leadClass, carry);
         // A lead byte without a trail byte is the steps' to write.
-        if ((leads & ~SjisTrailBytes(next)) != 0)
+        if ((leads & ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63)) != 0)
             break;
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t single = ~(leads | trails);

@@ -41,12 +41,15 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         const unsigned char* p = src + i;
         const __m512i v = Load(p);
         const __m512i next = Load(p + 1);
-        const std::uint64_t leads = PairLeads(SjisLeadBytes(v), carry);
+        const SjisClasses classes = ClassesOf(v);
+        const std::uint64_t leads = PairLeads(classes.leadClass, carry);
+        const std::uint64_t unpaired =
+            leads & ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63);
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t kanjiBytes = leads | trails;
         const std::uint64_t cr = Eq(v, kCr) & ~kanjiBytes, lf = Eq(v, kLf) & ~kanjiBytes;
-        const std::uint64_t stops = (InRange(v, 0xA1, 0xDF) & ~kanjiBytes) | (leads & ~SjisTrailBytes(next)) |
-                                    (cr & ~Eq(next, kLf)) | (lf & ~((cr << 1) | pendingCr));
+        const std::uint64_t stops =
+            (InRange(v, 0xA1, 0xDF) & ~kanjiBytes) | unpaired | (cr & ~Eq(next, kLf)) | (lf & ~((cr << 1) | pendingCr));
         // A trail byte goes with its lead; one whose lead is in the block before hands
         // that step back.
         const int first = Lowest(stops);

@@ -113,8 +113,9 @@ TEST_P(MadeUpBytes, LeadsWithoutTrailAtEveryPlaceOfALongText) {
             }
             const Bytes unix = Convert(&EncodeEuc, cutHere);
             EXPECT_EQ(Hex(Bytes(unix.end() - 2, unix.end())), Hex(kGetaEuc)) << name;
-            if (t != 0)
+            if (t != 0) {
                 EXPECT_FALSE(HasNul(Convert(&EncodeJis, text))) << name;
+            }
         }
     }
 }
