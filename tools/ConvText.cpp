@@ -52,8 +52,9 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
         // second run would damage them again: such input is refused whole.
         const std::ptrdiff_t valid = ValidUtf8Prefix(data, n);
         if (valid < n) {
-            notes.Add("UTF-8 ではないバイトがあります（オフセット " + Count(valid) + "、" +
-                      Count(LineOfOffset(data, valid)) + " 行目）。変換しません。");
+            notes.Add(file.mapping.CutShort() ? std::string(kCutShortText)
+                                              : "UTF-8 ではないバイトがあります（オフセット " + Count(valid) + "、" +
+                                                    Count(LineOfOffset(data, valid)) + " 行目）。変換しません。");
             return false;
         }
         text = WorkingTextFromUtf8(data, n, loadLoss);
@@ -61,7 +62,12 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
         source = DetectWithNotes(data, n, request.allowMac, notes).format;
         text = DecodeFileBytes(data, n, source, &loadLoss);
     }
+    const bool cutShort = file.mapping.CutShort();
     file = InputBytes();
+    if (cutShort) {
+        notes.Add(kCutShortText);
+        return false;
+    }
     TellLoadLoss(loadLoss, notes);
 
     const TextFormat target = request.to.value_or(source);
