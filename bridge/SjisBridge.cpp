@@ -409,4 +409,31 @@ Unholdable CountUnholdable(std::string_view utf8) {
 
 const std::vector<PrivateRepresentation>& PrivateRepresentations() { return tables().representations; }
 
+std::string LostCharactersText(const GetaLoss& lost) {
+    std::string text;
+    for (int k = 0; k < lost.sampleCount; ++k) {
+        const std::uint16_t code = lost.samples[k];
+        const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const std::string utf8 = SjisToUtf8(code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1));
+        if (k > 0)
+            text += ' ';
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+        for (std::size_t i = 0; i < utf8.size();) {
+            unsigned length;
+            const char32_t cp = decodeUtf8(p + i, utf8.size() - i, length);
+            const std::string_view character(utf8.data() + i, length);
+            const PrivateRepresentation* shown = nullptr;
+            if (isPrivate(cp))
+                for (const PrivateRepresentation& r : tables().representations)
+                    if (r.utf8 == character)
+                        shown = &r;
+            text += shown ? std::string_view(shown->shown) : character;
+            i += length;
+        }
+    }
+    if (lost.sampleCount == GetaLoss::kMaxSamples)
+        text += " …";
+    return text;
+}
+
 } // namespace velto

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/GetaCount.h"
+
 namespace velto {
 
 inline constexpr char32_t kGetaMark = 0x3013; // 〓, 0x81 0xAC in the working text
@@ -70,5 +72,11 @@ struct PrivateRepresentation {
     std::string shown;
 };
 const std::vector<PrivateRepresentation>& PrivateRepresentations();
+
+// The characters a save cannot write, as the question before it and velto-conv's
+// warning list them: each sample's character as the editor shows it (a code that code
+// page 932 holds twice as the character it stands for, a byte that is no character as
+// its xNN form), separated by spaces, and " …" when there may be more.
+std::string LostCharactersText(const GetaLoss& lost);
 
 } // namespace velto

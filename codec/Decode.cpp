@@ -141,6 +141,17 @@ namespace {
     c.Put(kSjisGeta[1]);
 }
 
+// A character cut short: its first byte is followed by one that cannot continue it (a
+// line break, ASCII, the end of the file). It becomes the geta mark, and the byte after
+// it is read on its own, so the line goes on as it was written.
+[[gnu::always_inline]] inline void CutCharacter(Cursor& c, WrittenGeta& written) {
+    PutGeta(c, written);
+    c.i += 1;
+}
+
+// The bytes of an EUC-JP double-byte character.
+constexpr bool IsEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
+
 std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                  std::ptrdiff_t capacity, WrittenGeta& written) {
     if (capacity <= 0)
@@ -193,24 +204,29 @@ std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, s
         const unsigned char b = src[c.i];
         if (c.LineBreak(b))
             continue;
-        if (b >= 0xA1 && b <= 0xFE) {
-            const std::uint16_t v = EucPairToSjis(b, src[c.i + 1]);
-            c.Put(static_cast<unsigned char>(v >> 8));
-            // A trail byte equal to the subtraction would give a 0x00 byte: dropped
-            // like every other NUL, since the working text cannot hold one.
-            if ((v & 0xFF) != 0)
-                c.Put(static_cast<unsigned char>(v));
-            c.i += 2;
+        if (IsEucByte(b)) {
+            if (IsEucByte(src[c.i + 1])) {
+                c.PutPair(EucPairToSjis(b, src[c.i + 1]));
+                c.i += 2;
+            } else {
+                CutCharacter(c, written);
+            }
         } else if (b == 0x8E) {
             // Half-width katakana run on, mostly in lines too short for the block above.
             do {
-                if (src[c.i + 1] != 0x00) // a NUL in the file or the terminator after a final 0x8E
-                    c.Put(src[c.i + 1]);
+                if (src[c.i + 1] < 0xA1 || src[c.i + 1] > 0xDF) {
+                    CutCharacter(c, written);
+                    break;
+                }
+                c.Put(src[c.i + 1]);
                 c.i += 2;
             } while (c.Running() && src[c.i] == 0x8E);
         } else if (b == 0x8F) {
+            // A JIS X 0212 character: the geta mark for as much of it as is there.
             PutGeta(c, written);
-            c.i += 3;
+            c.i += 1;
+            for (int k = 0; k < 2 && IsEucByte(src[c.i]); ++k)
+                c.i += 1;
         } else {
             if (b != 0x00)
                 c.Put(b);
@@ -269,16 +285,14 @@ std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, s
     while (c.Running()) {
         WideBlocks(c, gate, mode, blocks);
         if (mode == JisMode::kKanji) {
-            // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; line
-            // breaks keep the mode.
+            // 0x21-0x7E holds no ESC, line break or NUL, so both bytes pair; anything
+            // else is a step.
             while (c.BlockFits()) {
                 const int pairs = LeadingBytes(MaskRange(src + c.i, 0x21, 0x7E)) / 2;
                 EucPairs16(c.dst + c.w, src + c.i, 0x80);
                 c.i += 2 * pairs;
                 c.w += 2 * pairs;
-                if (pairs == kBlock / 2)
-                    continue;
-                if (!BreakOrNulStep(c) && pairs == 0)
+                if (pairs < kBlock / 2)
                     break;
             }
         } else if (mode == JisMode::kAscii) {
@@ -316,10 +330,27 @@ std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, s
                 continue;
             }
         }
-        if (c.LineBreak(b))
+        const bool twoBytes = mode == JisMode::kKanji || mode == JisMode::kSupplementary;
+        if (c.LineBreak(b)) {
+            // Every line of ISO-2022-JP ends in ASCII, so a line that does not say so
+            // still leaves its kanji behind.
+            if (twoBytes)
+                mode = JisMode::kAscii;
             continue;
+        }
         if (b == 0x00) {
             ++c.i;
+            continue;
+        }
+        if (twoBytes && b < 0x21) {
+            // A control byte is never half of a pair.
+            c.Put(b);
+            ++c.i;
+            continue;
+        }
+        if (twoBytes && src[c.i + 1] < 0x21) {
+            // A first byte without its second (before a control byte or the end).
+            CutCharacter(c, written);
             continue;
         }
         switch (mode) {

@@ -20,7 +20,7 @@ constexpr std::ptrdiff_t kJisStepReserve = 9;
 
 // Up to eight double-byte characters at once (their lead bytes at even offsets).
 [[gnu::always_inline]] inline bool SjisPairRun(Cursor& c, std::uint16_t keep) {
-    const int pairs = LeadingPairs(MaskSjisLead(c.src + c.i));
+    const int pairs = LeadingPairs(MaskSjisLead(c.src + c.i) & (MaskSjisTrail(c.src + c.i) >> 1));
     if (pairs == 0)
         return false;
     SjisPairs16(c.dst + c.w, c.src + c.i, keep);
@@ -56,6 +56,19 @@ constexpr std::ptrdiff_t kJisStepReserve = 9;
     c.w += lineBreak ? 2 : 0;
     c.i += (lineBreak ? 1 : 0) + (cr && c.src[c.i + 1] == kLf ? 1 : 0);
     return lineBreak;
+}
+
+// The step at a lead byte, in EUC form: its pair's, or the geta mark for a lead byte
+// without a trail byte, which then stands alone, so that the byte after it (a line
+// break, an ASCII letter) is converted on its own and no byte is made up.
+[[gnu::always_inline]] inline std::uint16_t SjisStepToEuc(Cursor& c) {
+    const unsigned char b = c.src[c.i], t = c.src[c.i + 1];
+    if (!IsSjisTrailByte(t)) {
+        c.i += 1;
+        return kEucGeta;
+    }
+    c.i += 2;
+    return SjisPairToEuc(b, t);
 }
 
 } // namespace
@@ -114,7 +127,7 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
                 c.w += kBlock;
                 continue;
             }
-            if ((MaskSjisLead(p) & 0x5555u) == 0x5555u) {
+            if ((MaskSjisLead(p) & 0x5555u) == 0x5555u && (MaskSjisTrail(p) & 0xAAAAu) == 0xAAAAu) {
                 SjisPairs16(c.dst + c.w, p, 0xFFFF);
                 c.i += kBlock;
                 c.w += kBlock;
@@ -138,8 +151,7 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
             break;
         const unsigned char b = src[c.i];
         if (IsSjisLeadByte(b)) {
-            c.PutPair(SjisPairToEuc(b, src[c.i + 1]));
-            c.i += 2;
+            c.PutPair(SjisStepToEuc(c));
         } else if (c.TakeLineBreak(b)) {
             c.Put(kLf);
         } else if (b >= 0xA1 && b <= 0xDF) {
@@ -205,8 +217,7 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
         const unsigned char b = src[c.i];
         if (IsSjisLeadByte(b)) {
             EnterMode(c, mode, JisMode::kKanji);
-            c.PutPair(SjisPairToEuc(b, src[c.i + 1]) & kJisMask);
-            c.i += 2;
+            c.PutPair(SjisStepToEuc(c) & kJisMask);
         } else if (c.TakeLineBreak(b)) {
             EnterMode(c, mode, JisMode::kAscii);
             c.Put(kCr);

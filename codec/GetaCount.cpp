@@ -14,7 +14,9 @@ void NoteLoss(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at) {
         loss.firstLine = LineOfOffset(text, at);
     if (loss.sampleCount == GetaLoss::kMaxSamples)
         return;
-    const auto code = static_cast<std::uint16_t>(text[at] << 8 | text[at + 1]);
+    // A lead byte without a trail byte is lost on its own.
+    const auto code =
+        static_cast<std::uint16_t>(IsSjisTrailByte(text[at + 1]) ? text[at] << 8 | text[at + 1] : text[at]);
     for (int k = 0; k < loss.sampleCount; ++k)
         if (loss.samples[k] == code)
             return;
@@ -25,11 +27,13 @@ namespace {
 
 // The portable table's masks, 16 bytes at a time.
 struct PortableLossMasks {
-    [[gnu::always_inline]] void operator()(const unsigned char* p, std::uint64_t& pairable, std::uint64_t& lost) const {
-        pairable = lost = 0;
+    [[gnu::always_inline]] void operator()(const unsigned char* p, std::uint64_t& pairable, std::uint64_t& lost,
+                                           std::uint64_t& trailable) const {
+        pairable = lost = trailable = 0;
         for (int k = 0; k < kLossChunk; k += kBlock) {
             pairable |= std::uint64_t{MaskSjisLead(p + k)} << k;
             lost |= std::uint64_t{MaskRange(p + k, kFirstLostLead, 0xFC)} << k;
+            trailable |= std::uint64_t{MaskSjisTrail(p + k)} << k;
         }
     }
 };
@@ -55,15 +59,16 @@ GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextForm
     unsigned carry = 0;
     const LossCountLoop wide = Kernels().countLosses;
     std::ptrdiff_t i = wide ? wide(text, n, loss, carry) : WalkLossChunks(text, n, loss, carry, PortableLossMasks());
-    // The rest a step at a time; a lead byte last in the text pairs with its NUL.
+    // The rest a step at a time, as the encoders take it.
     for (i += carry; i < n;) {
         if (!IsSjisLeadByte(text[i])) {
             ++i;
             continue;
         }
-        if (text[i] >= kFirstLostLead)
+        const bool paired = IsSjisTrailByte(text[i + 1]);
+        if (!paired || text[i] >= kFirstLostLead)
             NoteLoss(loss, text, i);
-        i += 2;
+        i += paired ? 2 : 1;
     }
     return loss;
 }

@@ -14,7 +14,8 @@ struct GetaLoss {
 
     std::ptrdiff_t count = 0;
     std::ptrdiff_t firstLine = 0; // line of the first one, counted from 1; 0 when count is 0
-    // The first different characters lost, as working-text codes (lead << 8 | trail).
+    // The first different characters lost, as working-text codes (lead << 8 | trail, or
+    // the lead byte alone when no trail byte follows it).
     // Only the encoders' count fills them: a decoder's lost characters have no code here.
     std::uint16_t samples[kMaxSamples] = {};
     int sampleCount = 0;
@@ -22,8 +23,9 @@ struct GetaLoss {
 
 // What encoding n bytes of working text (text[n] must be NUL) to `format` loses: the
 // double-byte characters with a lead byte from 0xF0 (IBM extensions and user-defined
-// characters), which EUC-JP and ISO-2022-JP cannot hold. The Windows and Mac formats
-// hold every character.
+// characters), which EUC-JP and ISO-2022-JP cannot hold, and the lead bytes without a
+// trail byte, which they write as the geta mark. The Windows and Mac formats hold
+// every byte.
 GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format);
 
 // The line, counted from 1, of working-text offset `at`: one more than the LF bytes before it.

@@ -6,43 +6,35 @@
 #include <cstdint>
 
 #include "codec/GetaCount.h"
+#include "codec/PairArithmetic.h"
 
 namespace velto::detail {
 
 inline constexpr int kLossChunk = 64;
 inline constexpr unsigned char kFirstLostLead = 0xF0;
 
-// Records the character at text[at], a lead byte from 0xF0, in loss.
+// Records the character at text[at], a lead byte that is lost, in loss.
 void NoteLoss(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at);
 
-// The lead bytes among 64 bytes whose lead-class bytes are `pairable`; carry says that
-// the first byte is the trail of a lead before them. A run of lead-class bytes always
-// begins a step (the byte before it is a single byte or a trail), so within a run
-// every other byte from its first is a lead.
-[[gnu::always_inline]] inline std::uint64_t LeadsOf(std::uint64_t pairable, unsigned carry) {
-    constexpr std::uint64_t kEvenBits = 0x5555555555555555u;
-    constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAu;
-    const std::uint64_t m = pairable & ~std::uint64_t{carry};
-    const std::uint64_t starts = m & ~(m << 1);
-    // Adding the start bit of each run that begins at an even place clears that run.
-    const std::uint64_t oddRuns = (m + (starts & kEvenBits)) & m;
-    const std::uint64_t evenRuns = m ^ oddRuns;
-    return (evenRuns & kEvenBits) | (oddRuns & kOddBits);
-}
-
 // The whole chunks of n bytes; returns where they end, with the carry into the rest.
-// masks(p, pairable, lost) sets bit k of `pairable` where p[k] is lead-class
-// (0x81-0x9F, 0xE0-0xFC) and of `lost` where it is a lead byte from 0xF0.
+// masks(p, pairable, lost, trailable) sets bit k of `pairable` where p[k] is
+// lead-class (0x81-0x9F, 0xE0-0xFC), of `lost` where it is a lead byte from 0xF0 and
+// of `trailable` where it is trail-class. A run of lead-class bytes always begins a
+// step (the byte before it is a single byte or a trail), so PairLeads finds the leads.
+// A lead byte is lost when it is from 0xF0 or has no trail byte after it.
 template <class Masks>
 [[gnu::always_inline]] inline std::ptrdiff_t WalkLossChunks(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss,
                                                             unsigned& carry, Masks masks) {
     std::ptrdiff_t i = 0;
     for (; i + kLossChunk <= n; i += kLossChunk) {
-        std::uint64_t pairable, lost;
-        masks(text + i, pairable, lost);
-        const std::uint64_t leads = LeadsOf(pairable, carry);
+        std::uint64_t pairable, lost, trailable;
+        masks(text + i, pairable, lost, trailable);
+        const std::uint64_t leads = PairLeads<std::uint64_t>(pairable, carry);
         carry = static_cast<unsigned>(leads >> 63);
-        for (std::uint64_t hits = leads & lost; hits != 0; hits &= hits - 1) {
+        // text[i + 64] is at most the terminator.
+        const std::uint64_t trailAfter =
+            (trailable >> 1) | (std::uint64_t{IsSjisTrailByte(text[i + kLossChunk])} << (kLossChunk - 1));
+        for (std::uint64_t hits = leads & (lost | ~trailAfter); hits != 0; hits &= hits - 1) {
             if (loss.sampleCount == GetaLoss::kMaxSamples && loss.count > 0) {
                 loss.count += __builtin_popcountll(hits);
                 break;

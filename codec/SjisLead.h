@@ -9,4 +9,10 @@ namespace velto {
 // (SjisLeadBytes), which must agree with it.
 constexpr bool IsSjisLeadByte(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// A byte that may end a double-byte character. A lead byte before any other byte (or
+// at the end of the text) is no character: the encoders to EUC-JP and ISO-2022-JP
+// write it as the geta mark alone and take the next byte on its own. No lead byte
+// lies outside this class, so where pairs begin does not depend on it.
+constexpr bool IsSjisTrailByte(unsigned b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
 } // namespace velto

@@ -63,10 +63,11 @@ std::ptrdiff_t EncodeCapacity(std::ptrdiff_t n, TextFormat format) {
     const std::ptrdiff_t capacity = OutputCapacity(n);
     if (format != kFormatNetwork || n > kMaxSized)
         return capacity;
-    // The JIS encoder writes at most 4.5 bytes per input byte (a half-width katakana
-    // with its escape sequence, then a line break with the escape back to ASCII),
-    // and its capacity check wants 9 bytes spare before each step; 4096 covers that.
-    const std::ptrdiff_t network = n * 9 / 2 + 1 + kSpare;
+    // The JIS encoder writes at most 5 bytes per input byte (a lead byte without its
+    // trail byte, as the geta mark with the escape to kanji, then a lone LF with the
+    // escape back to ASCII), and its capacity check wants 9 bytes spare before each
+    // step; 4096 covers that.
+    const std::ptrdiff_t network = n * 5 + 1 + kSpare;
     return network > capacity ? network : capacity;
 }
 

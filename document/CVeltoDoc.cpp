@@ -77,13 +77,7 @@ void tellAfterLoad(bool utf8, TextFormat format, const GetaLoss& lost) {
 bool agreeToLose(TextFormat format, const GetaLoss& lost) {
     if (lost.count == 0)
         return true;
-    wxString characters;
-    for (int k = 0; k < lost.sampleCount; ++k) {
-        const char pair[2] = {static_cast<char>(lost.samples[k] >> 8), static_cast<char>(lost.samples[k] & 0xFF)};
-        characters << (k > 0 ? " " : "") << wxString::FromUTF8(SjisToUtf8(std::string_view(pair, 2)));
-    }
-    if (lost.sampleCount == GetaLoss::kMaxSamples)
-        characters << " …";
+    const wxString characters = wxString::FromUTF8(LostCharactersText(lost));
     const wxString question =
         wxString::Format(LoadString(IDS_GETA_ON_SAVE), FormatLabel(format), static_cast<long long>(lost.count),
                          static_cast<long long>(lost.firstLine), characters);

@@ -4,6 +4,7 @@
 
 #include "ConsoleText.h"
 #include "Utf8Files.h"
+#include "bridge/SjisBridge.h"
 #include "codec/GetaCount.h"
 #include "codec/Utf8Check.h"
 
@@ -23,17 +24,9 @@ void TellLoadLoss(const GetaLoss& lost, Notes& notes) {
 void TellSaveLoss(const GetaLoss& lost, TextFormat format, Notes& notes) {
     if (lost.count == 0)
         return;
-    std::string characters;
-    for (int k = 0; k < lost.sampleCount; ++k) {
-        if (k > 0)
-            characters += ' ';
-        characters += CharacterAsUtf8(lost.samples[k]);
-    }
-    if (lost.sampleCount == GetaLoss::kMaxSamples)
-        characters += " …";
     notes.Add(std::string(FormatLabel(format)) + " 形式で表せない文字が " + Count(lost.count) +
-              " 文字あり、〓 などに置き換えます（最初は " + Count(lost.firstLine) + " 行目、文字: " + characters +
-              "）。");
+              " 文字あり、〓 などに置き換えます（最初は " + Count(lost.firstLine) +
+              " 行目、文字: " + LostCharactersText(lost) + "）。");
 }
 
 } // namespace
@@ -56,6 +49,15 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
     ByteBuffer text;
     TextFormat source = kFormatWindows;
     if (request.fromUtf8) {
+        // Bytes that are not UTF-8 would come out as private characters or 〓, and a
+        // second run would damage them again: such input is refused whole.
+        const std::ptrdiff_t valid = ValidUtf8Prefix(data, n);
+        if (valid < n) {
+            notes.Add(file.mapping.CutShort() ? std::string(kCutShortText)
+                                              : "UTF-8 ではないバイトがあります（オフセット " + Count(valid) + "、" +
+                                                    Count(LineOfOffset(data, valid)) + " 行目）。変換しません。");
+            return false;
+        }
         text = WorkingTextFromUtf8(data, n, loadLoss);
     } else {
         source = DetectWithNotes(data, n, request.allowMac, notes).format;

@@ -36,7 +36,9 @@ inline constexpr char kCutShortText[] = "the file was cut short while it was rea
 
 // Converts the file's bytes into `out`, releasing them once decoded to keep the peak
 // low. Returns false, out empty, when the request is strict and a character would be
-// lost, or when the file was cut short while it was read.
+// lost, when the file was cut short while it was read, or when it reads UTF-8 and the
+// bytes are not UTF-8 (the first bad byte's offset, counted from 0, and line are in the
+// notes).
 bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& out, Notes& notes);
 
 // The warnings of a file's detection (NUL bytes, line breaks, UTF-8), for --detect.

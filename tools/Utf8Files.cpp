@@ -76,12 +76,4 @@ ByteBuffer Utf8FromWorkingText(const unsigned char* text, std::ptrdiff_t n) {
     return BufferOf(out);
 }
 
-std::string CharacterAsUtf8(std::uint16_t code) {
-    const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const std::string_view sjis = code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
-    const ByteBuffer utf8 = Utf8FromWorkingText(reinterpret_cast<const unsigned char*>(sjis.data()),
-                                                static_cast<std::ptrdiff_t>(sjis.size()));
-    return std::string(reinterpret_cast<const char*>(utf8.data.get()), static_cast<std::size_t>(utf8.size));
-}
-
 } // namespace velto::conv

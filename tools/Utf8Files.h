@@ -15,7 +15,4 @@ ByteBuffer WorkingTextFromUtf8(const unsigned char* utf8, std::ptrdiff_t n, Geta
 // that --from utf-8 gives it back.
 ByteBuffer Utf8FromWorkingText(const unsigned char* text, std::ptrdiff_t n);
 
-// A working-text character (one or two bytes) in UTF-8, for messages.
-std::string CharacterAsUtf8(std::uint16_t code);
-
 } // namespace velto::conv

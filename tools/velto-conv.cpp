@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "  -t, --to FORMAT    write FORMAT: windows, unix, network, mac or utf-8\n"
     "                     (UTF-8 with LF line breaks; default: the detected format)\n"
     "  -f, --from utf-8   read the input as UTF-8 instead of detecting its format\n"
-    "                     (default --to: windows)\n"
+    "                     (default --to: windows); input that is not valid UTF-8 is\n"
+    "                     refused (exit status 1, nothing written)\n"
     "  -o, --output OUT   write to OUT instead of standard output; OUT is replaced\n"
     "                     only once the new file is complete\n"
     "  -i, --in-place     replace each FILE by its conversion, the same safe way as\n"
@@ -55,12 +56,13 @@ constexpr const char* kUsage =
     "  -V, --version      show the version and exit\n"
     "\n"
     "Warnings about NUL bytes, unexpected line breaks, UTF-8 input and characters\n"
-    "that become the geta mark (JIS X 0212 when reading; IBM extensions and\n"
-    "user-defined characters when writing unix or network) go to standard error; the\n"
+    "that become the geta mark (JIS X 0212 and characters cut short when reading;\n"
+    "IBM extensions, user-defined characters and lead bytes without a second byte\n"
+    "when writing unix or network) go to standard error; the\n"
     "conversion goes on after them unless --strict is given. UTF-8 passes through\n"
     "the editor's Shift_JIS table: a character it cannot hold becomes 〓. Exit\n"
-    "status: 0 on success, 1 when a file cannot be read or written or --strict\n"
-    "refused it, 2 on a usage error.\n"
+    "status: 0 on success, 1 when a file cannot be read or written, is not UTF-8\n"
+    "for --from utf-8, or --strict refused it, 2 on a usage error.\n"
     "\n";
 
 struct Options {

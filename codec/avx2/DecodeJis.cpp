@@ -49,6 +49,8 @@ BlockProgress DecodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
                 break;
             i += kEscapeLength;
         } else if (b == 0x0D || b == 0x0A) {
+            // A line break ends kanji mode as well.
+            mode = JisMode::kAscii;
             dst[w] = 0x0D;
             dst[w + 1] = 0x0A;
             w += 2;

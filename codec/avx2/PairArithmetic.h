@@ -11,6 +11,11 @@ namespace velto::detail::avx2 {
     return Mask(_mm256_or_si256(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
 }
 
+// IsSjisTrailByte for 32 bytes.
+[[gnu::always_inline]] inline std::uint32_t SjisTrailBytes(__m256i v) {
+    return Mask(_mm256_andnot_si256(Eq(v, 0x7F), InRange(v, 0x40, 0xFC)));
+}
+
 // EUC-form pairs to Shift_JIS: the high byte at each lead byte (0xFF in leads), the low
 // byte at each trail byte (top bit set in trails), the other bytes of v kept; prev holds
 // the byte before each. Every trail byte is at least 0xA1, so no borrow occurs.

@@ -5,7 +5,8 @@
 // a katakana or a CR LF may run over into the next block, which takes its rest; when
 // the loop ends there, it hands back the step that began it. A block stops short at
 // the first step it cannot take that way (a NUL, 0x8F, a lone CR, a pair whose trail
-// byte is outside 0xA1-0xFE), which goes to the caller's steps.
+// byte is outside 0xA1-0xFE, a katakana outside 0xA1-0xDF), which goes to the
+// caller's steps.
 #include "codec/avx512/Kernels.h"
 
 #if defined(VELTO_CODEC_X86_KERNELS)
@@ -36,8 +37,8 @@ BlockProgress DecodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
         const std::uint64_t singles = ~(leads | trails);
         const std::uint64_t nul = Eq(v, 0x00);
         const std::uint64_t cr = Eq(v, kCr) & singles, lf = Eq(v, kLf) & singles;
-        const std::uint64_t stops =
-            (pairTrails & ~high) | (kanaTrails & nul) | (singles & (nul | Eq(v, 0x8F))) | (cr & ~Eq(next, kLf));
+        const std::uint64_t stops = (pairTrails & ~high) | (kanaTrails & ~InRange(v, 0xA1, 0xDF)) |
+                                    (singles & (nul | Eq(v, 0x8F))) | (cr & ~Eq(next, kLf));
         // A trail byte goes with its lead; one whose lead is in the block before hands
         // that step back.
         const int first = Lowest(stops);

@@ -104,6 +104,7 @@ BlockProgress DecodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
             // Nothing taken: the step at byte 0 is a line break, a NUL or one for the caller.
             const unsigned char b = *p;
             if (b == 0x0D || b == 0x0A) {
+                mode = 0; // a line break ends kanji mode as well
                 dst[w] = 0x0D;
                 dst[w + 1] = 0x0A;
                 w += 2;

@@ -25,7 +25,8 @@ namespace {
 
 // A block of ASCII, double-byte characters and CR LF is converted whole and written in
 // runs of one mode with the escape sequence before each; it stops short at half-width
-// katakana and at lone CRs and LFs (made CR LF), which go to the caller's steps.
+// katakana, lead bytes without a trail byte and lone CRs and LFs (made CR LF), which go
+// to the caller's steps.
 BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                               std::ptrdiff_t i, std::ptrdiff_t w, JisMode& modeInOut) {
     if (modeInOut != JisMode::kAscii && modeInOut != JisMode::kKanji)
@@ -40,12 +41,15 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         const unsigned char* p = src + i;
         const __m512i v = Load(p);
         const __m512i next = Load(p + 1);
-        const std::uint64_t leads = PairLeads(SjisLeadBytes(v), carry);
+        const SjisClasses classes = ClassesOf(v);
+        const std::uint64_t leads = PairLeads(classes.leadClass, carry);
+        const std::uint64_t unpaired =
+            leads & ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63);
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t kanjiBytes = leads | trails;
         const std::uint64_t cr = Eq(v, kCr) & ~kanjiBytes, lf = Eq(v, kLf) & ~kanjiBytes;
         const std::uint64_t stops =
-            (InRange(v, 0xA1, 0xDF) & ~kanjiBytes) | (cr & ~Eq(next, kLf)) | (lf & ~((cr << 1) | pendingCr));
+            (InRange(v, 0xA1, 0xDF) & ~kanjiBytes) | unpaired | (cr & ~Eq(next, kLf)) | (lf & ~((cr << 1) | pendingCr));
         // A trail byte goes with its lead; one whose lead is in the block before hands
         // that step back.
         const int first = Lowest(stops);

@@ -6,9 +6,33 @@
 
 namespace velto::detail::avx512 {
 
-// IsSjisLeadByte for 64 bytes: bit k set where byte k may begin a Shift_JIS pair.
-[[gnu::always_inline]] inline std::uint64_t SjisLeadBytes(__m512i v) {
-    return InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC);
+// IsSjisLeadByte and the bytes that are no trail byte (IsSjisTrailByte false) for 64
+// bytes. One table lookup by the low 7 bits gives each byte's classes for both values
+// of its top bit (bit 7: a lead byte when the top bit is set; bit 6: no trail byte when
+// it is set; bit 5: no trail byte when it is clear), so the encoders' loops pay little
+// for the second class.
+struct SjisClasses {
+    std::uint64_t leadClass;
+    std::uint64_t notTrail; // bit k: byte k is no trail byte
+};
+inline constexpr auto kSjisClassTable = [] {
+    struct {
+        alignas(64) unsigned char bytes[128];
+    } table{};
+    for (unsigned y = 0; y < 128; ++y)
+        table.bytes[y] =
+            static_cast<unsigned char>((IsSjisLeadByte(0x80 | y) ? 0x80 : 0) | (IsSjisTrailByte(0x80 | y) ? 0 : 0x40) |
+                                       (IsSjisTrailByte(y) ? 0 : 0x20));
+    return table;
+}();
+[[gnu::always_inline]] inline SjisClasses ClassesOf(__m512i v) {
+    const __m512i low = _mm512_load_si512(kSjisClassTable.bytes);
+    const __m512i high = _mm512_load_si512(kSjisClassTable.bytes + 64);
+    const __m512i classes = _mm512_permutex2var_epi8(low, v, high);
+    // Bit 7 of each: the top bit of v chooses bit 6 (shifted up by 1) or bit 5 (by 2).
+    const __m512i notTrail =
+        _mm512_ternarylogic_epi32(v, _mm512_slli_epi16(classes, 1), _mm512_slli_epi16(classes, 2), 0xCA);
+    return {_mm512_movepi8_mask(_mm512_and_si512(v, classes)), _mm512_movepi8_mask(notTrail)};
 }
 
 // EUC-form pairs (lead byte, then trail byte; every byte at least 0xA1, so no borrow

@@ -83,6 +83,11 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
     return Mask(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
 }
 [[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) { return SjisLeadBytes(Load(p)); }
+// IsSjisTrailByte for 16 bytes.
+[[gnu::always_inline]] inline unsigned MaskSjisTrail(const unsigned char* p) {
+    const __m128i v = Load(p);
+    return Mask(_mm_andnot_si128(Eq(v, 0x7F), InRange(v, 0x40, 0xFC)));
+}
 [[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) { Store(dst, Load(src)); }
 [[gnu::always_inline]] inline void Or16(unsigned char* dst, const unsigned char* src, unsigned char bits) {
     Store(dst, _mm_or_si128(Load(src), _mm_set1_epi8(static_cast<char>(bits))));
@@ -208,7 +213,7 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
     const unsigned candidates = SjisLeadBytes(v);
     const unsigned plain = ~(Mask(v) | Mask(_mm_or_si128(Eq(v, 0x0D), Eq(v, 0x0A)))) & 0xFFFFu;
     const unsigned leads = PairLeads(candidates, 0u) & 0xFFFFu;
-    const int n = MixedSteps(plain, leads, 0x1FFFFu);
+    const int n = MixedSteps(plain, leads, Mask(_mm_andnot_si128(Eq(v, 0x7F), InRange(v, 0x40, 0xFC))));
     if (n == 0)
         return 0;
     const __m128i even = SjisPairsOf(v, 0xFFFF);
@@ -291,6 +296,9 @@ template <class Pred>
 [[gnu::always_inline]] inline unsigned MaskHigh(const unsigned char* p) { return MaskRange(p, 0x80, 0xFF); }
 [[gnu::always_inline]] inline unsigned MaskSjisLead(const unsigned char* p) {
     return MaskOf(p, [](unsigned char x) { return IsSjisLeadByte(x); });
+}
+[[gnu::always_inline]] inline unsigned MaskSjisTrail(const unsigned char* p) {
+    return MaskOf(p, [](unsigned char x) { return IsSjisTrailByte(x); });
 }
 [[gnu::always_inline]] inline void Copy16(unsigned char* dst, const unsigned char* src) {
     std::memcpy(dst, src, kBlock);

@@ -24,6 +24,13 @@ unsigned SjisToEuc(unsigned b, unsigned t) {
 }
 
 bool IsLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrail(unsigned b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool IsEuc(unsigned b) { return b >= 0xA1 && b <= 0xFE; }
+
+void PutGeta(Out& o) {
+    o.Put(0x81);
+    o.Put(0xAC);
+}
 
 } // namespace
 
@@ -94,20 +101,34 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
         if (DecodeLineBreak(src, i, o))
             continue;
         const unsigned b = src[i];
-        if (b >= 0xA1 && b <= 0xFE) {
-            const unsigned v = EucToSjis(b, src[i + 1]);
-            o.Put(v >> 8);
-            if ((v & 0xFF) != 0)
+        // A character cut short (its next byte cannot continue it) is the geta mark,
+        // and the next byte is read on its own.
+        if (IsEuc(b)) {
+            if (IsEuc(src[i + 1])) {
+                const unsigned v = EucToSjis(b, src[i + 1]);
+                o.Put(v >> 8);
                 o.Put(v & 0xFF);
-            i += 2;
+                i += 2;
+            } else {
+                PutGeta(o);
+                i += 1;
+            }
         } else if (b == 0x8E) {
-            if (src[i + 1] != 0)
+            if (src[i + 1] >= 0xA1 && src[i + 1] <= 0xDF) {
                 o.Put(src[i + 1]);
-            i += 2;
+                i += 2;
+            } else {
+                PutGeta(o);
+                i += 1;
+            }
         } else if (b == 0x8F) {
-            o.Put(0x81);
-            o.Put(0xAC);
-            i += 3;
+            PutGeta(o);
+            i += 1;
+            if (IsEuc(src[i])) {
+                i += 1;
+                if (IsEuc(src[i]))
+                    i += 1;
+            }
         } else {
             if (b != 0)
                 o.Put(b);
@@ -151,9 +172,21 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
                 continue;
             }
         }
-        if (DecodeLineBreak(src, i, o))
+        // In the two-byte modes a line break returns to ASCII, a control byte is itself
+        // and never half of a pair, and a first byte before one is the geta mark.
+        const bool twoBytes = mode == 1 || mode == 3;
+        if (DecodeLineBreak(src, i, o)) {
+            if (twoBytes)
+                mode = 0;
             continue;
+        }
         if (b == 0) {
+            ++i;
+        } else if (twoBytes && b < 0x21) {
+            o.Put(b);
+            ++i;
+        } else if (twoBytes && src[i + 1] < 0x21) {
+            PutGeta(o);
             ++i;
         } else if (mode == 1) {
             const unsigned v = EucToSjis(b | 0x80, src[i + 1] | 0x80);
@@ -164,8 +197,7 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
             o.Put(b | 0x80);
             ++i;
         } else if (mode == 3) {
-            o.Put(0x81);
-            o.Put(0xAC);
+            PutGeta(o);
             i += 2;
         } else {
             o.Put(b);
@@ -199,11 +231,13 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
     std::ptrdiff_t i = 0;
     while (i < length && o.w <= capacity - 4) {
         const unsigned b = src[i];
+        // A lead byte without a trail byte is the geta mark alone.
         if (IsLead(b)) {
-            const unsigned v = SjisToEuc(b, src[i + 1]);
+            const bool paired = IsTrail(src[i + 1]);
+            const unsigned v = paired ? SjisToEuc(b, src[i + 1]) : 0xA2AE;
             o.Put(v >> 8);
             o.Put(v & 0xFF);
-            i += 2;
+            i += paired ? 2 : 1;
         } else if (b == 0x0D) {
             o.Put(0x0A);
             i += src[i + 1] == 0x0A ? 2 : 1;
@@ -239,10 +273,11 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
         const unsigned b = src[i];
         if (IsLead(b)) {
             enter(1);
-            const unsigned v = SjisToEuc(b, src[i + 1]) & 0x7F7F;
+            const bool paired = IsTrail(src[i + 1]);
+            const unsigned v = (paired ? SjisToEuc(b, src[i + 1]) : 0xA2AE) & 0x7F7F;
             o.Put(v >> 8);
             o.Put(v & 0xFF);
-            i += 2;
+            i += paired ? 2 : 1;
         } else if (b == 0x0D || b == 0x0A) {
             enter(0);
             o.Put(0x0D);

@@ -33,7 +33,8 @@ inline std::ptrdiff_t RunChecked(Converter convert, const unsigned char* src, st
 // The first byte picks the capacity: 0-127 a small one that the capacity rule cuts,
 // 128-255 `sized`, which must convert the whole input (compared with the rules run
 // in a buffer of 8 bytes per input byte). The rest is the source.
-// decoded: the output is working text, which holds no NUL.
+// decoded: the output is working text, which holds no NUL. An encoder makes up no
+// byte, so its output holds a NUL only where its input held one.
 inline int CheckConverter(const std::uint8_t* data, std::size_t size, Converter convert, Converter rules,
                           std::ptrdiff_t (*sized)(std::ptrdiff_t), bool decoded) {
     if (size < 1)
@@ -50,7 +51,7 @@ inline int CheckConverter(const std::uint8_t* data, std::size_t size, Converter 
     const std::ptrdiff_t ruled = RunChecked(rules, src.get(), n, full ? 8 * n + 16 : capacity, expected);
     Require(result == ruled);
     Require(std::memcmp(out.get(), expected.get(), static_cast<std::size_t>(result)) == 0);
-    if (decoded)
+    if (decoded || std::memchr(src.get(), 0, static_cast<std::size_t>(n)) == nullptr)
         Require(std::memchr(out.get(), 0, static_cast<std::size_t>(result)) == nullptr);
     return 0;
 }

@@ -226,6 +226,51 @@ TEST_F(FileDialogTest, FailedSaveAsChangesNothingAndTheNextSaveKeepsTheOldFormat
     }
 }
 
+// A cut EUC-JP file (its last character lacks its second byte) is read with the geta
+// mark in its place, named by the load warning; saved as Network it writes that mark,
+// never a byte the file did not hold, and reads back as the same text.
+TEST_F(FileDialogTest, CutEucFileSavedAsNetworkHoldsTheGetaMarkAndReadsBackTheSame) {
+    Start();
+    const auto source = dir.file("cut.txt");
+    WriteFileBytes(source, "\xA4\xA2\n\xA4\xA4\xCC");
+    {
+        MessageRecorder load;
+        ASSERT_TRUE(Open(source.string()));
+        ASSERT_EQ(load.ids, std::vector<int>{IDS_GETA_ON_LOAD});
+        for (const char* part : {"1 文字", "2 行目"})
+            EXPECT_NE(load.texts[0].Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << " in " << load.texts[0];
+    }
+    const std::string working = "\x82\xA0\r\n\x82\xA2\x81\xAC";
+    EXPECT_EQ(Text(), working);
+    const auto target = dir.file("cut-jis.txt");
+    {
+        MessageRecorder none; // nothing is lost: the mark is a character of its own now
+        SaveAs(target, kFormatNetwork);
+        EXPECT_EQ(none.ids, std::vector<int>{});
+    }
+    const std::string written = ReadFileBytes(target);
+    EXPECT_EQ(written, "\x1B$B$\"\x1B(B\r\n\x1B$B$$\".\x1B(B");
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+    MessageRecorder reload;
+    ASSERT_TRUE(Open(target.string()));
+    EXPECT_EQ(reload.ids, std::vector<int>{});
+    EXPECT_EQ(Text(), working);
+}
+
+// The question before a save lists what is lost as the editor shows it: FA 4A as Ⅰ, the
+// character it stands for, and a lead byte without a trail byte as its xNN form.
+TEST_F(FileDialogTest, SaveQuestionNamesEachLostCharacterAsTheEditorShowsIt) {
+    Start();
+    edit()->SetText("\xFA\x4A\x95\r\n");
+    const auto target = dir.file("lost.txt");
+    MessageRecorder yes(wxYES);
+    SaveAs(target, kFormatUnix);
+    ASSERT_EQ(yes.ids, std::vector<int>{IDS_GETA_ON_SAVE});
+    EXPECT_NE(yes.texts[0].Find(wxString::FromUTF8("2 文字")), wxNOT_FOUND) << yes.texts[0];
+    EXPECT_NE(yes.texts[0].Find(wxString::FromUTF8("文字: Ⅰ x95）")), wxNOT_FOUND) << yes.texts[0];
+    EXPECT_EQ(ReadFileBytes(target), "\xA2\xAE\xA2\xAE\n");
+}
+
 TEST_F(FileDialogTest, FirstSaveOfANewDocumentAsksWithTheDialogAndAddsTheDefaultExtension) {
     Start();
     edit()->SetText("a");

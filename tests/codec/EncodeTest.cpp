@@ -54,10 +54,10 @@ TEST_P(Encode, Examples) {
          B({0x1B, 0x24, 0x42, 0x7E, 0x7E, 0x1B, 0x28, 0x42})},
         {"lone lf", B({0x61, 0x0A, 0x62}), B({0x61, 0x0D, 0x62}), B({0x61, 0x0A, 0x62}), B({0x61, 0x0D, 0x0A, 0x62})},
         {"lone cr", B({0x61, 0x0D, 0x62}), B({0x61, 0x0D, 0x62}), B({0x61, 0x0A, 0x62}), B({0x61, 0x0D, 0x0A, 0x62})},
-        {"lead takes a line break as trail", B({0x82, 0x0D, 0x0A}), B({0x82, 0x0D}), B({0xA3, 0x6E, 0x0A}),
-         B({0x1B, 0x24, 0x42, 0x23, 0x6E, 0x1B, 0x28, 0x42, 0x0D, 0x0A})},
-        {"final lead pairs with the terminator", B({0x82}), B({0x82}), B({0xA3, 0x61}),
-         B({0x1B, 0x24, 0x42, 0x23, 0x61, 0x1B, 0x28, 0x42})},
+        {"lead before a line break is the geta mark alone", B({0x82, 0x0D, 0x0A}), B({0x82, 0x0D}),
+         B({0xA2, 0xAE, 0x0A}), B({0x1B, 0x24, 0x42, 0x22, 0x2E, 0x1B, 0x28, 0x42, 0x0D, 0x0A})},
+        {"final lead is the geta mark", B({0x82}), B({0x82}), B({0xA2, 0xAE}),
+         B({0x1B, 0x24, 0x42, 0x22, 0x2E, 0x1B, 0x28, 0x42})},
         {"other bytes copied", B({0x80, 0xA0, 0xFD, 0xFF}), B({0x80, 0xA0, 0xFD, 0xFF}), B({0x80, 0xA0, 0xFD, 0xFF}),
          B({0x80, 0xA0, 0xFD, 0xFF})},
         {"plain ascii: no escape", B("abc\r\n"), B("abc\r"), B("abc\n"), B("abc\r\n")},
@@ -85,8 +85,9 @@ TEST_P(Encode, CapacityRules) {
     EXPECT_EQ(Hex(Convert(&EncodeJis, B({0xB1, 0xB1}), 12)), Hex(B({0x1B, 0x28, 0x49, 0x31, 0x1B, 0x28, 0x42})));
 }
 
-// The largest outputs per input byte: 4.5 for the Network format (half-width
-// katakana and line breaks in turn), 4 (katakana and ASCII), 2 for Unix (katakana).
+// The largest outputs per input byte: 5 for the Network format (lead bytes without a
+// trail byte and lone LFs in turn), 4.5 (half-width katakana and line breaks in turn),
+// 4 (katakana and ASCII), 2 for Unix (katakana).
 Bytes Repeat(const Bytes& unit, std::size_t total) {
     Bytes out;
     while (out.size() < total)
@@ -108,6 +109,7 @@ class WholeEncode : public test::EveryKernelTable {};
 
 TEST_P(WholeEncode, WorstCasesAbove64KiBAreNeverCutShort) {
     const WorstCase cases[] = {
+        {"lead without trail and LF", B({0x82, 0x0A}), kFormatNetwork, &EncodeJis, &reference::EncodeJis, 5},
         {"katakana and LF", B({0xB1, 0x0A}), kFormatNetwork, &EncodeJis, &reference::EncodeJis, 4.5},
         {"katakana and CR", B({0xB1, 0x0D}), kFormatNetwork, &EncodeJis, &reference::EncodeJis, 4.5},
         {"katakana and ASCII", B({0xB1, 0x61}), kFormatNetwork, &EncodeJis, &reference::EncodeJis, 4},
@@ -137,11 +139,12 @@ class EncodeSizing : public test::EveryKernelTable {};
 
 // Every mix of the three character sets and line breaks, at the sizing's bound.
 TEST_P(EncodeSizing, NetworkSizingHoldsForEveryShortPattern) {
-    const unsigned char units[][2] = {{0xB1, 0}, {0x0A, 0}, {0x0D, 0}, {0x61, 0}, {0x82, 0xA0}, {0x0D, 0x0A}};
-    for (int pattern = 0; pattern < 6 * 6 * 6; ++pattern) {
+    const unsigned char units[][2] = {{0xB1, 0},    {0x0A, 0},    {0x0D, 0}, {0x61, 0},
+                                      {0x82, 0xA0}, {0x0D, 0x0A}, {0x82, 0}};
+    for (int pattern = 0; pattern < 7 * 7 * 7; ++pattern) {
         Bytes unit;
-        for (int k = 0, p = pattern; k < 3; ++k, p /= 6)
-            for (unsigned char b : units[p % 6])
+        for (int k = 0, p = pattern; k < 3; ++k, p /= 7)
+            for (unsigned char b : units[p % 7])
                 if (b)
                     unit.push_back(b);
         const Bytes text = Repeat(unit, 70001);
@@ -157,7 +160,7 @@ TEST_P(EncodeSizing, NetworkNeedsMoreThanTheCommonRuleFrom64KiB) {
     // The common rule gives 2n + 4096, which would cut this text short.
     EXPECT_EQ(OutputCapacity(n), 2 * n + 4096);
     EXPECT_LT(static_cast<std::ptrdiff_t>(Convert(&EncodeJis, text, OutputCapacity(n)).size()), n * 9 / 2);
-    EXPECT_GE(EncodeCapacity(n, kFormatNetwork), n * 9 / 2 + 9);
+    EXPECT_GE(EncodeCapacity(n, kFormatNetwork), n * 5 + 9);
     EXPECT_EQ(EncodeCapacity(n, kFormatUnix), OutputCapacity(n));
     // Below 64 KiB the common rule is already large enough.
     EXPECT_EQ(OutputCapacity(65535), 8 * 65535 + 4096);
@@ -172,7 +175,7 @@ TEST_P(EncodeSizing, HugeSizesDoNotOverflow) {
     // 3 GiB: past every 32-bit counter.
     const std::ptrdiff_t big = std::ptrdiff_t{3} << 30;
     EXPECT_EQ(OutputCapacity(big), 2 * big + 4096);
-    EXPECT_EQ(EncodeCapacity(big, kFormatNetwork), big * 9 / 2 + 1 + 4096);
+    EXPECT_EQ(EncodeCapacity(big, kFormatNetwork), big * 5 + 1 + 4096);
 }
 
 class Conversion : public test::EveryKernelTable {};

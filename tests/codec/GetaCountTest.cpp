@@ -37,7 +37,9 @@ TEST(GetaCount, DecodingCountsOnlyTheCharactersItReplaced) {
          "b\x8F\xB0\xA2",
          kFormatUnix, 2, 2},
         {"euc geta in the file", "\xA2\xAE\n\xA2\xAE", kFormatUnix, 0, 0},
-        {"euc 0x8f as a trail byte", "\xA4\x8F", kFormatUnix, 0, 0},
+        {"euc 0x8f as a trail byte cuts the lead", "\xA4\x8F", kFormatUnix, 2, 1},
+        {"euc cut at the end", "\xA4\xA2\n\xCC", kFormatUnix, 1, 2},
+        {"jis cut by a line break and at the end", "\x1B$B$3$s!\r\nabc\x1B$B!", kFormatNetwork, 2, 1},
         {"euc crlf lines", "a\r\nb\r\n\x8F\xA1\xA1", kFormatUnix, 1, 3},
         {"jis x 0212", "x\r\n\x1B$(D\x30\x21\x30\x22\x1B(B", kFormatNetwork, 2, 2},
         {"jis geta in the file", "\x1B$B\x22\x2E\x1B(B", kFormatNetwork, 0, 0},
@@ -65,14 +67,15 @@ TEST(GetaCount, DecodingCountsBehindLongRuns) {
 
 TEST(GetaCount, EncodingCountsWhatEucAndJisCannotHold) {
     // ⅰ (IBM extension), a user-defined character, 髙, a 〓 of the text's own, and を,
-    // whose trail byte 0xF0 is no lead.
-    const std::string text = "\x82\xF0\r\n\xFA\x40\xF0\x40\r\n\xFB\xFC\x81\xAC\xFA\x40";
+    // whose trail byte 0xF0 is no lead; then lead bytes without a trail byte, before a
+    // line break and at the end.
+    const std::string text = "\x82\xF0\r\n\xFA\x40\xF0\x40\r\n\xFB\xFC\x81\xAC\xFA\x40\x95\r\n\xFA";
     for (const TextFormat format : {kFormatUnix, kFormatNetwork}) {
         const GetaLoss lost = CountEncodeLosses(U(text), N(text), format);
-        EXPECT_EQ(lost.count, 4) << format;
+        EXPECT_EQ(lost.count, 6) << format;
         EXPECT_EQ(lost.firstLine, 2) << format;
         EXPECT_EQ(std::vector<std::uint16_t>(lost.samples, lost.samples + lost.sampleCount),
-                  (std::vector<std::uint16_t>{0xFA40, 0xF040, 0xFBFC}));
+                  (std::vector<std::uint16_t>{0xFA40, 0xF040, 0xFBFC, 0x95, 0xFA}));
     }
     for (const TextFormat format : {kFormatWindows, kFormatMac})
         EXPECT_EQ(CountEncodeLosses(U(text), N(text), format).count, 0) << format;
@@ -88,7 +91,7 @@ class GetaCountKernels : public test::EveryKernelTable {};
 
 TEST_P(GetaCountKernels, EncodingCountAgreesWithAStepWalk) {
     std::mt19937 random(16);
-    const unsigned char pool[] = {'a', '\r', '\n', 0x82, 0xA0, 0xB1, 0xE0, 0xF0, 0xFA, 0xFC, 0x40, 0x9F};
+    const unsigned char pool[] = {'a', '\r', '\n', 0x82, 0xA0, 0xB1, 0xE0, 0xF0, 0xFA, 0xFC, 0x40, 0x9F, 0x7F, 0xFD};
     for (int round = 0; round < 400; ++round) {
         std::string text(random() % 300, 'a');
         for (char& ch : text)
@@ -97,10 +100,13 @@ TEST_P(GetaCountKernels, EncodingCountAgreesWithAStepWalk) {
         std::ptrdiff_t count = 0, firstLine = 0;
         for (std::size_t i = 0; i < text.size();) {
             const auto b = static_cast<unsigned char>(text[i]);
-            if ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) {
-                if (b >= 0xF0 && count++ == 0)
+            if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+                // A lead byte without a trail byte (0x40-0xFC but 0x7F) is lost on its own.
+                const auto t = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+                const bool paired = t >= 0x40 && t <= 0xFC && t != 0x7F;
+                if ((b >= 0xF0 || !paired) && count++ == 0)
                     firstLine = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), '\n');
-                i += 2;
+                i += paired ? 2 : 1;
             } else {
                 ++i;
             }

@@ -134,8 +134,8 @@ TEST_F(VeltoConv, WarnsAboutNulBytesAndLineBreaksThenConverts) {
 
 // Large files are mapped rather than read. The decoders look one byte past the end,
 // which must read as the terminating NUL even when the file fills its last page
-// exactly: a final EUC lead byte pairs with it and gives 81 FE. The same bytes come
-// through standard input, which is always read.
+// exactly: a final EUC lead byte, cut short by it, gives the geta mark. The same bytes
+// come through standard input, which is always read.
 TEST_F(VeltoConv, LargeFilesEndInTheTerminatingNul) {
     for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 4095, std::size_t{3} << 20}) {
         SCOPED_TRACE(size);
@@ -143,7 +143,7 @@ TEST_F(VeltoConv, LargeFilesEndInTheTerminatingNul) {
         euc[size / 2] = '\0';
         euc += '\xA4';
         std::string expected(size - 2, 'a');
-        expected += "\x81\xFE";
+        expected += "\x81\xAC";
         const std::string file = Make("large.txt", euc);
         for (const std::string& args : {Quote(file), std::string("-")}) {
             const Result r = Run("--to windows " + args, args == "-" ? file : "");
@@ -239,6 +239,11 @@ TEST_F(VeltoConv, CharactersThatBecomeGetaAreWarnedAboutAndStrictRefuses) {
          "NET(JIS/CRLF) 形式で表せない文字が 1 文字"},
         {"euc x 0212 read", "a\n\x8F\xB0\xA1\n", "windows", "a\r\n\x81\xAC\r\n",
          "1 文字あり、〓 に置き換えます（最初は 2 行目）"},
+        // A lead byte without a trail byte is the geta mark alone: the bytes after it stay.
+        {"lead without trail and FA 4A to unix", "\x82\xA0\x95\r\n\xFA\x4A", "unix", "\xA4\xA2\xA2\xAE\n\xA2\xAE",
+         "2 文字あり、〓 などに置き換えます（最初は 1 行目、文字: x95 Ⅰ）"},
+        {"lead before FE to network", "\x82\xA0\x95\xFE\r\n", "network", "\x1B$B$\"\x22\x2E\x1B(B\xFE\r\n",
+         "NET(JIS/CRLF) 形式で表せない文字が 1 文字"},
     };
     for (const Case& c : cases) {
         const std::string file = Make("in.txt", c.bytes);
@@ -286,6 +291,49 @@ TEST_F(VeltoConv, ConvertsToAndFromUtf8AsIconvDoes) {
     EXPECT_EQ(r.out, "a\r\n\x81\xAC\x81\xAC\r\n");
     EXPECT_NE(r.err.find("1 文字あり、〓 に置き換えます（最初は 2 行目）"), std::string::npos) << r.err;
     EXPECT_EQ(Run("--strict --from utf-8 " + Quote(Path("emoji.txt"))).status, 1);
+}
+
+// Input that is not UTF-8 is refused whole: nothing is written, the first bad byte is
+// named by its offset and line, and --in-place goes on with the other files.
+TEST_F(VeltoConv, FromUtf8RefusesInputThatIsNotUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {"shift_jis after utf-8", "ok\n\xE3\x81\x82\x82\xA0\n", "オフセット 6、2 行目"},
+        {"sequence cut at the end", "abc\xE3\x81", "オフセット 3、1 行目"},
+        {"continuation byte first",
+         "\x80"
+         "abc",
+         "オフセット 0、1 行目"},
+        {"overlong form", "a\n\n\xC0\xAF", "オフセット 3、3 行目"},
+        {"surrogate", "\xED\xA0\x80", "オフセット 0、1 行目"},
+    };
+    for (const Case& c : cases) {
+        const std::string in = Make("in.txt", c.bytes), out = Make("out.txt", "old");
+        Result r = Run("--from utf-8 -o " + Quote(out) + " " + Quote(in));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(Slurp(out), "old") << c.name;
+        r = Run("--from utf-8 " + Quote(in));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
+    // A file converted already is refused and left as it is; the others are converted,
+    // and a second run leaves them as they are too.
+    const std::string sjis = "\x93\xFA\x96\x7B\r\n";
+    const std::string good = Make("good.txt", "日本\n"), done = Make("done.txt", sjis);
+    Result r = Run("--in-place --from utf-8 " + Quote(done) + " " + Quote(good));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "velto-conv: " + done + ": UTF-8 ではないバイトがあります（オフセット 0、1 行目）。変換しません。\n");
+    EXPECT_EQ(Slurp(good), sjis);
+    EXPECT_EQ(Slurp(done), sjis);
+    r = Run("--in-place --from utf-8 " + Quote(good));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Slurp(good), sjis);
 }
 
 TEST_F(VeltoConv, DetectTellsOfUtf8AndCountsLineBreaks) {
