@@ -74,7 +74,6 @@ enum StringId : int {
     IDS_PARSE_UINT = 0xF117, // a number field's entry that is no number
     IDS_APP_TITLE = 57344, // "Velto"
     IDS_READY = 57345, // "レディ"
-    IDS_READ_ONLY_TITLE = 10313, // "[読み取り専用]" after the title's name: a file its user may not write
     IDS_LINE_COLUMN = 59144, // "%05d行、%05d列　　　"
     IDS_KANJI_MODE = 59145, // "**KANJI MODE**"
     IDS_FORMAT_UNIX = 59146,

@@ -147,7 +147,6 @@ constexpr std::pair<int, const char*> kStrings[] = {
 
     // Application, document and file types
     {IDS_APP_TITLE, "Velto"},
-    {IDS_READ_ONLY_TITLE, "[読み取り専用]"},
     {IDS_DOC_STRINGS, "Velto\n\nText Document\nテキスト文書(*.txt)\n.txt\nVelto.Document\nVelto Document"},
     {IDS_FILE_TYPES, "テキスト文書(*.txt)\n.txt\nHTML文書(*.htm/html)\n.htm*\nCGIプログラム(*.cgi)\n.cgi\n"},
     {IDS_ALL_FILES, "すべてのファイル (*.*)"},
