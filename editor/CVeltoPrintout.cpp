@@ -123,8 +123,8 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
 int CVeltoPrintout::LayOutUpToPage(int page) {
     if (page < 1)
         return 1;
-    if (!FormatUpToPage(page) && m_nLastPage != 0)
-        return m_nLastPage;
+    if (!FormatUpToPage(page) && m_lastPage != 0)
+        return m_lastPage;
     return page;
 }
 

@@ -38,7 +38,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 
 bool HasNul(const Bytes& bytes) { return std::find(bytes.begin(), bytes.end(), 0) != bytes.end(); }
 
-std::ptrdiff_t Losses(const Bytes& working, int format) {
+std::ptrdiff_t Losses(const Bytes& working, TextFormat format) {
     Bytes text = working;
     text.push_back(0);
     return CountEncodeLosses(text.data(), static_cast<std::ptrdiff_t>(working.size()), format).count;
@@ -122,7 +122,7 @@ TEST_P(MadeUpBytes, LeadsWithoutTrailAtEveryPlaceOfALongText) {
 
 struct DecodeCase {
     const char* name;
-    int format;
+    TextFormat format;
     Bytes file;
     Bytes working;
     std::ptrdiff_t geta; // counted for the load warning
