@@ -18,6 +18,7 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/SjisBridge.h"
+#include "platform/SolidScrollBars.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
@@ -61,6 +62,7 @@ CVeltoEdit::~CVeltoEdit() = default;
 bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     if (!wxStyledTextCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize, 0))
         return false;
+    UseSolidScrollBars(*this);
 
     // A plain-text surface: no margins, CR LF typed and pasted, no popup of its own.
     SetCodePage(wxSTC_CP_UTF8);
