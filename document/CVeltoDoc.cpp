@@ -7,6 +7,7 @@
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
+#include <wx/numformatter.h>
 
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
@@ -58,6 +59,16 @@ wxString fullPath(const wxString& path) {
 
 [[noreturn]] void giveUp(int stringId) {
     ShowMessage(stringId);
+    throw UserCancel();
+}
+
+// A file too large for the control: the message names its size and the limit.
+[[noreturn]] void refuseTooLarge(std::ptrdiff_t fileSize, TextPos limit) {
+    const auto bytes = [](long long value) {
+        return wxNumberFormatter::ToString(value, wxNumberFormatter::Style_WithThousandsSep);
+    };
+    ShowMessageWithDetail(IDS_FILE_TOO_LARGE,
+                          wxString::Format(LoadString(IDS_FILE_SIZE_AND_LIMIT), bytes(fileSize), bytes(limit)));
     throw UserCancel();
 }
 
@@ -218,7 +229,7 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
         giveUp(error);
     const TextPos limit = edit->GetLimitText();
     if (n > limit)
-        giveUp(IDS_FILE_TOO_LARGE);
+        refuseTooLarge(n, limit);
 
     ByteBuffer file;
     if (!ReadWholeFile(path, n, file, error))
@@ -244,11 +255,11 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
         text.data[text.size] = 0;
     }
     if (text.size > limit)
-        giveUp(IDS_FILE_TOO_LARGE);
+        refuseTooLarge(n, limit);
 
     if (!edit->SetText(
             std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
-        giveUp(IDS_FILE_TOO_LARGE);
+        refuseTooLarge(n, limit);
     if (isLog) {
         edit->SetSel(-1, -1);
         edit->ScrollCaret();

@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "platform/SjisBridge.h"
 #include "platform/SolidScrollBars.h"
+#include "platform/SystemFacts.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
@@ -79,8 +80,8 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 
     int limit = GetSettingInt(kLimitText);
     if (limit == 0) {
-        WriteSettingInt(kLimitText, static_cast<int>(kDefaultLimit));
-        limit = static_cast<int>(kDefaultLimit);
+        limit = static_cast<int>(DefaultLimit(PhysicalMemoryBytes()));
+        WriteSettingInt(kLimitText, limit);
     }
     // Read as unsigned: a stored 0x80000000 and above is a limit beyond the bound.
     const auto stored = static_cast<std::uint32_t>(limit);
@@ -298,7 +299,9 @@ void CVeltoEdit::RefuseInsertion(int pos) {
 }
 
 bool CVeltoEdit::FitsWithin(std::int64_t insertedWork, std::int64_t replacedWork) const {
-    return m_index->TotalWork() - replacedWork + insertedWork <= m_limit;
+    // Near the largest limit the control's own positions end first.
+    return m_index->TotalWork() - replacedWork + insertedWork <= m_limit &&
+           m_index->TotalUtf8() + 3 * insertedWork <= INT32_MAX - 1;
 }
 
 void CVeltoEdit::TellTextLimit() { ShowMessage(IDS_TEXT_LIMIT); }
@@ -439,6 +442,12 @@ void CVeltoEdit::SetModify(bool modified) {
         m_forcedModified = false;
         SetSavePoint();
     }
+}
+
+TextPos CVeltoEdit::DefaultLimit(std::uint64_t physicalMemory) {
+    const std::uint64_t share = physicalMemory / 16;
+    return static_cast<TextPos>(
+        std::clamp<std::uint64_t>(share, static_cast<std::uint64_t>(kMinDefaultLimit), kMaxLimit));
 }
 
 void CVeltoEdit::LimitText(TextPos limit) {

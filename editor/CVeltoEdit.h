@@ -32,10 +32,16 @@ struct EditControlAccess;
 class CVeltoEdit : private wxStyledTextCtrl {
 public:
     static constexpr unsigned int kNoColor = 0xFEFFFFFF;
-    static constexpr TextPos kDefaultLimit = 1048576;
-    // The largest limit the control accepts: its UTF-8 (up to three bytes for one
-    // working byte) must stay within its 32-bit positions.
-    static constexpr TextPos kMaxLimit = 512 * 1048576;
+    // The least limit that a stored 0 stands for, and the one for a machine that does
+    // not tell its memory.
+    static constexpr TextPos kMinDefaultLimit = 1048576;
+    // The largest text the control holds: its positions are 32-bit. A text whose
+    // UTF-8 (up to three bytes for one working byte) would not fit is refused apart.
+    static constexpr TextPos kMaxLimit = 0x7FFFFFFF;
+
+    // The limit that a stored 0 stands for on a machine with this much physical
+    // memory: a sixteenth of it, within kMinDefaultLimit and kMaxLimit.
+    static TextPos DefaultLimit(std::uint64_t physicalMemory);
 
     CVeltoEdit();
     ~CVeltoEdit() override;
@@ -193,7 +199,7 @@ private:
 
     std::unique_ptr<WorkingTextIndex> m_index;
     std::unique_ptr<CompositionView> m_composition;
-    TextPos m_limit = kDefaultLimit;
+    TextPos m_limit = kMinDefaultLimit;
     LogFont m_logFont; // the description m_font was made from
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit

@@ -6,6 +6,7 @@
 #include "editor/CFontDlg.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/SystemFacts.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/fileio/FileChecks.h"
@@ -209,7 +210,7 @@ TEST_F(FrameTest, OnlyTheFirstStartWritesTheSettingsFile) {
     app().ExitInstance();
     for (int run = 0; run < 2; ++run) {
         Start();
-        EXPECT_EQ(edit()->GetLimitText(), 1048576);
+        EXPECT_EQ(edit()->GetLimitText(), CVeltoEdit::DefaultLimit(PhysicalMemoryBytes()));
         app().ExitInstance();
         ExpectUnchanged(withHistory, FileSnapshot::Of(SettingsFile()));
     }

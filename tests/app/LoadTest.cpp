@@ -103,6 +103,9 @@ TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetectio
     MessageRecorder messages;
     EXPECT_FALSE(Open(tooLong.string()));
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].Find(" 65 "), wxNOT_FOUND) << "the file's size: " << messages.texts[0];
+    EXPECT_NE(messages.texts[0].Find(" 64 "), wxNOT_FOUND) << "the limit: " << messages.texts[0];
     // The earlier file's state stays; the editor holds a new, empty document.
     EXPECT_EQ(app().m_strCurrentPath.utf8_string(), exact.string());
     EXPECT_EQ(app().m_nTextFormat, kFormatWindows);

@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 
 #include "platform/Settings.h"
+#include "platform/SystemFacts.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "tests/editor/EditFixture.h"
@@ -49,8 +50,9 @@ TEST_F(EditTest, FirstStartWithAnEmptyStore) {
     ASSERT_TRUE(edit->Create(m_frame, 1));
     EXPECT_TRUE(messages.ids.empty());
 
-    EXPECT_EQ(GetSettingInt(kLimitText), 1048576);
-    EXPECT_EQ(edit->GetLimitText(), 1048576);
+    const TextPos fitted = CVeltoEdit::DefaultLimit(PhysicalMemoryBytes());
+    EXPECT_EQ(GetSettingInt(kLimitText), fitted) << "the default is written back";
+    EXPECT_EQ(edit->GetLimitText(), fitted);
     EXPECT_EQ(GetSettingInt(kFontSize), -16);
     EXPECT_EQ(StoredInt(kFontWeight), 0);
     EXPECT_EQ(StoredInt(kFontStyle), 0);
@@ -69,6 +71,25 @@ TEST_F(EditTest, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(font.lfCharSet, 128);
     EXPECT_TRUE(edit->GetEditFont().IsFixedWidth());
     EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
+}
+
+// A stored 0 stands for a sixteenth of the machine's memory, from 1 MiB up to the
+// largest text the control holds.
+TEST(EditLimit, TheDefaultFitsTheMachine) {
+    const std::uint64_t MiB = 1 << 20;
+    const struct {
+        std::uint64_t memory;
+        TextPos limit;
+    } cases[] = {
+        {0, 1048576}, // a machine that does not tell
+        {8 * MiB, 1048576},
+        {16 * MiB, 1048576},
+        {24 * 1024 * MiB, 1536 * 1048576LL},
+        {32 * 1024 * MiB, CVeltoEdit::kMaxLimit},
+        {std::uint64_t(1) << 40, CVeltoEdit::kMaxLimit},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVeltoEdit::DefaultLimit(c.memory), c.limit) << c.memory;
 }
 
 TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
