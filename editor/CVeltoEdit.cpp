@@ -120,30 +120,39 @@ bool CVeltoEdit::SetText(std::string_view text) {
     ClearAll();
     m_index->Clear();
 
-    const std::size_t total = Utf8LengthOfSjis(text);
-    if (total > static_cast<std::size_t>(INT32_MAX - 1)) {
-        SetUndoCollection(true);
-        m_internalEdit = false;
-        SetModEventMask(mask);
-        return false;
-    }
-    Allocate(static_cast<int>(total) + 1);
-
+    // The length of the control's text is found as it is made: room for one and a
+    // half times the working text (a pair of bytes becomes three of UTF-8) is only
+    // reserved, untouched memory, and the control grows past it when a text holds
+    // more half-width katakana than pairs.
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    std::vector<char> buffer(3 * (kSetTextChunk + kPieceWork + 2));
+    const std::size_t reserved = std::min<std::size_t>(n + n / 2, INT32_MAX - 1);
+    Allocate(static_cast<int>(reserved) + 1);
+
+    const auto buffer = std::make_unique_for_overwrite<char[]>(3 * (kSetTextChunk + kPieceWork + 2));
+    std::size_t total = 0;
     std::size_t pos = 0;
     while (pos < n) {
         const std::size_t chunkStart = pos;
         std::size_t out = 0;
         while (pos < n && pos - chunkStart < kSetTextChunk) {
             std::size_t length = 0;
-            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.data() + out, &length);
+            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.get() + out, &length);
             m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
             pos += used;
             out += length;
         }
-        AppendTextRaw(buffer.data(), static_cast<int>(out));
+        total += out;
+        if (total > static_cast<std::size_t>(INT32_MAX - 1)) {
+            // Beyond the control's positions: the text is refused whole.
+            ClearAll();
+            m_index->Clear();
+            SetUndoCollection(true);
+            m_internalEdit = false;
+            SetModEventMask(mask);
+            return false;
+        }
+        AppendTextRaw(buffer.get(), static_cast<int>(out));
     }
 
     EmptyUndoBuffer();
