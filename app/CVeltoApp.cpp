@@ -113,19 +113,20 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     // The named file's messages come over the shown window, which names the file:
     // before it is shown, a box would stand over an empty window and disturb its size.
     DeferredMessages shownOverTheWindow;
-    // The named file is loaded before UseMacSave is read, so it never loads as Mac.
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
+    if (GetSettingInt(kTopMost) != 0)
+        m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+
+    // The window comes first, so a large file loads under the user's eyes (with its
+    // progress shown), not before anything appears.
+    m_mainFrame->Show(true);
+    m_mainFrame->Update();
+    // The named file is loaded before UseMacSave is read, so it never loads as Mac.
     // A file that cannot be opened leaves the empty document: the program keeps running.
     if (!fileToOpen.empty())
         OpenDocumentFile(fileToOpen);
-
-    if (GetSettingInt(kTopMost) != 0)
-        m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
     m_bUseMacSave = GetSettingInt(kUseMacSave);
-
-    m_mainFrame->Show(true);
-    m_mainFrame->Update();
     return true;
 }
 

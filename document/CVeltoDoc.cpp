@@ -20,6 +20,7 @@
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/ApplicationState.h"
+#include "platform/LoadProgress.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/SjisBridge.h"
@@ -257,9 +258,19 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
     if (text.size > limit)
         refuseTooLarge(n, limit);
 
-    if (!edit->SetText(
-            std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
+    // A cancelled load ends as a refused one does: in a new, empty document.
+    LoadProgress progress(wxFileName(path).GetFullName());
+    bool cancelled = false;
+    const auto tell = [&progress, &cancelled](TextPos done, TextPos total) {
+        cancelled = !progress.Update(done, total);
+        return !cancelled;
+    };
+    if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)),
+                       tell)) {
+        if (cancelled)
+            throw UserCancel();
         refuseTooLarge(n, limit);
+    }
     if (isLog) {
         edit->SetSel(-1, -1);
         edit->ScrollCaret();

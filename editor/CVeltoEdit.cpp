@@ -110,7 +110,9 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 
 // --- whole text -------------------------------------------------------------
 
-bool CVeltoEdit::SetText(std::string_view text) {
+bool CVeltoEdit::SetText(std::string_view text) { return SetText(text, SetTextProgress()); }
+
+bool CVeltoEdit::SetText(std::string_view text, const SetTextProgress& progress) {
     const int mask = GetModEventMask();
     // Our own conversion builds the index; the control need not tell us (nor copy
     // every inserted byte into an event).
@@ -143,16 +145,22 @@ bool CVeltoEdit::SetText(std::string_view text) {
             out += length;
         }
         total += out;
-        if (total > static_cast<std::size_t>(INT32_MAX - 1)) {
-            // Beyond the control's positions: the text is refused whole.
+        // Beyond the control's positions the text is refused whole.
+        bool goOn = total <= static_cast<std::size_t>(INT32_MAX - 1);
+        if (goOn) {
+            AppendTextRaw(buffer.get(), static_cast<int>(out));
+            goOn = !progress || progress(static_cast<TextPos>(pos), static_cast<TextPos>(n));
+        }
+        if (!goOn) {
             ClearAll();
             m_index->Clear();
+            EmptyUndoBuffer();
             SetUndoCollection(true);
+            SetSavePoint();
             m_internalEdit = false;
             SetModEventMask(mask);
             return false;
         }
-        AppendTextRaw(buffer.get(), static_cast<int>(out));
     }
 
     EmptyUndoBuffer();

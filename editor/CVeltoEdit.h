@@ -6,6 +6,7 @@
 // except the few below that take no position.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ public:
     // Whole-text access in working-text bytes. SetText empties the undo history and
     // leaves the text not modified, as a load does.
     bool SetText(std::string_view text);
+    // The same, telling `progress` after each block how many of the text's bytes are
+    // in; a false answer stops there, leaves the control empty and gives false.
+    using SetTextProgress = std::function<bool(TextPos done, TextPos total)>;
+    bool SetText(std::string_view text, const SetTextProgress& progress);
     // Copies at most size - 1 bytes (never half a character) and a NUL into buffer;
     // returns the bytes copied.
     TextPos GetText(char* buffer, TextPos size) const;

@@ -63,6 +63,7 @@ enum StringId : int {
     IDS_NOT_REGULAR_FILE = 10304, // a save refused for a FIFO, device or socket
     IDS_BACKUP_KEPT = 10305, // where a failed save left the old contents
     IDS_FILE_TOO_LARGE = 0xF105, // a file, or a text after an edit, too large for the control
+    IDS_LOADING_FILE = 10307, // the progress dialog's text while a large file loads ("%s": its name)
     IDS_FILE_SIZE_AND_LIMIT = 10306, // the detail of a refused file: its size and the limit, in bytes
     IDS_ASK_TO_SAVE = 0xF103, // the question before a modified document is closed or replaced
     IDS_OUT_OF_MEMORY = 0xF10C, // an allocation that failed

@@ -119,6 +119,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
      "設定ファイルに書き込めないため、設定を保存できませんでした。\nこの実行中に変えた設定は、次に起動したときには元に"
      "戻ります。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
+    {IDS_LOADING_FILE, "%s を読み込んでいます..."},
     {IDS_FILE_SIZE_AND_LIMIT, "ファイルのサイズ: %s バイト、編集できるサイズの上限: %s バイト"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
