@@ -22,6 +22,7 @@
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/LoadProgress.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
@@ -53,6 +54,8 @@ constexpr ConversionCommand kConversionCommands[] = {
 };
 
 constexpr char kCrLf[] = "\r\n";
+// The working text handed to the control is let go of in steps of this many bytes.
+constexpr TextPos kReleaseStep = 16 << 20;
 
 [[noreturn]] void giveUp(int stringId) {
     ShowMessage(stringId);
@@ -269,10 +272,16 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
     if (text.size > limit)
         refuseTooLarge(n, limit);
 
-    // A cancelled load ends as a refused one does: in a new, empty document.
+    // A cancelled load ends as a refused one does: in a new, empty document. What
+    // the control holds already is let go of in the working text as the load goes on.
     LoadProgress progress(wxFileName(path).GetFullName());
     bool cancelled = false;
-    const auto tell = [&progress, &cancelled](TextPos done, TextPos total) {
+    TextPos released = 0;
+    const auto tell = [&](TextPos done, TextPos total) {
+        if (done - released >= kReleaseStep || done == total) {
+            ReleaseWholePages(text.data.get() + released, static_cast<std::size_t>(done - released));
+            released = done;
+        }
         cancelled = !progress.Update(done, total);
         return !cancelled;
     };

@@ -14,6 +14,9 @@ namespace {
 // A load shorter than this shows no dialog: it would only flash.
 constexpr long kQuietMilliseconds = 500;
 constexpr int kSteps = 1000;
+// The dialog is drawn again (and asked for Cancel) this often: enough for the eye,
+// and little beside the load's own work.
+constexpr long kRedrawMilliseconds = 100;
 
 LoadProgressHandler& handler() {
     static LoadProgressHandler current;
@@ -39,7 +42,10 @@ bool LoadProgress::Update(std::int64_t done, std::int64_t total) {
             LoadString(IDS_APP_TITLE), wxString::Format(LoadString(IDS_LOADING_FILE), m_fileName), kSteps,
             wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME | wxPD_AUTO_HIDE);
+    } else if (share < 1.0 && m_clock.Time() - m_drawnAt < kRedrawMilliseconds) {
+        return true;
     }
+    m_drawnAt = m_clock.Time();
     return m_dialog->Update(static_cast<int>(share * kSteps));
 }
 

@@ -26,6 +26,7 @@ public:
 private:
     wxString m_fileName;
     wxStopWatch m_clock;
+    long m_drawnAt = 0; // m_clock's time of the dialog's last update
     std::unique_ptr<wxGenericProgressDialog> m_dialog; // made only for a load that takes its time
 };
 

@@ -1,5 +1,6 @@
 // Start-up to a shown, painted window, the way the velto executable starts, with an
-// optional file; prints the time from process start and the peak memory.
+// optional file; prints the time from process start and the peak memory. A message
+// the load shows (a line-break warning) is answered at once, as by a quick user.
 //   velto_startup_bench SETTINGS_FILE [FILE]
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
+#include "platform/Modal.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velto::CVeltoApp);
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv))
         return 2;
+    velto::SetMessageHandler([](int, const wxString&, long) { return wxOK; });
     velto::CVeltoApp& app = wxGetApp();
     if (!app.InitInstance(wxString::FromUTF8(argv[1]), argc > 2 ? wxString::FromUTF8(argv[2]) : wxString()))
         return 1;
