@@ -1,11 +1,17 @@
 // Start-up to a shown, painted window, the way the velto executable starts, with an
 // optional file; prints the time from process start and the peak memory. A message
 // the load shows (a line-break warning) is answered at once, as by a quick user.
-//   velto_startup_bench SETTINGS_FILE [FILE]
+// With --toggle-wrap after the file, word wrap is then switched on through its menu
+// command, and the main loop runs on for five seconds: printed are the time the
+// command itself took and the longest the loop went without turning (the longest
+// the window could not answer).
+//   velto_startup_bench SETTINGS_FILE [FILE [--toggle-wrap]]
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -17,6 +23,7 @@
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 #include "platform/Modal.h"
+#include "res/CommandIds.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velto::CVeltoApp);
 
@@ -47,6 +54,27 @@ int main(int argc, char** argv) {
     const long long textBytes =
         static_cast<long long>(app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetTextLength());
     std::printf("%.1f ms\t%.1f MiB peak\t%lld bytes of text\n", ms, usage.ru_maxrss / 1024.0, textBytes);
+    if (argc > 3 && std::strcmp(argv[3], "--toggle-wrap") == 0) {
+        using Clock = std::chrono::steady_clock;
+        const auto since = [](Clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        };
+        wxCommandEvent wrap(wxEVT_MENU, velto::ID_WORD_WRAP);
+        const auto toggled = Clock::now();
+        app.GetMainFrame()->GetEventHandler()->ProcessEvent(wrap);
+        const double command = since(toggled);
+        double longest = 0;
+        while (since(toggled) < 5000) {
+            const auto turn = Clock::now();
+            if (loop.Pending())
+                loop.Dispatch();
+            else if (!app.ProcessIdle())
+                wxMilliSleep(1);
+            longest = std::max(longest, since(turn));
+        }
+        std::printf("word wrap on: the command %.1f ms, then the longest turn of the loop %.1f ms in 5 s\n", command,
+                    longest);
+    }
     app.ExitInstance();
     wxEntryCleanup();
     return 0;
