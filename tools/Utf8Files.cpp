@@ -72,10 +72,15 @@ ByteBuffer WorkingTextFromUtf8(const unsigned char* utf8, std::ptrdiff_t n, Geta
     if (unholdable.count > 0)
         lost.firstLine = 1 + std::count(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(unholdable.firstAt), '\n');
     std::string holdable;
-    const std::string sjis = Utf8ToSjis(MakeHoldable(in, holdable) ? std::string_view(holdable) : in);
+    const std::string_view text = MakeHoldable(in, holdable) ? std::string_view(holdable) : in;
+    // Two working bytes at most for each byte of UTF-8 (an invalid byte becomes the
+    // geta mark): room that is only reserved, so the text is converted in one pass.
+    ByteBuffer sjis = AllocateBuffer(2 * static_cast<std::ptrdiff_t>(text.size()) + 1);
+    sjis.size = static_cast<std::ptrdiff_t>(
+        Utf8ToSjis(text, reinterpret_cast<char*>(sjis.data.get()), static_cast<std::size_t>(sjis.capacity - 1)));
+    sjis.data[sjis.size] = 0;
     // Read as a Shift_JIS file is: line breaks made CR LF, NUL bytes dropped.
-    return DecodeFileBytes(reinterpret_cast<const unsigned char*>(sjis.c_str()),
-                           static_cast<std::ptrdiff_t>(sjis.size()), kFormatWindows);
+    return DecodeFileBytes(sjis.data.get(), sjis.size, kFormatWindows);
 }
 
 ByteBuffer Utf8FromWorkingText(const unsigned char* text, std::ptrdiff_t n) {
