@@ -5,7 +5,10 @@
 // command, and the main loop runs on for five seconds: printed are the time the
 // command itself took and the longest the loop went without turning (the longest
 // the window could not answer).
-//   velto_startup_bench SETTINGS_FILE [FILE [--toggle-wrap]]
+// With --scroll-keys, Page Down and then Ctrl+End go to the control, and for each the
+// processor time the process spends in the two seconds after it is printed (the
+// repaints a key brings, however long they go on).
+//   velto_startup_bench SETTINGS_FILE [FILE [--toggle-wrap | --scroll-keys]]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 
 #include "app/CMainFrame.h"
 #include "app/CVeltoApp.h"
@@ -54,6 +58,34 @@ int main(int argc, char** argv) {
     const long long textBytes =
         static_cast<long long>(app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetTextLength());
     std::printf("%.1f ms\t%.1f MiB peak\t%lld bytes of text\n", ms, usage.ru_maxrss / 1024.0, textBytes);
+    if (argc > 3 && std::strcmp(argv[3], "--scroll-keys") == 0) {
+        const auto cpuMs = [] {
+            rusage now{};
+            getrusage(RUSAGE_SELF, &now);
+            return (now.ru_utime.tv_sec + now.ru_stime.tv_sec) * 1e3 +
+                   (now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e3;
+        };
+        wxWindow& control = app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetWindow();
+        const struct {
+            const char* name;
+            int code;
+            bool control;
+        } keys[] = {{"Page Down", WXK_PAGEDOWN, false}, {"Ctrl+End", WXK_END, true}};
+        for (const auto& key : keys) {
+            wxKeyEvent event(wxEVT_KEY_DOWN);
+            event.m_keyCode = key.code;
+            event.SetControlDown(key.control);
+            event.SetEventObject(&control);
+            const double before = cpuMs();
+            control.GetEventHandler()->ProcessEvent(event);
+            // The main loop as the program runs it: idle once after each batch of events.
+            wxTimer end;
+            end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+            end.StartOnce(2000);
+            loop.Run();
+            std::printf("%s: %.1f ms of processor time in the 2 s after the key\n", key.name, cpuMs() - before);
+        }
+    }
     if (argc > 3 && std::strcmp(argv[3], "--toggle-wrap") == 0) {
         using Clock = std::chrono::steady_clock;
         const auto since = [](Clock::time_point t) {
