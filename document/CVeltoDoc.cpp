@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/numformatter.h>
 
+#include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
 #include "codec/Utf8Check.h"
@@ -19,6 +20,7 @@
 #include "convert/TagCase.h"
 #include "convert/TransformCapacity.h"
 #include "document/CVeltoDocManager.h"
+#include "document/UserCancel.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/LoadProgress.h"
@@ -26,9 +28,7 @@
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
-#include "platform/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/SjisBridge.h"
 #include "codec/TextFormat.h"
-#include "platform/SjisBridge.h"
 
 namespace velto::conv {
 namespace {

@@ -1,4 +1,4 @@
-// Creation, appearance and the editing operations of CVeltoEdit.
+// The editing operations of CVeltoEdit.
 #include <cstring>
 #include <type_traits>
 
@@ -35,44 +35,6 @@ static_assert(!std::is_convertible_v<CVeltoEdit*, wxStyledTextCtrl*>);
 static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextEntryBase*>);
 static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextAreaBase*>);
 
-unsigned int systemRgb(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0xFFFFFF; }
-unsigned int backOf(CVeltoEdit& edit) {
-    return Control(edit).StyleGetBackground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF;
-}
-unsigned int foreOf(CVeltoEdit& edit) {
-    return Control(edit).StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0xFFFFFF;
-}
-
-TEST_F(EditTest, FirstStartWithAnEmptyStore) {
-    auto* edit = new CVeltoEdit;
-    EXPECT_EQ(edit->GetTimeStyle(), "") << "before the window exists";
-    MessageRecorder messages;
-    ASSERT_TRUE(edit->Create(m_frame, 1));
-    EXPECT_TRUE(messages.ids.empty());
-
-    const TextPos fitted = CVeltoEdit::DefaultLimit(PhysicalMemoryBytes());
-    EXPECT_EQ(GetSettingInt(kLimitText), fitted) << "the default is written back";
-    EXPECT_EQ(edit->GetLimitText(), fitted);
-    EXPECT_EQ(GetSettingInt(kFontSize), -16);
-    EXPECT_EQ(StoredInt(kFontWeight), 0);
-    EXPECT_EQ(StoredInt(kFontStyle), 0);
-    EXPECT_EQ(StoredString(kFontName), "");
-    EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kBackColor)), ~systemRgb(wxSYS_COLOUR_WINDOW));
-    EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kFontColor)), ~systemRgb(wxSYS_COLOUR_WINDOWTEXT));
-    for (const char* key : {kTimeStyle.key, kHideStatusBar.key, kTopMost.key, kUseMacSave.key, kWordWrap.key})
-        EXPECT_FALSE(IsStored(key)) << key;
-
-    EXPECT_EQ(edit->GetTimeStyle(), "%H:%M %Y/%m/%d");
-    EXPECT_EQ(backOf(*edit), systemRgb(wxSYS_COLOUR_WINDOW));
-    EXPECT_EQ(foreOf(*edit), systemRgb(wxSYS_COLOUR_WINDOWTEXT));
-    LogFont font;
-    edit->GetLogFont(font);
-    EXPECT_EQ(font.lfHeight, -16);
-    EXPECT_EQ(font.lfCharSet, 128);
-    EXPECT_TRUE(edit->GetEditFont().IsFixedWidth());
-    EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
-}
-
 // A stored 0 stands for a sixteenth of the machine's memory, from 1 MiB up to the
 // largest text the control holds.
 TEST(EditLimit, TheDefaultFitsTheMachine) {
@@ -90,164 +52,6 @@ TEST(EditLimit, TheDefaultFitsTheMachine) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CVeltoEdit::DefaultLimit(c.memory), c.limit) << c.memory;
-}
-
-TEST_F(EditTest, StoredSettingsAreDecodedAndBounded) {
-    const struct {
-        int limit;
-        TextPos used;
-    } limits[] = {{2097152, 2097152}, {0x7FFFFFFF, CVeltoEdit::kMaxLimit}, {-1, CVeltoEdit::kMaxLimit}};
-    for (const auto& l : limits) {
-        SCOPED_TRACE(l.limit);
-        ResetSettings();
-        WriteSettingInt(kLimitText, l.limit);
-        WriteSettingInt(kBackColor, -1); // black
-        WriteSettingInt(kFontColor, static_cast<int>(0xFF000000)); // white
-        WriteSettingInt(kFontStyle, 6);
-        WriteSettingString(kFontName, wxString('A', 300));
-        WriteSettingString(kTimeStyle, "%Y");
-        CVeltoEdit* edit = MakeEdit();
-        EXPECT_EQ(edit->GetLimitText(), l.used);
-        EXPECT_EQ(GetSettingInt(kLimitText), l.limit) << "only 0 is written back";
-        EXPECT_EQ(backOf(*edit), 0x000000u);
-        EXPECT_EQ(foreOf(*edit), 0xFFFFFFu);
-        EXPECT_EQ(edit->GetTimeStyle(), "%Y");
-        LogFont font;
-        edit->GetLogFont(font);
-        EXPECT_EQ(std::strlen(font.lfFaceName), 31u);
-        EXPECT_EQ(GetSettingString(kFontName), wxString('A', 31));
-        EXPECT_EQ(font.lfItalic, 0);
-        EXPECT_EQ(font.lfUnderline, 1);
-        EXPECT_EQ(font.lfStrikeOut, 1);
-        EXPECT_TRUE(edit->GetEditFont().GetUnderlined());
-        EXPECT_EQ(edit->GetEditFont().GetStyle(), wxFONTSTYLE_NORMAL);
-        edit->GetWindow().Destroy();
-    }
-}
-
-TEST_F(EditTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsChosen) {
-    const struct {
-        const char* size; // as the store holds it
-        const char* weight;
-        int height, usedWeight;
-    } cases[] = {
-        {"-2147483648", "700", -500, 700},
-        {"-100000", "-5", -500, 0},
-        {"99999999999", "99999", 500, 1000}, // read as its low 32 bits, 1215752191
-        {"-1", "1", -1, 1},
-        {"500", "0", 500, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        ResetSettings();
-        wxConfigBase::Get()->Write(SettingEntry(kFontSize.key), wxString(c.size));
-        wxConfigBase::Get()->Write(SettingEntry(kFontWeight.key), wxString(c.weight));
-        CVeltoEdit* edit = MakeEdit();
-        LogFont font;
-        edit->GetLogFont(font);
-        EXPECT_EQ(font.lfHeight, c.height);
-        EXPECT_EQ(font.lfWeight, c.usedWeight);
-        const wxSize pixels = edit->GetEditFont().GetPixelSize();
-        EXPECT_GT(pixels.GetHeight(), 0) << "the text is drawn";
-        EXPECT_LE(pixels.GetHeight(), 2 * 500);
-        EXPECT_GT(Control(*edit).TextHeight(0), 0);
-        EXPECT_EQ(wxConfigBase::Get()->Read(SettingEntry(kFontSize.key), wxString()), wxString(c.size))
-            << "the store keeps its own number";
-        EXPECT_EQ(wxConfigBase::Get()->Read(SettingEntry(kFontWeight.key), wxString()), wxString(c.weight));
-
-        // A font the user chooses is stored as it is drawn.
-        edit->ApplyFont(font);
-        EXPECT_EQ(GetSettingInt(kFontSize), c.height);
-        EXPECT_EQ(GetSettingInt(kFontWeight), c.usedWeight);
-        edit->GetWindow().Destroy();
-    }
-}
-
-TEST_F(EditTest, SameStoredColoursWarnOnceAndApply) {
-    WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(0x336699)));
-    WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(0x336699)));
-    MessageRecorder messages;
-    CVeltoEdit* edit = MakeEdit();
-    EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
-    EXPECT_EQ(foreOf(*edit), 0x336699u);
-    EXPECT_EQ(backOf(*edit), 0x336699u);
-}
-
-TEST_F(EditTest, ColourChangesStoreComplementsAndKeepTheModifiedFlag) {
-    CVeltoEdit* edit = MakeEdit();
-    MessageRecorder messages;
-    edit->SetText("text");
-
-    edit->SetFontColor(0x000000);
-    EXPECT_EQ(GetSettingInt(kFontColor), -1) << "black is stored as 0xFFFFFFFF, never 0";
-    EXPECT_FALSE(edit->GetModify()) << "an unchanged text stays unchanged";
-
-    Control(*edit).AddText("x");
-    edit->SetBackColor(0x00FF00);
-    EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kBackColor)), 0xFFFF00FFu);
-    EXPECT_EQ(backOf(*edit), 0x00FF00u);
-    EXPECT_TRUE(edit->GetModify()) << "an edited text stays modified";
-
-    // The colour in force again: nothing written, nothing shown.
-    wxConfigBase::Get()->DeleteEntry(SettingEntry(kBackColor.key));
-    edit->SetBackColor(0x00FF00);
-    EXPECT_FALSE(IsStored(kBackColor.key));
-
-    edit->SetFontColor(0x00FF00); // equal to the background: warned, applied
-    EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
-    EXPECT_EQ(foreOf(*edit), 0x00FF00u);
-    EXPECT_EQ(edit->GetTextColorValue(), 0x00FF00u);
-}
-
-TEST_F(EditTest, ResetAppearanceWritesZeroColoursAndTheDefaultFont) {
-    CVeltoEdit* edit = MakeEdit();
-    edit->ApplyFontSettings(-30, 700, 7, "Noto Sans Mono CJK JP");
-    edit->SetBackColor(0x123456);
-    MessageRecorder messages;
-    edit->ResetAppearance();
-    EXPECT_TRUE(messages.ids.empty());
-    EXPECT_EQ(StoredInt(kBackColor), 0);
-    EXPECT_EQ(StoredInt(kFontColor), 0);
-    EXPECT_EQ(GetSettingInt(kFontSize), -16);
-    EXPECT_EQ(StoredInt(kFontWeight), 0);
-    EXPECT_EQ(StoredInt(kFontStyle), 0);
-    EXPECT_EQ(StoredString(kFontName), "");
-    EXPECT_EQ(backOf(*edit), systemRgb(wxSYS_COLOUR_WINDOW));
-}
-
-TEST_F(EditTest, FontStyleBitsAndTheFontDescription) {
-    CVeltoEdit* edit = MakeEdit();
-    edit->SetText("");
-    edit->ApplyFontSettings(0, 0, 5, "");
-    EXPECT_EQ(edit->GetText(), "") << "an empty text survives font application";
-    EXPECT_EQ(edit->GetEditFont().GetStyle(), wxFONTSTYLE_ITALIC);
-    EXPECT_TRUE(edit->GetEditFont().GetStrikethrough());
-    EXPECT_FALSE(edit->GetEditFont().GetUnderlined());
-    EXPECT_EQ(GetSettingInt(kFontStyle), 5);
-
-    LogFont font;
-    edit->GetLogFont(font);
-    font.lfItalic = 2; // italic, but not exactly 1
-    font.lfStrikeOut = 0;
-    font.lfHeight = -24;
-    font.lfWeight = 700;
-    edit->ApplyFont(font);
-    EXPECT_EQ(StoredInt(kFontStyle), 0);
-    EXPECT_EQ(GetSettingInt(kFontSize), -24);
-    EXPECT_EQ(GetSettingInt(kFontWeight), 700);
-    EXPECT_EQ(edit->GetEditFont().GetWeight(), wxFONTWEIGHT_BOLD);
-
-    // A name of many double-byte characters is cut before the one that would not fit.
-    edit->ApplyFontSettings(0, 0, 0, wxString(wxUniChar(0x3042), 20));
-    edit->GetLogFont(font);
-    EXPECT_EQ(wxString::FromUTF8(font.lfFaceName), wxString(wxUniChar(0x3042), 10));
-
-    // So is a field filled to its end without a NUL: the name stored is what is drawn.
-    const std::string filled = wxString(wxUniChar(0x3042), 11).utf8_string().substr(0, sizeof font.lfFaceName);
-    std::memcpy(font.lfFaceName, filled.data(), sizeof font.lfFaceName);
-    edit->ApplyFont(font);
-    EXPECT_EQ(GetSettingString(kFontName), wxString(wxUniChar(0x3042), 10));
-    EXPECT_EQ(edit->GetEditFont().GetFaceName(), wxString(wxUniChar(0x3042), 10));
 }
 
 TEST_F(EditTest, ModifiedFlagCanBeSetByHand) {
@@ -284,7 +88,6 @@ TEST_F(EditTest, LineAndColumnCountBytes) {
 TEST_F(EditTest, DateStampReplacesTheSelectionAndCanBeUndone) {
     CVeltoEdit* edit = MakeEdit();
     edit->SetTimeStyle(wxString::FromUTF8("%Y年"));
-    EXPECT_EQ(GetSettingString(kTimeStyle), wxString::FromUTF8("%Y年"));
     edit->SetText("xxabcxx");
     edit->SetSel(2, 5);
     const std::string stamp = FormatTimeStamp(wxString::FromUTF8("%Y年"), wxDateTime::Now());

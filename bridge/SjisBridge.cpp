@@ -1,4 +1,4 @@
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "bridge/Cp932Converter.h"
 #include "codec/AsciiRun.h"
 #include "codec/SjisLead.h"
-#include "platform/Cp932Converter.h"
 
 namespace velto {
 namespace {

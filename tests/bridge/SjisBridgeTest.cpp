@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/SjisBridge.h"
 #include "codec/Kernels.h"
-#include "platform/SjisBridge.h"
 
 namespace velto {
 namespace {
