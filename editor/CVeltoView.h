@@ -7,6 +7,12 @@
 #include <string_view>
 
 #include <wx/docview.h>
+#ifdef __WINDOWS__
+// windows.h names its own ChooseFont (ChooseFontW) by a macro: included first here,
+// it cannot rename the view's member after this.
+#include <wx/msw/wrapwin.h>
+#undef ChooseFont
+#endif
 
 namespace velto {
 
