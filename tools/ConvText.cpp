@@ -60,7 +60,12 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
         source = DetectWithNotes(data, n, request.allowMac, notes).format;
         text = DecodeFileBytes(data, n, source, &loadLoss);
     }
+    const bool cutShort = file.mapping.CutShort();
     file = InputBytes();
+    if (cutShort) {
+        notes.Add(kCutShortText);
+        return false;
+    }
     TellLoadLoss(loadLoss, notes);
 
     const TextFormat target = request.to.value_or(source);
