@@ -116,16 +116,17 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     DeferredMessages shownOverTheWindow;
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
+    if (GetSettingInt(kTopMost) != 0)
+        m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+
+    // The window comes first, so a large file loads under the user's eyes (with its
+    // progress shown), not before anything appears.
+    m_mainFrame->Show(true);
+    m_mainFrame->Update();
     // A file that cannot be opened leaves the empty document: the program keeps running.
     // The Mac permission holds for it as it does for a file opened later.
     if (!fileToOpen.empty())
         OpenCommandLineFile(fileToOpen);
-
-    if (GetSettingInt(kTopMost) != 0)
-        m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
-
-    m_mainFrame->Show(true);
-    m_mainFrame->Update();
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "bridge/SjisBridge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "bridge/Cp932Converter.h"
+#include "codec/AsciiRun.h"
 #include "codec/SjisLead.h"
 #include "codec/Utf8Check.h"
 
@@ -37,6 +40,14 @@ constexpr JisTwin kJisTwins[] = {
     {0x2014, 0x815C}, // EM DASH
 };
 
+// The UTF-8 of one character, ready to be stored in one move: every code the working
+// text reads as is in the BMP, so three bytes always hold it.
+struct Utf8Of {
+    char bytes[3];
+    std::uint8_t length; // 0: no character
+};
+static_assert(sizeof(Utf8Of) == 4);
+
 // Lookup tables read once from the system's code page 932 converter.
 struct Tables {
     char32_t single[256] = {}; // 0: the byte is no character by itself
@@ -47,6 +58,10 @@ struct Tables {
     std::uint8_t fallback[0x10000] = {}; // MakeHoldable's cache: 0 unknown, 1 asked
     char32_t fallbackTo[0x10000] = {};
     std::vector<PrivateRepresentation> representations;
+    // The UTF-8 of pair[] and of every byte above ASCII read alone (its character, or
+    // the private code point of the byte), which the conversion to UTF-8 stores.
+    Utf8Of pairUtf8[0x10000] = {};
+    Utf8Of highUtf8[256] = {};
 
     Tables() : converter(OpenCp932Converter()) {
         for (unsigned b = 0; b < 0x80; ++b)
@@ -71,7 +86,17 @@ struct Tables {
             char shown[8];
             std::snprintf(shown, sizeof shown, "x%02X", b);
             representations.push_back({utf8Of(kInvalidByteBase + b), shown});
+            highUtf8[b] = utf8Entry(single[b] != 0 ? single[b] : kInvalidByteBase + b);
         }
+        for (unsigned code = 0; code < 0x10000; ++code)
+            if (pair[code] != 0)
+                pairUtf8[code] = utf8Entry(pair[code]);
+    }
+
+    static Utf8Of utf8Entry(char32_t cp) {
+        Utf8Of entry{};
+        entry.length = static_cast<std::uint8_t>(writeUtf8(cp, entry.bytes));
+        return entry;
     }
 
     char32_t decode(const char* bytes, std::size_t n) const { return converter->Decode(bytes, n); }
@@ -182,31 +207,35 @@ inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single) {
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
                               std::size_t* outLength) {
     const Tables& t = tables();
+    const std::size_t end = std::min(n, maxIn);
+    auto* o = reinterpret_cast<unsigned char*>(out);
     std::size_t i = 0;
-    char* o = out;
-    while (i < n && i < maxIn) {
+    while (i < end) {
         const unsigned b = in[i];
         if (b < 0x80) {
-            *o++ = static_cast<char>(b);
-            ++i;
+            // The output has room for three bytes per input byte, so for the run's.
+            const auto run = static_cast<std::size_t>(CopyAsciiRun(in + i, o, static_cast<std::ptrdiff_t>(end - i)));
+            i += run;
+            o += run;
             continue;
         }
-        char32_t cp = 0;
+        // Each store moves four bytes: a pair has room for six, a single byte for three
+        // (its entry's fourth byte is not stored).
         if (IsSjisLeadByte(b) && i + 1 < n) {
-            cp = t.pair[b << 8 | in[i + 1]];
-            if (cp != 0) {
-                o += Tables::writeUtf8(cp, o);
+            const Utf8Of& pair = t.pairUtf8[b << 8 | in[i + 1]];
+            if (pair.length != 0) {
+                std::memcpy(o, &pair, 4);
+                o += pair.length;
                 i += 2;
                 continue;
             }
         }
-        cp = t.single[b];
-        if (cp == 0)
-            cp = kInvalidByteBase + b;
-        o += Tables::writeUtf8(cp, o);
+        const Utf8Of& high = t.highUtf8[b];
+        std::memcpy(o, high.bytes, 3);
+        o += high.length;
         ++i;
     }
-    *outLength = static_cast<std::size_t>(o - out);
+    *outLength = static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out));
     return i;
 }
 
@@ -232,16 +261,15 @@ std::size_t Utf8LengthOfSjis(std::string_view sjis) {
             ++i;
             continue;
         }
-        char32_t cp = 0;
-        if (IsSjisLeadByte(b) && i + 1 < n)
-            cp = t.pair[b << 8 | in[i + 1]];
-        if (cp != 0) {
-            i += 2;
-        } else {
-            cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
-            ++i;
+        if (IsSjisLeadByte(b) && i + 1 < n) {
+            if (const unsigned length = t.pairUtf8[b << 8 | in[i + 1]].length) {
+                total += length;
+                i += 2;
+                continue;
+            }
         }
-        total += cp < 0x800 ? 2 : 3; // every code here is above U+007F and in the BMP
+        total += t.highUtf8[b].length;
+        ++i;
     }
     return total;
 }
@@ -262,7 +290,11 @@ std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, s
         if (p[i] < 0x80) {
             if (o >= capacity)
                 break;
-            out[o++] = static_cast<char>(p[i++]);
+            const auto run =
+                static_cast<std::size_t>(CopyAsciiRun(p + i, reinterpret_cast<unsigned char*>(out + o),
+                                                      static_cast<std::ptrdiff_t>(std::min(n - i, capacity - o))));
+            i += run;
+            o += run;
             continue;
         }
         unsigned length;

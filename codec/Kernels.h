@@ -50,6 +50,10 @@ using ScanBackLoop = ScanProgress (*)(const unsigned char* data, std::ptrdiff_t 
 // `carry` set when the byte there is the trail of a lead before it.
 using LossCountLoop = std::ptrdiff_t (*)(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss, unsigned& carry);
 
+// Copies whole blocks of ASCII from src to dst (both n bytes long) and returns the
+// offset of the first byte above ASCII, or where the whole blocks end.
+using AsciiCopyLoop = std::ptrdiff_t (*)(const unsigned char* src, unsigned char* dst, std::ptrdiff_t n);
+
 struct KernelTable {
     const char* name; // "portable", "avx2", "avx512"
     const char* features; // the CPU features it needs, comma-separated as the compiler names them
@@ -61,6 +65,7 @@ struct KernelTable {
     BlockLoop encodeEuc;
     ModeBlockLoop encodeJis;
     LossCountLoop countLosses;
+    AsciiCopyLoop copyAscii;
 };
 
 // The tables built into this program, narrowest first; the first is the portable one.

@@ -8,6 +8,8 @@
 
 #include <wx/cmdproc.h>
 #include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/numformatter.h>
 
 #include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
@@ -21,6 +23,8 @@
 #include "document/UserCancel.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
+#include "platform/LoadProgress.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
@@ -50,9 +54,21 @@ constexpr ConversionCommand kConversionCommands[] = {
 };
 
 constexpr char kCrLf[] = "\r\n";
+// The working text handed to the control is let go of in steps of this many bytes.
+constexpr TextPos kReleaseStep = 16 << 20;
 
 [[noreturn]] void giveUp(int stringId) {
     ShowMessage(stringId);
+    throw UserCancel();
+}
+
+// A file too large for the control: the message names its size and the limit.
+[[noreturn]] void refuseTooLarge(std::ptrdiff_t fileSize, TextPos limit) {
+    const auto bytes = [](long long value) {
+        return wxNumberFormatter::ToString(value, wxNumberFormatter::Style_WithThousandsSep);
+    };
+    ShowMessageWithDetail(IDS_FILE_TOO_LARGE,
+                          wxString::Format(LoadString(IDS_FILE_SIZE_AND_LIMIT), bytes(fileSize), bytes(limit)));
     throw UserCancel();
 }
 
@@ -228,7 +244,7 @@ std::ptrdiff_t CVeltoDoc::OpenableSize(const wxString& path) {
     if (n < 0)
         giveUp(error);
     if (n > edit->GetLimitText())
-        giveUp(IDS_FILE_TOO_LARGE);
+        refuseTooLarge(n, edit->GetLimitText());
     return n;
 }
 
@@ -340,11 +356,27 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
         text.data[text.size] = 0;
     }
     if (text.size > limit)
-        giveUp(IDS_FILE_TOO_LARGE);
+        refuseTooLarge(n, limit);
 
-    if (!edit->SetText(
-            std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
-        giveUp(IDS_FILE_TOO_LARGE);
+    // A cancelled load ends as a refused one does: in a new, empty document. What
+    // the control holds already is let go of in the working text as the load goes on.
+    LoadProgress progress(wxFileName(path).GetFullName());
+    bool cancelled = false;
+    TextPos released = 0;
+    const auto tell = [&](TextPos done, TextPos total) {
+        if (done - released >= kReleaseStep || done == total) {
+            ReleaseWholePages(text.data.get() + released, static_cast<std::size_t>(done - released));
+            released = done;
+        }
+        cancelled = !progress.Update(done, total);
+        return !cancelled;
+    };
+    if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)),
+                       tell)) {
+        if (cancelled)
+            throw UserCancel();
+        refuseTooLarge(n, limit);
+    }
     if (isLog) {
         edit->SetSel(kTextEnd, kTextEnd);
         edit->ScrollCaret();

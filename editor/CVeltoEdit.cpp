@@ -15,6 +15,7 @@
 #include "editor/StatusNotice.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
+#include "platform/SolidScrollBars.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
@@ -51,6 +52,7 @@ CVeltoEdit::~CVeltoEdit() = default;
 bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     if (!wxStyledTextCtrl::Create(parent, id, wxDefaultPosition, wxDefaultSize, 0))
         return false;
+    UseSolidScrollBars(*this);
 
     // A plain-text surface: no margins, CR LF typed and pasted, no popup of its own.
     SetCodePage(wxSTC_CP_UTF8);
@@ -73,7 +75,9 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 
 // --- whole text -------------------------------------------------------------
 
-bool CVeltoEdit::SetText(std::string_view text) {
+bool CVeltoEdit::SetText(std::string_view text) { return SetText(text, SetTextProgress()); }
+
+bool CVeltoEdit::SetText(std::string_view text, const SetTextProgress& progress) {
     const int mask = GetModEventMask();
     // Our own conversion builds the index; the control need not tell us (nor copy
     // every inserted byte into an event).
@@ -83,30 +87,45 @@ bool CVeltoEdit::SetText(std::string_view text) {
     ClearAll();
     m_index->Clear();
 
-    const std::size_t total = Utf8LengthOfSjis(text);
-    if (total > static_cast<std::size_t>(INT32_MAX - 1)) {
-        SetUndoCollection(true);
-        m_internalEdit = false;
-        SetModEventMask(mask);
-        return false;
-    }
-    Allocate(static_cast<int>(total) + 1);
-
+    // The length of the control's text is found as it is made: room for one and a
+    // half times the working text (a pair of bytes becomes three of UTF-8) is only
+    // reserved, untouched memory, and the control grows past it when a text holds
+    // more half-width katakana than pairs.
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    std::vector<char> buffer(3 * (kSetTextChunk + kPieceWork + 2));
+    const std::size_t reserved = std::min<std::size_t>(n + n / 2, INT32_MAX - 1);
+    Allocate(static_cast<int>(reserved) + 1);
+
+    const auto buffer = std::make_unique_for_overwrite<char[]>(3 * (kSetTextChunk + kPieceWork + 2));
+    std::size_t total = 0;
     std::size_t pos = 0;
     while (pos < n) {
         const std::size_t chunkStart = pos;
         std::size_t out = 0;
         while (pos < n && pos - chunkStart < kSetTextChunk) {
             std::size_t length = 0;
-            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.data() + out, &length);
+            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.get() + out, &length);
             m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
             pos += used;
             out += length;
         }
-        AppendTextRaw(buffer.data(), static_cast<int>(out));
+        total += out;
+        // Beyond the control's positions the text is refused whole.
+        bool goOn = total <= static_cast<std::size_t>(INT32_MAX - 1);
+        if (goOn) {
+            AppendTextRaw(buffer.get(), static_cast<int>(out));
+            goOn = !progress || progress(static_cast<TextPos>(pos), static_cast<TextPos>(n));
+        }
+        if (!goOn) {
+            ClearAll();
+            m_index->Clear();
+            EmptyUndoBuffer();
+            SetUndoCollection(true);
+            SetSavePoint();
+            m_internalEdit = false;
+            SetModEventMask(mask);
+            return false;
+        }
     }
 
     EmptyUndoBuffer();
@@ -268,7 +287,9 @@ void CVeltoEdit::RefuseInsertion(int pos) {
 }
 
 bool CVeltoEdit::FitsWithin(std::int64_t insertedWork, std::int64_t replacedWork) const {
-    return m_index->TotalWork() - replacedWork + insertedWork <= m_limit;
+    // Near the largest limit the control's own positions end first.
+    return m_index->TotalWork() - replacedWork + insertedWork <= m_limit &&
+           m_index->TotalUtf8() + 3 * insertedWork <= INT32_MAX - 1;
 }
 
 void CVeltoEdit::TellTextLimit() { ShowMessage(IDS_TEXT_LIMIT); }
@@ -409,6 +430,12 @@ void CVeltoEdit::SetModify(bool modified) {
         m_forcedModified = false;
         SetSavePoint();
     }
+}
+
+TextPos CVeltoEdit::DefaultLimit(std::uint64_t physicalMemory) {
+    const std::uint64_t share = physicalMemory / 16;
+    return static_cast<TextPos>(
+        std::clamp<std::uint64_t>(share, static_cast<std::uint64_t>(kMinDefaultLimit), kMaxLimit));
 }
 
 void CVeltoEdit::LimitText(TextPos limit) {

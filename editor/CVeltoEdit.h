@@ -6,6 +6,7 @@
 // except the few below that take no position.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +31,16 @@ struct EditControlAccess;
 
 class CVeltoEdit : private wxStyledTextCtrl {
 public:
-    static constexpr TextPos kDefaultLimit = 1048576;
-    // The largest limit the control accepts: its UTF-8 (up to three bytes for one
-    // working byte) must stay within its 32-bit positions.
-    static constexpr TextPos kMaxLimit = 512 * 1048576;
+    // The least limit that a stored 0 stands for, and the one for a machine that does
+    // not tell its memory.
+    static constexpr TextPos kMinDefaultLimit = 1048576;
+    // The largest text the control holds: its positions are 32-bit. A text whose
+    // UTF-8 (up to three bytes for one working byte) would not fit is refused apart.
+    static constexpr TextPos kMaxLimit = 0x7FFFFFFF;
+
+    // The limit that a stored 0 stands for on a machine with this much physical
+    // memory: a sixteenth of it, within kMinDefaultLimit and kMaxLimit.
+    static TextPos DefaultLimit(std::uint64_t physicalMemory);
     // Word wrap, on screen and (the control lays printed rows out by the screen's
     // mode) on paper: at the edge, between any two characters, as Japanese text
     // wraps. The control's word mode would break only at spaces, so a Japanese line
@@ -88,6 +95,10 @@ public:
     // Whole-text access in working-text bytes. SetText empties the undo history and
     // leaves the text not modified, as a load does.
     bool SetText(std::string_view text);
+    // The same, telling `progress` after each block how many of the text's bytes are
+    // in; a false answer stops there, leaves the control empty and gives false.
+    using SetTextProgress = std::function<bool(TextPos done, TextPos total)>;
+    bool SetText(std::string_view text, const SetTextProgress& progress);
     // Copies at most size - 1 bytes (never half a character) and a NUL into buffer;
     // returns the bytes copied.
     TextPos GetText(char* buffer, TextPos size) const;
@@ -197,7 +208,7 @@ private:
     std::unique_ptr<WorkingTextIndex> m_index;
     std::unique_ptr<CompositionView> m_composition;
     std::unique_ptr<EditAccessibility> m_accessibility;
-    TextPos m_limit = kDefaultLimit;
+    TextPos m_limit = kMinDefaultLimit;
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit
     bool m_ownContextMenu = false; // the context menu event comes from our right-button release

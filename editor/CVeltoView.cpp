@@ -23,6 +23,7 @@
 #include "platform/Modal.h"
 #include "platform/PrintJob.h"
 #include "platform/Settings.h"
+#include "platform/SystemFacts.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -221,8 +222,8 @@ void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
 void CVeltoView::ApplyStoredSettings() {
     int limit = GetSettingInt(kLimitText);
     if (limit == 0) {
-        WriteSettingInt(kLimitText, static_cast<int>(CVeltoEdit::kDefaultLimit));
-        limit = static_cast<int>(CVeltoEdit::kDefaultLimit);
+        limit = static_cast<int>(CVeltoEdit::DefaultLimit(PhysicalMemoryBytes()));
+        WriteSettingInt(kLimitText, limit);
     }
     // Read as unsigned: a stored 0x80000000 and above is a limit beyond the bound.
     const auto stored = static_cast<std::uint32_t>(limit);

@@ -14,14 +14,6 @@
 #undef ChooseFont
 #endif
 
-#ifdef __WXMSW__
-// windows.h makes ChooseFont a macro for ChooseFontW, and wx's undoing of such
-// macros leaves it: undone here, so that the view's own ChooseFont is meant in every
-// file that includes this header.
-#include <wx/msw/wrapwin.h>
-#undef ChooseFont
-#endif
-
 namespace velto {
 
 struct LogFont;

@@ -140,6 +140,8 @@ constexpr std::pair<int, const char*> kStrings[] = {
      "設定ファイルが大きすぎる(1 MiB を超える)ため、読み込まずにそのまま残します。\n既定の設定で"
      "起動します。この実行中に変えた設定は保存されません。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
+    {IDS_LOADING_FILE, "%s を読み込んでいます..."},
+    {IDS_FILE_SIZE_AND_LIMIT, "ファイルのサイズ: %s バイト、編集できるサイズの上限: %s バイト"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
     {IDS_PARSE_INT_RANGE, "%u から %u までの整数を入力してください。"},

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "bridge/SjisBridge.h"
 #include "codec/TextFormat.h"
@@ -12,25 +12,54 @@
 namespace velto::conv {
 namespace {
 
-ByteBuffer BufferOf(const std::string& bytes) {
-    ByteBuffer buffer = AllocateBuffer(static_cast<std::ptrdiff_t>(bytes.size()) + 1);
-    std::memcpy(buffer.data.get(), bytes.data(), bytes.size());
-    buffer.size = static_cast<std::ptrdiff_t>(bytes.size());
-    buffer.data[buffer.size] = 0;
-    return buffer;
+constexpr char32_t kDuplicateBase = 0xF000; // the bridge's private code points for codes held twice
+constexpr char32_t kDuplicateEnd = 0xF700;
+
+// The character each of those private code points stands for, in UTF-8, by its
+// offset from kDuplicateBase; empty for the code points the bridge does not use.
+const std::vector<std::string>& DuplicateCharacters() {
+    static const auto* table = [] {
+        auto* t = new std::vector<std::string>(kDuplicateEnd - kDuplicateBase);
+        for (const PrivateRepresentation& r : PrivateRepresentations()) {
+            const auto* u = reinterpret_cast<const unsigned char*>(r.utf8.data());
+            if (r.utf8.size() != 3 || r.shown.empty() || static_cast<unsigned char>(r.shown[0]) < 0x80)
+                continue;
+            const char32_t cp = (u[0] & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu);
+            if (cp >= kDuplicateBase && cp < kDuplicateEnd)
+                (*t)[cp - kDuplicateBase] = r.shown;
+        }
+        return t;
+    }();
+    return *table;
 }
 
-// The bridge's private code points for codes that code page 932 holds twice, by the
-// character they stand for.
-const std::unordered_map<std::string, std::string>& DuplicateCharacters() {
-    static const auto* map = [] {
-        auto* m = new std::unordered_map<std::string, std::string>;
-        for (const PrivateRepresentation& r : PrivateRepresentations())
-            if (!r.shown.empty() && static_cast<unsigned char>(r.shown[0]) >= 0x80)
-                (*m)[r.utf8] = r.shown;
-        return m;
-    }();
-    return *map;
+// Rewrites n bytes of the bridge's UTF-8 at `text` in place as a file's UTF-8: CR LF
+// made LF, a duplicate's private code point made its character (never longer).
+// Returns the new length.
+std::size_t MakeFileUtf8(unsigned char* text, std::size_t n) {
+    const auto& duplicates = DuplicateCharacters();
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = text[i];
+        if (b == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        // U+F000 to U+F6FF: EF 80 80 to EF 9B BF.
+        if (b == 0xEF && i + 2 < n && text[i + 1] <= 0x9B) {
+            const char32_t cp = (text[i + 1] & 0x3Fu) << 6 | (text[i + 2] & 0x3Fu) | 0xF000;
+            const std::string& shown = duplicates[cp - kDuplicateBase];
+            if (!shown.empty()) {
+                std::memcpy(text + w, shown.data(), shown.size());
+                w += shown.size();
+                i += 3;
+                continue;
+            }
+        }
+        text[w++] = static_cast<unsigned char>(b);
+        ++i;
+    }
+    return w;
 }
 
 } // namespace
@@ -43,37 +72,39 @@ ByteBuffer WorkingTextFromUtf8(const unsigned char* utf8, std::ptrdiff_t n, Geta
     if (unholdable.count > 0)
         lost.firstLine = 1 + std::count(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(unholdable.firstAt), '\n');
     std::string holdable;
-    const std::string sjis = Utf8ToSjis(MakeHoldable(in, holdable) ? std::string_view(holdable) : in);
+    const std::string_view text = MakeHoldable(in, holdable) ? std::string_view(holdable) : in;
+    // Two working bytes at most for each byte of UTF-8 (an invalid byte becomes the
+    // geta mark): room that is only reserved, so the text is converted in one pass.
+    ByteBuffer sjis = AllocateBuffer(2 * static_cast<std::ptrdiff_t>(text.size()) + 1);
+    sjis.size = static_cast<std::ptrdiff_t>(
+        Utf8ToSjis(text, reinterpret_cast<char*>(sjis.data.get()), static_cast<std::size_t>(sjis.capacity - 1)));
+    sjis.data[sjis.size] = 0;
     // Read as a Shift_JIS file is: line breaks made CR LF, NUL bytes dropped.
-    return DecodeFileBytes(reinterpret_cast<const unsigned char*>(sjis.c_str()),
-                           static_cast<std::ptrdiff_t>(sjis.size()), kFormatWindows);
+    return DecodeFileBytes(sjis.data.get(), sjis.size, kFormatWindows);
 }
 
 ByteBuffer Utf8FromWorkingText(const unsigned char* text, std::ptrdiff_t n) {
-    const std::string utf8 =
-        SjisToUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n)));
-    std::string out;
-    out.reserve(utf8.size());
-    const auto& duplicates = DuplicateCharacters();
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
-            ++i;
-            continue;
-        }
-        // U+F000 to U+F6FF: EF 80 80 to EF 9B BF.
-        if (b == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9B) {
-            const auto found = duplicates.find(utf8.substr(i, 3));
-            if (found != duplicates.end()) {
-                out += found->second;
-                i += 3;
-                continue;
-            }
-        }
-        out += static_cast<char>(b);
-        ++i;
+    // Converted a block at a time into the one output buffer (three bytes for each
+    // working byte at most; what is never written costs nothing), each block made a
+    // file's UTF-8 where it lies. A CR LF is never cut: a block that ends in CR takes
+    // the next byte too.
+    constexpr std::size_t kBlock = 1 << 20;
+    const auto size = static_cast<std::size_t>(n);
+    ByteBuffer out = AllocateBuffer(3 * n + 4);
+    std::size_t w = 0;
+    for (std::size_t pos = 0; pos < size;) {
+        std::size_t take = std::min(kBlock, size - pos);
+        if (pos + take < size && text[pos + take - 1] == '\r')
+            ++take;
+        std::size_t length = 0;
+        const std::size_t used =
+            ConvertSjisToUtf8(text + pos, size - pos, take, reinterpret_cast<char*>(out.data.get() + w), &length);
+        w += MakeFileUtf8(out.data.get() + w, length);
+        pos += used;
     }
-    return BufferOf(out);
+    out.size = static_cast<std::ptrdiff_t>(w);
+    out.data[out.size] = 0;
+    return out;
 }
 
 } // namespace velto::conv

@@ -32,4 +32,7 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
 // The characters EUC-JP and ISO-2022-JP cannot hold, 64 bytes at a time.
 std::ptrdiff_t CountLossChunks(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss, unsigned& carry);
 
+// Runs of ASCII copied as they are, 32 bytes at a time.
+std::ptrdiff_t CopyAsciiBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t n);
+
 } // namespace velto::detail::avx2

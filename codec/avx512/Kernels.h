@@ -26,4 +26,7 @@ BlockProgress EncodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
 BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
                               std::ptrdiff_t i, std::ptrdiff_t w, JisMode& mode);
 
+// Runs of ASCII copied as they are, 64 bytes at a time.
+std::ptrdiff_t CopyAsciiBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t n);
+
 } // namespace velto::detail::avx512

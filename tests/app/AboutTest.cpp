@@ -7,6 +7,7 @@
 
 #include "app/CAboutDlg.h"
 #include "platform/Settings.h"
+#include "platform/SystemFacts.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "tests/app/AppFixture.h"
@@ -47,7 +48,8 @@ TEST_F(AboutTest, FiguresAreFormattedByTheirStrings) {
 
 TEST_F(AboutTest, TheBoxShowsTheMachineAndTheEditableSize) {
     Start();
-    ASSERT_EQ(GetSettingInt(kLimitText), 1048576);
+    const TextPos fitted = CVeltoEdit::DefaultLimit(PhysicalMemoryBytes());
+    ASSERT_EQ(GetSettingInt(kLimitText), fitted);
     ASSERT_TRUE(UpdateRule(wxID_ABOUT).first);
     int shown = 0;
     DialogHandler previous = SetDialogHandler([&](wxDialog& dialog) {
@@ -60,7 +62,11 @@ TEST_F(AboutTest, TheBoxShowsTheMachineAndTheEditableSize) {
         EXPECT_TRUE(LoadString(IDS_MAIL_LINK).StartsWith("mailto:"));
         EXPECT_EQ(control(dialog, CAboutDlg::IDC_MEMORY)->GetLabel(),
                   wxString::Format("%.3f MB", static_cast<double>(memTotal()) / 1048576.0));
-        EXPECT_EQ(control(dialog, CAboutDlg::IDC_EDIT_SIZE)->GetLabel(), wxString::FromUTF8("  1024 KB）"));
+        EXPECT_EQ(control(dialog, CAboutDlg::IDC_EDIT_SIZE)->GetLabel(),
+                  CAboutDlg::EditSizeText(static_cast<int>(fitted)));
+        // No resource library on this system: neither the label nor its value shows.
+        EXPECT_FALSE(control(dialog, CAboutDlg::IDC_RESOURCES_LABEL)->IsShown());
+        EXPECT_FALSE(control(dialog, CAboutDlg::IDC_RESOURCES)->IsShown());
         for (int id : {CAboutDlg::IDC_HOME_PAGE, CAboutDlg::IDC_MAIL}) {
             wxStaticText* link = control(dialog, id);
             EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255)) << id;

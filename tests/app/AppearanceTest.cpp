@@ -8,6 +8,7 @@
 #include "editor/CFontDlg.h"
 #include "editor/EditAppearance.h"
 #include "platform/Settings.h"
+#include "platform/SystemFacts.h"
 #include "res/Strings.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/EditControlAccess.h"
@@ -34,8 +35,9 @@ TEST_F(AppearanceTest, FirstStartWithAnEmptyStore) {
     EXPECT_TRUE(messages.ids.empty());
     CVeltoEdit* edit = this->edit();
 
-    EXPECT_EQ(GetSettingInt(kLimitText), 1048576);
-    EXPECT_EQ(edit->GetLimitText(), 1048576);
+    const TextPos fitted = CVeltoEdit::DefaultLimit(PhysicalMemoryBytes());
+    EXPECT_EQ(GetSettingInt(kLimitText), fitted) << "the default is written back";
+    EXPECT_EQ(edit->GetLimitText(), fitted);
     EXPECT_EQ(GetSettingInt(kFontSize), -16);
     EXPECT_EQ(StoredInt(kFontWeight), 0);
     EXPECT_EQ(StoredInt(kFontStyle), 0);

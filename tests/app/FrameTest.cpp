@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "res/BuildInfo.h"
+#include "platform/SystemFacts.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/fileio/FileChecks.h"
@@ -321,7 +322,7 @@ TEST_F(FrameTest, OnlyTheFirstStartWritesTheSettingsFile) {
     app().ExitInstance();
     for (int run = 0; run < 2; ++run) {
         Start();
-        EXPECT_EQ(edit()->GetLimitText(), 1048576);
+        EXPECT_EQ(edit()->GetLimitText(), CVeltoEdit::DefaultLimit(PhysicalMemoryBytes()));
         app().ExitInstance();
         ExpectUnchanged(withHistory, FileSnapshot::Of(SettingsFile()));
     }

@@ -6,6 +6,7 @@
 
 #include "codec/TextFormat.h"
 #include "platform/Modal.h"
+#include "platform/LoadProgress.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
@@ -108,6 +109,9 @@ TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetectio
     MessageRecorder messages;
     EXPECT_FALSE(Open(tooLong.string()));
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].Find(" 65 "), wxNOT_FOUND) << "the file's size: " << messages.texts[0];
+    EXPECT_NE(messages.texts[0].Find(" 64 "), wxNOT_FOUND) << "the limit: " << messages.texts[0];
     // The earlier file stays open as it was.
     EXPECT_EQ(doc()->GetFilePath().utf8_string(), exact.string());
     EXPECT_EQ(Text(), std::string(62, 'x') + "\r\n");
@@ -165,6 +169,45 @@ TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
     EXPECT_FALSE(Open(unix.string()));
     EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_FILE_TOO_LARGE}));
     EXPECT_TRUE(doc()->GetFilePath().empty());
+}
+
+// A load tells its progress by the file's name as its blocks go in; cancelled, it
+// ends as a refused file does, in a new and empty document, with nothing to tell.
+TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
+    SetSetting(kLimitText, 8 << 20);
+    Start();
+    const auto path = dir.file("large.txt");
+    std::string text;
+    while (text.size() < (5u << 19)) // 2.5 MiB: three blocks
+        text += "abc" + kSjisA + "\r\n";
+    WriteFileBytes(path, text);
+
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "loaded");
+        std::vector<double> shares;
+        const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString& name, double share) {
+            EXPECT_EQ(name, "large.txt");
+            shares.push_back(share);
+            return !(cancel && shares.size() == 2);
+        });
+        MessageRecorder messages;
+        const bool opened = Open(path.string());
+        SetLoadProgressHandler(previous);
+        EXPECT_TRUE(messages.ids.empty());
+        if (cancel) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(shares.size(), 2u) << "nothing goes on after the cancel";
+            EXPECT_EQ(Text(), "");
+            EXPECT_FALSE(doc()->IsModified());
+            EXPECT_EQ(edit()->GetTextLength(), 0);
+        } else {
+            EXPECT_TRUE(opened);
+            ASSERT_EQ(shares.size(), 3u);
+            EXPECT_LT(shares[0], shares[1]);
+            EXPECT_EQ(shares.back(), 1.0);
+            EXPECT_TRUE(Text() == text);
+        }
+    }
 }
 
 TEST_F(LoadTest, MissingFileIsReportedByName) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/SjisBridge.h"
+#include "codec/Kernels.h"
 
 namespace velto {
 namespace {
@@ -125,6 +126,47 @@ TEST(SjisBridge, TextAndInvalidBytesAtTheEdges) {
     for (const auto& rep : PrivateRepresentations())
         shown = shown || (rep.utf8 == "\xef\x9e\x80" && rep.shown == "x80");
     EXPECT_TRUE(shown);
+}
+
+// The conversions copy ASCII a vector at a time and look pairs up in a table: on
+// every kernel table this CPU runs, a long text of ASCII runs of every length between
+// pairs, katakana and invalid bytes converts as its characters one by one do, and a
+// piece cut at any place ends at a character boundary.
+TEST(SjisBridge, VectorPathsGiveTheCharactersOneByOne) {
+    std::mt19937 random(26);
+    const std::string pieces[] = {"\x8a\xbf", "\xb1", "\x80", "\x81\r", "\x87\x40", "\xfa\x40", "\r\n", "\x82\xa0"};
+    std::string text;
+    std::string expected; // a lone lead byte is followed by a CR, so it takes no ASCII as its trail
+    while (text.size() < 20000) {
+        const std::string ascii(random() % 140, static_cast<char>('A' + random() % 26));
+        const std::string& other = pieces[random() % std::size(pieces)];
+        text += ascii + other;
+        expected += ascii + SjisToUtf8(other);
+    }
+    const detail::KernelTable& before = detail::Kernels();
+    for (const detail::KernelTable* table : detail::KernelTables()) {
+        if (!detail::MissingCpuFeatures(*table).empty())
+            continue;
+        SCOPED_TRACE(table->name);
+        detail::UseKernels(*table);
+        EXPECT_TRUE(SjisToUtf8(text) == expected);
+        EXPECT_EQ(Utf8LengthOfSjis(text), expected.size());
+        EXPECT_TRUE(Utf8ToSjis(expected) == text);
+
+        std::string pieced;
+        std::vector<char> out(3 * text.size());
+        const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t length = 0;
+            const std::size_t used =
+                ConvertSjisToUtf8(in + pos, text.size() - pos, 1 + random() % 300, out.data(), &length);
+            ASSERT_GT(used, 0u);
+            pieced.append(out.data(), length);
+            pos += used;
+        }
+        EXPECT_TRUE(pieced == expected);
+    }
+    detail::UseKernels(before);
 }
 
 TEST(SjisBridge, UnholdableTextBecomesTheGetaMark) {

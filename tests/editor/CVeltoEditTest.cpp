@@ -10,6 +10,7 @@
 
 #include "editor/EditAppearance.h"
 #include "platform/Settings.h"
+#include "platform/SystemFacts.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "tests/editor/EditFixture.h"
@@ -43,6 +44,25 @@ TEST_F(EditTest, DefaultFontIsFixedPitchWithTabsOfEightDigits) {
     EXPECT_EQ(look.GetLogFont().lfHeight, -16);
     EXPECT_TRUE(look.GetFont().IsFixedWidth());
     EXPECT_EQ(Control(*edit).GetTabWidth(), 8);
+}
+
+// A stored 0 stands for a sixteenth of the machine's memory, from 1 MiB up to the
+// largest text the control holds.
+TEST(EditLimit, TheDefaultFitsTheMachine) {
+    const std::uint64_t MiB = 1 << 20;
+    const struct {
+        std::uint64_t memory;
+        TextPos limit;
+    } cases[] = {
+        {0, 1048576}, // a machine that does not tell
+        {8 * MiB, 1048576},
+        {16 * MiB, 1048576},
+        {24 * 1024 * MiB, 1536 * 1048576LL},
+        {32 * 1024 * MiB, CVeltoEdit::kMaxLimit},
+        {std::uint64_t(1) << 40, CVeltoEdit::kMaxLimit},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVeltoEdit::DefaultLimit(c.memory), c.limit) << c.memory;
 }
 
 TEST_F(EditTest, ModifiedFlagCanBeSetByHand) {

@@ -138,6 +138,31 @@ TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
     }
 }
 
+// A whole text goes into the control in blocks of 1 MiB: a pair, a CR LF or a
+// katakana cut by a block's edge comes out whole, and the offsets stay exact there.
+TEST_F(TextTest, SetTextKeepsCharactersCutByABlockEdge) {
+    CVeltoEdit* edit = MakeEdit();
+    edit->LimitText(CVeltoEdit::kMaxLimit);
+    const std::size_t block = 1 << 20;
+    for (const char* atEdge : {"\x8a\xbf", "\r\n", "\xb1\x8a\xbf", "\x81\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(atEdge));
+        std::string text(block - 1, 'a');
+        for (std::size_t k = 0; k + 2 < text.size(); k += 3000)
+            text.replace(k, 2, "\x82\xa0"); // pairs on both sides of the smaller pieces' edges
+        text += atEdge;
+        text += "z";
+        ASSERT_TRUE(edit->SetText(text));
+        EXPECT_TRUE(edit->GetText() == text);
+        EXPECT_TRUE(ControlUtf8(*edit) == SjisToUtf8(text));
+        EXPECT_EQ(edit->GetTextLength(), static_cast<TextPos>(text.size()));
+        const auto last = static_cast<TextPos>(text.size() - 1);
+        edit->SetSel(last, last + 1);
+        EXPECT_EQ(edit->GetSelText(), "z");
+        edit->SetSel(static_cast<TextPos>(block - 1), last);
+        EXPECT_EQ(edit->GetSelText(), atEdge);
+    }
+}
+
 TEST_F(TextTest, ReplaceSelWithAndWithoutUndo) {
     CVeltoEdit* edit = MakeEdit();
     edit->SetText(Sjis("一二三四"));

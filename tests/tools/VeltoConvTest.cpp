@@ -336,6 +336,21 @@ TEST_F(VeltoConv, FromUtf8RefusesInputThatIsNotUtf8) {
     EXPECT_EQ(Slurp(good), sjis);
 }
 
+// The UTF-8 is made a block of 1 MiB at a time: a CR LF, a pair or a code held twice
+// (0xEEEF, the NEC-selected twin of ⅰ) on a block's edge comes out as iconv has it.
+TEST_F(VeltoConv, Utf8OutputIsWholeAcrossItsBlocks) {
+    const std::size_t block = 1 << 20;
+    for (const std::string atEdge : {"\r\n", "\x8a\xbf", "\xee\xef"}) {
+        std::string sjis = "\x82\xa0" + std::string(block - 3, 'a'); // あ: Shift_JIS, not EUC-JP
+        sjis += atEdge + "\xee\xef\r\nz\r\n";
+        const std::string s = Make("s.txt", sjis);
+        const Result r = Run("--to utf-8 " + Quote(s));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string expected = Shell("iconv -f CP932 -t UTF-8 " + Quote(s) + " | sed 's/\\r$//'").out;
+        EXPECT_TRUE(r.out == expected) << testing::PrintToString(atEdge);
+    }
+}
+
 TEST_F(VeltoConv, DetectTellsOfUtf8AndCountsLineBreaks) {
     const std::string u = Make("u.txt", "日本\r\nx\n");
     Result r = Run("--detect --verbose " + Quote(u));
