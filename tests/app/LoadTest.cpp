@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "codec/TextFormat.h"
-#include "platform/Modal.h"
 #include "platform/LoadProgress.h"
+#include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
