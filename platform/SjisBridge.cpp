@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "codec/SjisLead.h"
@@ -24,6 +25,7 @@ struct Tables {
     std::uint16_t pair[0x10000] = {}; // by lead << 8 | trail; 0: no valid pair
     std::uint16_t encode[0x10000] = {}; // BMP code point -> code (<= 0xFF: one byte); 0: none
     char32_t duplicateCount = 0;
+    char32_t duplicateOf[kDuplicateLimit - kDuplicateBase] = {}; // the character each stands for
     std::unique_ptr<Cp932Converter> converter;
     std::uint8_t fallback[0x10000] = {}; // MakeHoldable's cache: 0 unknown, 1 asked
     char32_t fallbackTo[0x10000] = {};
@@ -86,6 +88,7 @@ struct Tables {
             }
             const char32_t priv = kDuplicateBase + duplicateCount++;
             representations.push_back({utf8Of(priv), utf8Of(pair[code])});
+            duplicateOf[priv - kDuplicateBase] = pair[code];
             pair[code] = static_cast<std::uint16_t>(priv);
             encode[priv] = code;
         }
@@ -162,11 +165,27 @@ inline char32_t decodeUtf8(const unsigned char* p, std::size_t avail, unsigned& 
     return cp;
 }
 
+// Whether cp may be lent a code: only characters without a code of their own, or
+// whose own code is a user-defined one (lent to another character first), or the
+// private code points, are; the table is asked about no other.
+inline bool mayBeLent(char32_t cp, const Tables& t) {
+    if (cp >= 0x10000 || isPrivate(cp))
+        return true;
+    const std::uint16_t code = t.encode[cp];
+    return code == 0 || code >= CodeLending::kFirstCode;
+}
+
 // The working-text code of cp: one byte (<= 0xFF), two bytes, or the geta mark.
-inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single) {
+inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single, const CodeLending* lending = nullptr) {
     if (cp < 0x80) {
         single = true;
         return static_cast<std::uint16_t>(cp);
+    }
+    if (lending && !lending->IsEmpty() && mayBeLent(cp, t)) {
+        if (const std::uint16_t lent = lending->CodeOf(cp)) {
+            single = false;
+            return lent;
+        }
     }
     if (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100) {
         single = true;
@@ -184,8 +203,10 @@ inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single) {
 } // namespace
 
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
-                              std::size_t* outLength) {
+                              std::size_t* outLength, const CodeLending* lending) {
     const Tables& t = tables();
+    if (lending && lending->IsEmpty())
+        lending = nullptr;
     std::size_t i = 0;
     char* o = out;
     while (i < n && i < maxIn) {
@@ -198,6 +219,9 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
         char32_t cp = 0;
         if (IsSjisLeadByte(b) && i + 1 < n) {
             cp = t.pair[b << 8 | in[i + 1]];
+            if (lending && b >= 0xF0)
+                if (const char32_t lent = lending->CharacterOf(static_cast<std::uint16_t>(b << 8 | in[i + 1])))
+                    cp = lent;
             if (cp != 0) {
                 o += Tables::writeUtf8(cp, o);
                 i += 2;
@@ -214,17 +238,19 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
     return i;
 }
 
-void AppendSjisAsUtf8(std::string_view sjis, std::string& out) {
+void AppendSjisAsUtf8(std::string_view sjis, std::string& out, const CodeLending* lending) {
     const std::size_t old = out.size();
     out.resize(old + sjis.size() * 3);
     std::size_t written = 0;
     ConvertSjisToUtf8(reinterpret_cast<const unsigned char*>(sjis.data()), sjis.size(), sjis.size(), out.data() + old,
-                      &written);
+                      &written, lending);
     out.resize(old + written);
 }
 
-std::size_t Utf8LengthOfSjis(std::string_view sjis) {
+std::size_t Utf8LengthOfSjis(std::string_view sjis, const CodeLending* lending) {
     const Tables& t = tables();
+    if (lending && lending->IsEmpty())
+        lending = nullptr;
     const auto* in = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
     std::size_t total = 0;
@@ -237,26 +263,31 @@ std::size_t Utf8LengthOfSjis(std::string_view sjis) {
             continue;
         }
         char32_t cp = 0;
-        if (IsSjisLeadByte(b) && i + 1 < n)
+        if (IsSjisLeadByte(b) && i + 1 < n) {
             cp = t.pair[b << 8 | in[i + 1]];
+            if (lending && b >= 0xF0)
+                if (const char32_t lent = lending->CharacterOf(static_cast<std::uint16_t>(b << 8 | in[i + 1])))
+                    cp = lent;
+        }
         if (cp != 0) {
             i += 2;
         } else {
             cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
             ++i;
         }
-        total += cp < 0x800 ? 2 : 3; // every code here is above U+007F and in the BMP
+        total += cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; // every code here is above U+007F
     }
     return total;
 }
 
-std::string SjisToUtf8(std::string_view sjis) {
+std::string SjisToUtf8(std::string_view sjis, const CodeLending* lending) {
     std::string out;
-    AppendSjisAsUtf8(sjis, out);
+    AppendSjisAsUtf8(sjis, out, lending);
     return out;
 }
 
-std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, std::size_t* consumed) {
+std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, std::size_t* consumed,
+                       const CodeLending* lending) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -272,7 +303,7 @@ std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, s
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
         bool single = false;
-        const std::uint16_t code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single);
+        const std::uint16_t code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single, lending);
         if (single) {
             if (o + 1 > capacity)
                 break;
@@ -290,13 +321,13 @@ std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, s
     return o;
 }
 
-std::string Utf8ToSjis(std::string_view utf8) {
-    std::string out(WorkingLength(utf8), '\0');
-    Utf8ToSjis(utf8, out.data(), out.size());
+std::string Utf8ToSjis(std::string_view utf8, const CodeLending* lending) {
+    std::string out(WorkingLength(utf8, lending), '\0');
+    Utf8ToSjis(utf8, out.data(), out.size(), nullptr, lending);
     return out;
 }
 
-Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail) {
+Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail, const CodeLending* lending) {
     if (p[0] < 0x80)
         return {1, 1};
     unsigned length;
@@ -304,11 +335,11 @@ Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail) {
     if (cp == kInvalidUtf8)
         return {1, 2};
     bool single = false;
-    codeOf(cp, tables(), single);
+    codeOf(cp, tables(), single, lending);
     return {length, single ? 1u : 2u};
 }
 
-std::size_t WorkingLength(std::string_view utf8) {
+std::size_t WorkingLength(std::string_view utf8, const CodeLending* lending) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -324,7 +355,7 @@ std::size_t WorkingLength(std::string_view utf8) {
         const char32_t cp = decodeUtf8(p + i, n - i, length);
         bool single = false;
         if (cp != kInvalidUtf8)
-            codeOf(cp, t, single);
+            codeOf(cp, t, single, lending);
         total += single ? 1 : 2;
         i += length;
     }
@@ -333,17 +364,10 @@ std::size_t WorkingLength(std::string_view utf8) {
 
 namespace {
 
-// What MakeHoldable writes for cp: cp itself, the character a one-way mapping reads
-// back as, or the geta mark.
-char32_t holdableOf(char32_t cp, Tables& t) {
-    if (cp == kInvalidUtf8)
-        return kGetaMark;
-    if (cp < 0x80 || (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100))
-        return cp;
+// The character a one-way mapping of the converter reads back as, or the geta mark.
+char32_t oneWayOf(char32_t cp, Tables& t) {
     if (cp >= 0x10000)
         return kGetaMark;
-    if (t.encode[cp] != 0)
-        return cp;
     if (!t.fallback[cp]) {
         // Not a character of the table: the converter may still write
         // it by a one-way mapping (U+00A5 as 0x5C, for example).
@@ -359,9 +383,35 @@ char32_t holdableOf(char32_t cp, Tables& t) {
     return t.fallbackTo[cp];
 }
 
+// What MakeHoldable writes for cp: cp itself (held on its own code or a lent one),
+// the character a one-way mapping reads back as, or the geta mark.
+char32_t holdableOf(char32_t cp, Tables& t, CodeLending* lending) {
+    if (cp == kInvalidUtf8)
+        return kGetaMark;
+    if (cp < 0x80 || (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100))
+        return cp;
+    const std::uint16_t own = cp < 0x10000 ? t.encode[cp] : 0;
+    if (!lending)
+        return own != 0 ? cp : oneWayOf(cp, t);
+    if (lending->CodeOf(cp) != 0)
+        return cp;
+    // A user-defined character of the text's own keeps its code unless that code is
+    // already lent; the code is then never lent to another.
+    if (own != 0 && !lending->IsLent(own)) {
+        lending->MarkUsed(own);
+        return cp;
+    }
+    if (own == 0 && !lending->KeepsEveryCodePoint()) {
+        const char32_t to = oneWayOf(cp, t);
+        if (to != kGetaMark)
+            return to;
+    }
+    return lending->Lend(cp) != 0 ? cp : kGetaMark;
+}
+
 } // namespace
 
-bool MakeHoldable(std::string_view utf8, std::string& out) {
+bool MakeHoldable(std::string_view utf8, std::string& out, CodeLending* lending) {
     Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -371,7 +421,7 @@ bool MakeHoldable(std::string_view utf8, std::string& out) {
     while (i < n) {
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
-        const char32_t keep = holdableOf(cp, t);
+        const char32_t keep = holdableOf(cp, t, lending);
         if (keep != cp && !changed) {
             changed = true;
             result.assign(utf8.data(), i);
@@ -400,12 +450,138 @@ Unholdable CountUnholdable(std::string_view utf8) {
         }
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
-        if (cp != kGetaMark && holdableOf(cp, t) == kGetaMark && found.count++ == 0)
+        if (cp != kGetaMark && holdableOf(cp, t, nullptr) == kGetaMark && found.count++ == 0)
             found.firstAt = i;
         i += length;
     }
     return found;
 }
+
+std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char* out, CodeLending& lending,
+                           Unholdable& lost) {
+    const Tables& t = tables();
+    lost = Unholdable();
+    // The file's own user-defined characters (U+E000 to U+E757, EE 80 80 to EE 9D 97)
+    // first, so that no code is lent that the text itself holds.
+    for (const unsigned char* p = in; (p = static_cast<const unsigned char*>(std::memchr(p, 0xEE, n - (p - in))));
+         ++p) {
+        unsigned length;
+        const char32_t cp = decodeUtf8(p, n - static_cast<std::size_t>(p - in), length);
+        if (cp != kInvalidUtf8 && !isPrivate(cp))
+            if (const std::uint16_t own = t.encode[cp])
+                lending.MarkUsed(own);
+    }
+    std::size_t o = 0;
+    auto put = [&](std::uint16_t code) {
+        if (code > 0xFF)
+            out[o++] = static_cast<unsigned char>(code >> 8);
+        out[o++] = static_cast<unsigned char>(code);
+    };
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = in[i];
+        if (b < 0x80) {
+            // The decoders' rule: every kind of line break becomes CR LF, NUL goes.
+            if (b == '\r' || b == '\n') {
+                i += b == '\r' && i + 1 < n && in[i + 1] == '\n' ? 2 : 1;
+                out[o++] = '\r';
+                out[o++] = '\n';
+            } else {
+                if (b != 0)
+                    out[o++] = static_cast<unsigned char>(b);
+                ++i;
+            }
+            continue;
+        }
+        unsigned length;
+        const char32_t cp = decodeUtf8(in + i, n - i, length);
+        std::uint16_t code = 0;
+        if (cp != kInvalidUtf8) {
+            const std::uint16_t own = cp < 0x10000 && !isPrivate(cp) ? t.encode[cp] : 0;
+            code = mayBeLent(cp, t) ? lending.CodeOf(cp) : 0;
+            if (code == 0 && own != 0 && !lending.IsLent(own))
+                code = own;
+            if (code == 0)
+                code = lending.Lend(cp);
+        }
+        if (code == 0) {
+            if (lost.count++ == 0)
+                lost.firstAt = o;
+            code = kGetaCode;
+        }
+        put(code);
+        i += length;
+    }
+    out[o] = 0;
+    return o;
+}
+
+std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf) {
+    const Tables& t = tables();
+    if (lending && lending->IsEmpty())
+        lending = nullptr;
+    char* o = out;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = text[i];
+        if (b < 0x80) {
+            if (b == '\r' && !crLf && i + 1 < n && text[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            *o++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        if (IsSjisLeadByte(b) && i + 1 < n) {
+            const auto code = static_cast<std::uint16_t>(b << 8 | text[i + 1]);
+            cp = lending && b >= 0xF0 ? lending->CharacterOf(code) : 0;
+            if (cp == 0) {
+                cp = t.pair[code];
+                // A duplicate of code page 932 is written as the character it stands for.
+                if (cp >= kDuplicateBase && cp < kDuplicateBase + t.duplicateCount)
+                    cp = t.duplicateOf[cp - kDuplicateBase];
+            }
+        }
+        if (cp != 0) {
+            i += 2;
+        } else {
+            cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
+            ++i;
+        }
+        o += Tables::writeUtf8(cp, o);
+    }
+    *o = 0;
+    return static_cast<std::size_t>(o - out);
+}
+
+std::string CodeAsUtf8(std::uint16_t code, const CodeLending* lending) {
+    const unsigned char pair[3] = {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
+    const unsigned char* text = code > 0xFF ? pair : pair + 1;
+    char out[8];
+    return std::string(out, EncodeUtf8File(text, code > 0xFF ? 2 : 1, out, lending, true));
+}
+
+std::uint16_t LegacyCodeOf(char32_t cp) {
+    Tables& t = tables();
+    if (cp < 0x80)
+        return static_cast<std::uint16_t>(cp);
+    if (const std::uint16_t own = OwnCodeOf(cp))
+        return own;
+    const char32_t to = oneWayOf(cp, t);
+    if (to == kGetaMark)
+        return 0;
+    bool single = false;
+    return codeOf(to, t, single);
+}
+
+std::uint16_t OwnCodeOf(char32_t cp) {
+    const Tables& t = tables();
+    if (cp >= 0x10000 || isPrivate(cp))
+        return 0;
+    return t.encode[cp];
+}
+
+std::string Utf8OfCodePoint(char32_t cp) { return Tables::utf8Of(cp); }
 
 const std::vector<PrivateRepresentation>& PrivateRepresentations() { return tables().representations; }
 
