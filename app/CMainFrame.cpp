@@ -9,6 +9,7 @@
 
 #include "codec/TextFormat.h"
 #include "document/CVeltoDocManager.h"
+#include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/ApplicationState.h"
 #include "platform/Settings.h"
@@ -207,14 +208,19 @@ void CMainFrame::OnFindReplaceMessage(wxFindDialogEvent& event) {
     if (!view)
         return;
     const bool matchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
-    const std::string find = CFindDlg::WorkingText(event.GetFindString());
+    // Held as typed text is, so that a character outside code page 932 finds itself.
+    CVeltoEdit* edit = view->GetEditCtrl();
+    const auto working = [edit](const wxString& shown) {
+        return edit ? edit->WorkingTextOf(shown.utf8_string()) : CFindDlg::WorkingText(shown);
+    };
+    const std::string find = working(event.GetFindString());
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT)
         view->SearchAndSelect(matchCase, find, (event.GetFlags() & wxFR_DOWN) != 0, std::nullopt);
     else if (type == wxEVT_FIND_REPLACE)
-        view->SearchAndSelect(matchCase, find, true, CFindDlg::WorkingText(event.GetReplaceString()));
+        view->SearchAndSelect(matchCase, find, true, working(event.GetReplaceString()));
     else if (type == wxEVT_FIND_REPLACE_ALL)
-        view->ReplaceAllMatches(matchCase, find, CFindDlg::WorkingText(event.GetReplaceString()));
+        view->ReplaceAllMatches(matchCase, find, working(event.GetReplaceString()));
 }
 
 void CMainFrame::OnFindNext(wxCommandEvent&) {

@@ -123,15 +123,15 @@ TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
     }
 
     const std::string utf8 = ControlUtf8(*edit);
-    const std::string expected = Utf8ToSjis(utf8);
+    const std::string expected = Utf8ToSjis(utf8, &edit->GetLending());
     ASSERT_EQ(edit->GetTextLength(), static_cast<TextPos>(expected.size()));
     ASSERT_EQ(edit->GetText(), expected);
-    EXPECT_EQ(utf8.find("\xf0\x9f"), std::string::npos) << "the emoji entered as the geta mark";
+    EXPECT_FALSE(edit->GetLending().IsEmpty()) << "the emoji held on a lent code";
     for (int sample = 0; sample < 200; ++sample) {
         int p = static_cast<int>(random() % (utf8.size() + 1));
         while (p < static_cast<int>(utf8.size()) && (static_cast<unsigned char>(utf8[p]) & 0xC0) == 0x80)
             ++p;
-        const auto work = static_cast<TextPos>(WorkingLength(std::string_view(utf8).substr(0, p)));
+        const auto work = static_cast<TextPos>(WorkingLength(std::string_view(utf8).substr(0, p), &edit->GetLending()));
         ASSERT_EQ(EditControlAccess::WorkingFromControl(*edit, p), work) << p;
         ASSERT_EQ(EditControlAccess::ControlFromWorking(*edit, work), p) << work;
     }
@@ -273,12 +273,30 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
     EXPECT_TRUE(edit->GetModify());
 }
 
-TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGeta) {
+// Typed and pasted characters outside code page 932 keep their own form on lent codes;
+// the wave dash becomes its code page 932 twin unless the document keeps every code
+// point, as a UTF-8 one does.
+TEST_F(TextTest, EnteredTextOutsideCodePage932IsHeldOnLentCodes) {
     CVeltoEdit* edit = MakeEdit();
     type(*edit, L'😀');
-    Control(*edit).AddText(wxString::FromUTF8("a한b"));
-    EXPECT_EQ(edit->GetText(), Sjis("〓a〓b"));
-    EXPECT_EQ(ControlUtf8(*edit), "〓a〓b") << "the control shows what is saved";
+    Control(*edit).AddText(wxString::FromUTF8("a한b〜"));
+    EXPECT_EQ(edit->GetText(),
+              "\xF0\x40"
+              "a\xF0\x41"
+              "b\x81\x60");
+    EXPECT_EQ(ControlUtf8(*edit), "😀a한b～");
+    edit->KeepEveryCodePoint(true);
+    Control(*edit).AddText(wxString::FromUTF8("〜😀"));
+    EXPECT_EQ(edit->GetText(),
+              "\xF0\x40"
+              "a\xF0\x41"
+              "b\x81\x60\xF0\x42\xF0\x40");
+    EXPECT_EQ(ControlUtf8(*edit), "😀a한b～〜😀");
+    EXPECT_EQ(edit->GetTextLength(), 12);
+    // A new text starts a new table.
+    edit->ClearText();
+    type(*edit, L'한');
+    EXPECT_EQ(edit->GetText(), "\xF0\x40");
 }
 
 } // namespace
