@@ -8,10 +8,10 @@
 #include <wx/utils.h>
 
 #include "codec/TextFormat.h"
+#include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
-#include "platform/ApplicationState.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Icon.h"
@@ -28,7 +28,7 @@ constexpr int kPaneSizeStrings[CMainFrame::kPaneCount] = {
     0, IDS_KANJI_MODE, IDS_LINE_COLUMN, IDS_INDICATOR_KANA, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL,
 };
 
-int formatStringId(int format) {
+int formatStringId(TextFormat format) {
     switch (format) {
     case kFormatUnix: return IDS_FORMAT_UNIX;
     case kFormatNetwork: return IDS_FORMAT_NETWORK;
@@ -139,7 +139,9 @@ void CMainFrame::SetPaneText(int pane, const wxString& text) {
 }
 
 void CMainFrame::UpdatePanes() {
-    SetPaneText(kPaneFormat, LoadString(formatStringId(GetApplicationState().m_nTextFormat)));
+    // The current document's format; Windows before the first document starts.
+    const auto* doc = m_docManager ? dynamic_cast<const CVeltoDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
+    SetPaneText(kPaneFormat, LoadString(formatStringId(doc ? doc->GetTextFormat() : kFormatWindows)));
     if (CVeltoView* view = GetEditorView(); view && view->GetEditCtrl())
         SetPaneText(kPaneLineColumn, view->GetLineColumnText());
     // Linux has no kana lock; the others follow the keys where the toolkit can read them.

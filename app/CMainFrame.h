@@ -24,7 +24,6 @@ public:
     CFindDlg* GetFindDlg() const override { return m_pFindDlg; }
 
     bool IsTopMost() const;
-    bool IsStatusBarHidden() const { return m_bStatusBarHidden; }
 
     // Brings the panes up to date; runs at every idle moment.
     void UpdatePanes();

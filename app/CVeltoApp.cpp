@@ -17,7 +17,6 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
-#include "platform/ShortName.h"
 #include "platform/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -113,16 +112,15 @@ bool CVeltoApp::InitInstance(const wxString& settingsPath, const wxString& fileT
     // The named file's messages come over the shown window, which names the file:
     // before it is shown, a box would stand over an empty window and disturb its size.
     DeferredMessages shownOverTheWindow;
-    // The named file is loaded before UseMacSave is read, so it never loads as Mac.
     if (!m_docManager->CreateDocument(wxString(), wxDOC_NEW))
         return false;
     // A file that cannot be opened leaves the empty document: the program keeps running.
+    // The named file is the start's own: it never loads as Mac, whatever the permission.
     if (!fileToOpen.empty())
-        OpenDocumentFile(fileToOpen);
+        m_docManager->OpenDocumentFile(fileToOpen, false);
 
     if (GetSettingInt(kTopMost) != 0)
         m_mainFrame->SetWindowStyleFlag(m_mainFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
-    m_bUseMacSave = GetSettingInt(kUseMacSave);
 
     m_mainFrame->Show(true);
     m_mainFrame->Update();
@@ -148,30 +146,7 @@ void CVeltoApp::ExitInstance() {
     delete wxConfigBase::Set(nullptr);
 }
 
-wxDocument* CVeltoApp::OpenDocumentFile(const wxString& fileName) {
-    if (!m_docManager)
-        return nullptr;
-    wxString name = fileName;
-    if (FitsShortForm(fileName)) {
-        const ShortNameMatch match = FindShortName(fileName);
-        if (!match.found)
-            return nullptr; // no message: the caller decides what follows
-        // Made absolute first, so that a relative folder still names the same file.
-        wxFileName found(match.path);
-        found.MakeAbsolute();
-        name = found.GetFullPath();
-        if (!match.directory.empty())
-            wxSetWorkingDirectory(match.directory); // a failure keeps the current directory
-    }
-    return m_docManager->CreateDocument(name, wxDOC_SILENT);
-}
-
-void CVeltoApp::OnNewFile(wxCommandEvent&) {
-    // The path is emptied only once the new document has really started: a
-    // cancelled save question leaves the old file in place, and its path with it.
-    if (m_docManager->CreateDocument(wxString(), wxDOC_NEW))
-        m_strCurrentPath.clear();
-}
+void CVeltoApp::OnNewFile(wxCommandEvent&) { m_docManager->CreateDocument(wxString(), wxDOC_NEW); }
 
 wxString CVeltoApp::HelpPagePath(const wxString& executablePath) {
     wxFileName page(executablePath);
@@ -204,7 +179,7 @@ void CVeltoApp::OnViewInBrowser(wxCommandEvent&) {
             return;
         doc->Save();
     }
-    OpenInBrowser(m_strCurrentPath);
+    OpenInBrowser(doc->GetFilePath());
 }
 
 void CVeltoApp::OnAppAbout(wxCommandEvent&) {
@@ -212,6 +187,9 @@ void CVeltoApp::OnAppAbout(wxCommandEvent&) {
     ShowModalDialog(dialog);
 }
 
-void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) { event.Enable(IsBrowsablePath(m_strCurrentPath)); }
+void CVeltoApp::OnUpdateViewInBrowser(wxUpdateUIEvent& event) {
+    const CVeltoDoc* doc = m_docManager ? m_docManager->GetVeltoDocument() : nullptr;
+    event.Enable(doc && IsBrowsablePath(doc->GetFilePath()));
+}
 
 } // namespace velto

@@ -1,13 +1,10 @@
 #pragma once
-// The application object: it holds the state that the document, the file dialog
-// and the status bar share, starts the program in a fixed order and carries the
+// The application object: it starts the program in a fixed order and carries the
 // commands that belong to no document.
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
-
-#include "platform/ApplicationState.h"
 
 class wxTranslations;
 
@@ -16,7 +13,7 @@ namespace velto {
 class CMainFrame;
 class CVeltoDocManager;
 
-class CVeltoApp : public wxApp, public ApplicationState {
+class CVeltoApp : public wxApp {
 public:
     CVeltoApp();
 
@@ -34,10 +31,6 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     CVeltoDocManager* GetDocManager() const { return m_docManager; }
-
-    // Expands a short name to the name its folder holds, makes that folder the
-    // current directory, then opens the file (asking first about a modified document).
-    wxDocument* OpenDocumentFile(const wxString& fileName) override;
 
     // The help page beside the executable: its name with the extension "htm".
     static wxString HelpPagePath(const wxString& executablePath);

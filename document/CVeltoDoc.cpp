@@ -2,11 +2,12 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <wx/cmdproc.h>
 #include <wx/datetime.h>
-#include <wx/filename.h>
 
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
@@ -18,9 +19,9 @@
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
-#include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
+#include "platform/Settings.h"
 #include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
 #include "platform/UserCancel.h"
@@ -50,12 +51,6 @@ constexpr ConversionCommand kConversionCommands[] = {
 
 constexpr char kCrLf[] = "\r\n";
 
-wxString fullPath(const wxString& path) {
-    wxFileName name(path);
-    name.MakeAbsolute();
-    return name.GetFullPath();
-}
-
 [[noreturn]] void giveUp(int stringId) {
     ShowMessage(stringId);
     throw UserCancel();
@@ -67,9 +62,9 @@ wxString fullPath(const wxString& path) {
 }
 
 // Told once the text is in the control, after the detection's messages.
-void tellAfterLoad(bool utf8, int format, const GetaLoss& lost) {
+void tellAfterLoad(bool utf8, TextFormat format, const GetaLoss& lost) {
     if (utf8) {
-        const wxString label = FormatLabel(static_cast<TextFormat>(format));
+        const wxString label = FormatLabel(format);
         ShowFormattedMessage(IDS_LOOKS_LIKE_UTF8, wxString::Format(LoadString(IDS_LOOKS_LIKE_UTF8), label, label));
     }
     if (lost.count > 0)
@@ -79,7 +74,7 @@ void tellAfterLoad(bool utf8, int format, const GetaLoss& lost) {
 }
 
 // Asks before a save writes characters that the format cannot hold; true to go on.
-bool agreeToLose(int format, const GetaLoss& lost) {
+bool agreeToLose(TextFormat format, const GetaLoss& lost) {
     if (lost.count == 0)
         return true;
     wxString characters;
@@ -90,8 +85,8 @@ bool agreeToLose(int format, const GetaLoss& lost) {
     if (lost.sampleCount == GetaLoss::kMaxSamples)
         characters << " …";
     const wxString question =
-        wxString::Format(LoadString(IDS_GETA_ON_SAVE), FormatLabel(static_cast<TextFormat>(format)),
-                         static_cast<long long>(lost.count), static_cast<long long>(lost.firstLine), characters);
+        wxString::Format(LoadString(IDS_GETA_ON_SAVE), FormatLabel(format), static_cast<long long>(lost.count),
+                         static_cast<long long>(lost.firstLine), characters);
     return ShowFormattedMessage(IDS_GETA_ON_SAVE, question, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
 }
 
@@ -106,15 +101,19 @@ bool CVeltoDoc::OnNewDocument() {
     return wxDocument::OnNewDocument();
 }
 
+bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed) {
+    m_macAllowedOnLoad = macAllowed;
+    const bool opened = OnOpenDocument(path);
+    m_macAllowedOnLoad = true;
+    return opened;
+}
+
 bool CVeltoDoc::DoOpenDocument(const wxString& path) {
     // Counts as modified while it loads, so that a failed load ends in a new document.
     wxDocument::Modify(true);
     try {
-        int format = kFormatWindows;
-        ReadText(path, &format);
-        ApplicationState& state = GetApplicationState();
-        state.m_nTextFormat = format;
-        state.m_strCurrentPath = fullPath(path);
+        // Any value but 0 lets the scan report the Mac format.
+        m_nTextFormat = ReadText(path, m_macAllowedOnLoad && GetSettingInt(kUseMacSave) != 0);
     } catch (const UserCancel&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -128,18 +127,30 @@ bool CVeltoDoc::DoOpenDocument(const wxString& path) {
     return true;
 }
 
-bool CVeltoDoc::DoSaveDocument(const wxString& path) {
+bool CVeltoDoc::OnSaveDocument(const wxString& path) { return SaveFile(path, m_nTextFormat); }
+
+bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
+    if (path.empty())
+        return false;
     try {
-        WriteText(path, GetApplicationState().m_nTextFormat);
+        WriteText(path, format);
     } catch (const UserCancel&) {
         return false;
     } catch (const std::bad_alloc&) {
         ShowMessage(IDS_OUT_OF_MEMORY);
         return false;
     }
-    GetApplicationState().m_strCurrentPath = fullPath(path);
+    // What wx's own OnSaveDocument does after a write, with the format beside the name.
+    m_nTextFormat = format;
+    if (wxCommandProcessor* commands = GetCommandProcessor())
+        commands->MarkAsSaved();
+    Modify(false);
+    SetFilename(path);
+    SetDocumentSaved(true);
     return true;
 }
+
+wxString CVeltoDoc::GetFilePath() const { return GetDocumentSaved() ? GetFilename() : wxString(); }
 
 bool CVeltoDoc::OnSaveModified() {
     if (!IsModified())
@@ -154,9 +165,8 @@ bool CVeltoDoc::OnSaveModified() {
 
 bool CVeltoDoc::Save() {
     // Written even when nothing was edited: a .LOG file's stamp reaches the disk so.
-    if (GetFilename().empty() || !GetDocumentSaved())
-        return SaveAs();
-    return OnSaveDocument(GetFilename());
+    const wxString path = GetFilePath();
+    return path.empty() ? SaveAs() : OnSaveDocument(path);
 }
 
 bool CVeltoDoc::SaveAs() {
@@ -165,18 +175,19 @@ bool CVeltoDoc::SaveAs() {
         return false;
     // The dialog proposes the file, or for a document without one its title with
     // the template's extension.
-    wxString path = GetFilename();
-    if (path.empty() || !GetDocumentSaved()) {
+    wxString path = GetFilePath();
+    if (path.empty()) {
         path = GetUserReadableName();
         if (wxDocTemplate* docTemplate = GetDocumentTemplate();
             docTemplate && !docTemplate->GetDefaultExtension().empty())
             path << '.' << docTemplate->GetDefaultExtension();
     }
-    if (!manager->DoPromptFileName(path, IDS_SAVE_AS_TITLE, 0, false, GetDocumentTemplate()) || !OnSaveDocument(path))
+    const std::optional<FileChoice> choice = manager->AskForFile(path, IDS_SAVE_AS_TITLE, false, m_nTextFormat);
+    if (!choice || !SaveFile(choice->path, choice->format))
         return false;
     SetTitle(wxString());
-    SetFilename(path, true);
-    manager->AddFileToHistory(path);
+    SetFilename(choice->path, true);
+    manager->AddFileToHistory(choice->path);
     return true;
 }
 
@@ -198,9 +209,8 @@ CVeltoEdit* CVeltoDoc::GetEditCtrl() const {
     return view ? view->GetEditCtrl() : nullptr;
 }
 
-int CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length) {
-    const bool useMacSave = GetApplicationState().m_bUseMacSave != 0; // read before any message
-    const Classification result = velto::DetectTextFormat(data, length, useMacSave);
+TextFormat CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed) {
+    const Classification result = velto::DetectTextFormat(data, length, macAllowed);
     if (result.warnNul)
         ShowMessage(IDS_NUL_FOUND);
     if (result.warnLineBreak)
@@ -208,7 +218,7 @@ int CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length
     return result.format;
 }
 
-void CVeltoDoc::ReadText(const wxString& path, int* format) {
+TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
@@ -224,9 +234,9 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
     if (!ReadWholeFile(path, n, file, error))
         giveUp(error);
 
-    *format = DetectTextFormat(file.data.get(), n);
+    const TextFormat format = DetectTextFormat(file.data.get(), n, macAllowed);
     GetaLoss lost;
-    ByteBuffer text = DecodeFileBytes(file.data.get(), n, *format, &lost);
+    ByteBuffer text = DecodeFileBytes(file.data.get(), n, format, &lost);
     const bool utf8 = LooksLikeUtf8(file.data.get(), n);
     const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
     file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
@@ -253,10 +263,11 @@ void CVeltoDoc::ReadText(const wxString& path, int* format) {
         edit->SetSel(-1, -1);
         edit->ScrollCaret();
     }
-    tellAfterLoad(utf8, *format, lost);
+    tellAfterLoad(utf8, format, lost);
+    return format;
 }
 
-void CVeltoDoc::WriteText(const wxString& path, int format) {
+void CVeltoDoc::WriteText(const wxString& path, TextFormat format) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();

@@ -5,6 +5,8 @@
 
 #include <wx/docview.h>
 
+#include "codec/TextFormat.h"
+
 namespace velto {
 
 class CVeltoEdit;
@@ -21,6 +23,25 @@ public:
     bool OnSaveModified() override;
     bool Save() override;
     bool SaveAs() override;
+    // Writes the text in the document's format. Replaces wx's own so that the
+    // format, like the name, becomes the document's only once the file is written.
+    bool OnSaveDocument(const wxString& path) override;
+
+    // The format of the file being edited: set by a load and by a save that succeeded.
+    TextFormat GetTextFormat() const { return m_nTextFormat; }
+    // The full path of the file being edited; empty for a document that has none yet.
+    wxString GetFilePath() const;
+
+    // Opens a file as wx's OnOpenDocument does; with `macAllowed` false the Mac
+    // format is not detected, whatever the setting says.
+    bool OpenFile(const wxString& path, bool macAllowed);
+    // Writes the text to `path` in `format`. Only when the file was written do the
+    // format and the name become the document's, and is it unmodified; a refused
+    // or failed write leaves the document as it was.
+    bool SaveFile(const wxString& path, TextFormat format);
+    // The format a dialog chose for this document without a save (the Mac format
+    // withdrawn in the Open dialog goes back to Windows before the save question).
+    void SetTextFormat(TextFormat format) { m_nTextFormat = format; }
 
     // Modified when the document's own flag or the control's flag is set.
     bool IsModified() const override;
@@ -32,13 +53,14 @@ public:
 
     // Load: reads the file, classifies and decodes it, adds the .LOG stamp and puts
     // the text into the control. Throws UserCancel after telling the user why.
-    void ReadText(const wxString& path, int* format);
+    // The Mac format is detected only when `macAllowed`.
+    TextFormat ReadText(const wxString& path, bool macAllowed);
     // Save: encodes the control's text by `format` and replaces the file. Throws
     // UserCancel after telling the user why.
-    void WriteText(const wxString& path, int format);
+    void WriteText(const wxString& path, TextFormat format);
 
     // Shows the warnings of the classification and returns the format.
-    int DetectTextFormat(const unsigned char* data, std::ptrdiff_t length);
+    TextFormat DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed);
 
     // The conversions of the selected text, by code.
     enum ConversionCode { kWidenKana, kNarrowAlnum, kWidenAlnum, kTagUpper, kTagLower };
@@ -49,12 +71,15 @@ public:
 
 protected:
     bool DoOpenDocument(const wxString& path) override;
-    bool DoSaveDocument(const wxString& path) override;
 
 private:
     // The conversion commands come here from the view, which hands every event to
     // its document first.
     void OnConvert(wxCommandEvent& event);
+
+    TextFormat m_nTextFormat = kFormatWindows;
+    // Whether the load under way may detect the Mac format (see OpenFile).
+    bool m_macAllowedOnLoad = true;
 
     wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);
     wxDECLARE_EVENT_TABLE();

@@ -6,11 +6,11 @@
 #include <wx/filename.h>
 
 #include "document/CVeltoDoc.h"
-#include "document/CVeltoFileDlg.h"
-#include "platform/ApplicationState.h"
+#include "editor/CVeltoView.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
 #include "platform/Settings.h"
+#include "platform/ShortName.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -83,7 +83,7 @@ void CVeltoDocManager::OnRecentFile(wxCommandEvent& event) {
         return;
     }
     const wxString file = GetHistoryFile(n);
-    if (GetApplicationState().OpenDocumentFile(file) || wxFileName::Exists(file))
+    if (OpenDocumentFile(file) || wxFileName::Exists(file))
         return; // opened, or it is there and the user gave up or was told why
     // Saving the old document may have moved the list: find the entry again.
     for (size_t i = 0; i < GetHistoryFilesCount(); ++i) {
@@ -106,6 +106,8 @@ wxDocument* CVeltoDocManager::CreateDocument(const wxString& requestedPath, long
         doc = dynamic_cast<CVeltoDoc*>(created);
         if (!doc)
             return nullptr;
+        if (CVeltoView* view = doc->GetView())
+            view->SetOpenFileHandler([this](const wxString& name) { OpenDocumentFile(name); });
         if (flags & wxDOC_NEW)
             return doc;
     } else if (flags & wxDOC_NEW) {
@@ -120,16 +122,40 @@ wxDocument* CVeltoDocManager::CreateDocument(const wxString& requestedPath, long
         wxString path;
         if (!SelectDocumentPath(&docTemplate, 1, path, 0))
             return nullptr;
-        return GetApplicationState().OpenDocumentFile(path);
+        return OpenDocumentFile(path);
     }
     if (!doc->OnSaveModified())
         return nullptr;
-    return OpenInto(doc, requestedPath) ? doc : nullptr;
+    return OpenInto(doc, requestedPath, true) ? doc : nullptr;
 }
 
-bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path) {
-    if (doc->OnOpenDocument(path)) {
-        AddFileToHistory(wxFileName(path).GetAbsolutePath());
+wxDocument* CVeltoDocManager::OpenDocumentFile(const wxString& fileName, bool macAllowed) {
+    CVeltoDoc* doc = GetVeltoDocument();
+    if (!doc)
+        return nullptr;
+    wxString name = fileName;
+    if (FitsShortForm(fileName)) {
+        const ShortNameMatch match = FindShortName(fileName);
+        if (!match.found)
+            return nullptr; // no message: the caller decides what follows
+        // Made absolute first, so that a relative folder still names the same file.
+        wxFileName found(match.path);
+        found.MakeAbsolute();
+        name = found.GetFullPath();
+        if (!match.directory.empty())
+            wxSetWorkingDirectory(match.directory); // a failure keeps the current directory
+    }
+    if (!doc->OnSaveModified())
+        return nullptr;
+    return OpenInto(doc, name, macAllowed) ? doc : nullptr;
+}
+
+bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path, bool macAllowed) {
+    // The document keeps its file's full path.
+    wxFileName fullName(path);
+    fullName.MakeAbsolute();
+    if (doc->OpenFile(fullName.GetFullPath(), macAllowed)) {
+        AddFileToHistory(fullName.GetFullPath());
         return true;
     }
     // The load gave up after telling the user why; what was there has been saved or
@@ -141,54 +167,63 @@ bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path) {
 wxDocTemplate* CVeltoDocManager::SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long,
                                                     bool save) {
     path.clear();
-    if (noTemplates < 1 || !DoPromptFileName(path, save ? IDS_SAVE_AS_TITLE : IDS_OPEN_TITLE, 0, !save, templates[0]))
+    CVeltoDoc* doc = GetVeltoDocument();
+    if (noTemplates < 1 || !doc)
         return nullptr;
+    const std::optional<FileChoice> choice =
+        AskForFile(wxString(), save ? IDS_SAVE_AS_TITLE : IDS_OPEN_TITLE, !save, doc->GetTextFormat());
+    if (!choice)
+        return nullptr;
+    // The Open dialog's buttons are fixed; its format differs only when the Mac format
+    // was withdrawn, and the document's goes back with it before the save question.
+    if (!save)
+        doc->SetTextFormat(choice->format);
+    path = choice->path;
     return templates[0];
 }
 
-bool CVeltoDocManager::DoPromptFileName(wxString& fileName, int titleId, long flags, bool openFile, wxDocTemplate*) {
-    ApplicationState& state = GetApplicationState();
-    const wxString extension = fileName.empty() ? wxString() : SplitPathParts(fileName).extension;
-    const int useMac = state.m_bUseMacSave;
+std::optional<FileChoice> CVeltoDocManager::AskForFile(const wxString& proposed, int titleId, bool openFile,
+                                                       TextFormat format) {
+    const wxString extension = proposed.empty() ? wxString() : SplitPathParts(proposed).extension;
+    const int useMac = GetSettingInt(kUseMacSave);
     int match = 0;
     const long style = openFile ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    CVeltoFileDlg dialog(CVeltoFileDlg::InitialFormat(state.m_nTextFormat, useMac), useMac, wxTheApp->GetTopWindow(),
-                         LoadString(titleId), BuildFilter(extension, &match), style | flags);
+    CVeltoFileDlg dialog(CVeltoFileDlg::InitialFormat(format, useMac), useMac, wxTheApp->GetTopWindow(),
+                         LoadString(titleId), BuildFilter(extension, &match), style);
 
-    if (!fileName.empty()) {
+    if (!proposed.empty()) {
         // The folder first: naming the file alone would pick a type by its extension.
-        wxFileName proposed(fileName);
-        proposed.MakeAbsolute();
-        dialog.SetDirectory(proposed.GetPath());
-        dialog.SetFilename(proposed.GetFullName());
+        wxFileName proposedName(proposed);
+        proposedName.MakeAbsolute();
+        dialog.SetDirectory(proposedName.GetPath());
+        dialog.SetFilename(proposedName.GetFullName());
     } else {
         // Opening a file made its folder the current directory: the next dialog starts there.
         dialog.SetDirectory(wxGetCwd());
     }
-    const int filterIndex = InitialFilterIndex(match, fileName.empty());
+    const int filterIndex = InitialFilterIndex(match, proposed.empty());
     dialog.SetFilterIndex(filterIndex - 1);
     dialog.SetDefaultExtension(DefaultExtension(filterIndex));
 
     // A cancelled dialog changes nothing: not the type, the permission, the format or the name.
     if (ShowModalDialog(dialog) != wxID_OK)
-        return false;
+        return std::nullopt;
     bool extended = false;
     const wxString chosen = dialog.GetChosenPath(&extended);
     if (extended && wxFileName::Exists(chosen)) {
         // The toolkit asked about the name as typed; the extension names another file.
         const wxString question = wxString::Format(LoadString(IDS_FILEDLG_OVERWRITE), chosen);
         if (ShowMessageText(question, wxYES_NO) != wxYES)
-            return false;
+            return std::nullopt;
     }
 
     if (dialog.GetFilterIndex() >= 0)
         m_nFilterIndex = dialog.GetFilterIndex() + 1;
-    if (dialog.GetUseMac() != useMac)
-        state.SetUseMacSave(dialog.GetUseMac() != 0);
-    const int format = dialog.GetFormat();
-    state.m_nTextFormat = format >= 1 && format <= 3 ? format : 0;
-    fileName = chosen;
-    return true;
+    const FileChoice choice = dialog.GetChoice();
+    // The permission is the program's, not the document's: it stands once the box changed.
+    if (choice.useMacSave != useMac)
+        WriteSettingInt(kUseMacSave, choice.useMacSave);
+    return choice;
 }
 
 wxString CVeltoDocManager::StripStars(const wxString& pattern) {

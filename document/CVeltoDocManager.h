@@ -4,9 +4,13 @@
 // after asking whether to save the changes. Every file name the user picks comes
 // from its file dialog, with the file types of the string table and the format choice.
 #include <functional>
+#include <optional>
 
 #include <wx/arrstr.h>
 #include <wx/docview.h>
+
+#include "codec/TextFormat.h"
+#include "document/CVeltoFileDlg.h"
 
 namespace velto {
 
@@ -25,11 +29,19 @@ public:
     wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long flags,
                                       bool save = false) override;
 
-    // Asks for a file name. fileName is the proposed name on entry (empty for Open)
-    // and the chosen one on return; true when the user confirmed the dialog. A
-    // confirmed dialog stores the file type, the Mac permission and the format.
-    virtual bool DoPromptFileName(wxString& fileName, int titleId, long flags, bool openFile,
-                                  wxDocTemplate* docTemplate);
+    // Every road by which a file is opened by name ends here: the command line, the
+    // Open dialog, the recent-file list and a dropped file. Expands a short name to
+    // the name its folder holds, makes that folder the current directory, then opens
+    // the file (asking first about a modified document). `macAllowed` false keeps the
+    // Mac format from the detection. Returns the document, or nullptr when nothing
+    // was opened.
+    wxDocument* OpenDocumentFile(const wxString& fileName, bool macAllowed = true);
+
+    // Asks for a file with the file dialog. `proposed` is the proposed name (empty
+    // for Open), `format` the format of the document it is asked for. A confirmed
+    // dialog stores the file type and the Mac permission, and its choice is returned;
+    // the format and the name are the caller's to apply.
+    std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile, TextFormat format);
     // Whether an extension (".html") begins with a type's pattern (".htm*") less its stars.
     virtual bool MatchFilterExt(const wxString& extension, const wxString& pattern) const;
     static wxString StripStars(const wxString& pattern);
@@ -60,7 +72,7 @@ private:
     void HistoryChanged();
 
     // Opens path into the existing document; a failure leaves it a new, empty document.
-    bool OpenInto(CVeltoDoc* doc, const wxString& path);
+    bool OpenInto(CVeltoDoc* doc, const wxString& path, bool macAllowed);
 
     int m_nFilterIndex = 1;
     wxArrayString m_astrFilterExt;

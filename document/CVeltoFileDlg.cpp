@@ -3,6 +3,7 @@
 #include <array>
 
 #include <wx/filedlgcustomize.h>
+#include <wx/filename.h>
 
 #include "codec/TextFormat.h"
 #include "platform/PathParts.h"
@@ -27,7 +28,7 @@ public:
         for (size_t format = 0; format < kRadioLabels.size(); ++format) {
             m_radios[format] = customizer.AddRadioButton(LoadString(kRadioLabels[format]));
             m_radios[format]->Bind(wxEVT_RADIOBUTTON, [this, format](wxCommandEvent&) {
-                m_dialog.OnRadio(static_cast<int>(format));
+                m_dialog.OnRadio(static_cast<TextFormat>(format));
                 Show();
             });
         }
@@ -46,8 +47,8 @@ private:
         for (size_t format = 0; format < m_radios.size(); ++format) {
             if (!m_radios[format])
                 continue;
-            m_radios[format]->SetValue(m_dialog.GetFormat() == static_cast<int>(format));
-            m_radios[format]->Enable(m_dialog.IsRadioEnabled(static_cast<int>(format)));
+            m_radios[format]->SetValue(m_dialog.GetFormat() == static_cast<TextFormat>(format));
+            m_radios[format]->Enable(m_dialog.IsRadioEnabled(static_cast<TextFormat>(format)));
         }
         if (m_check)
             m_check->SetValue(m_dialog.IsMacBoxTicked());
@@ -58,8 +59,8 @@ private:
     wxFileDialogCheckBox* m_check = nullptr;
 };
 
-CVeltoFileDlg::CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter,
-                             long style)
+CVeltoFileDlg::CVeltoFileDlg(TextFormat format, int useMac, wxWindow* parent, const wxString& title,
+                             const wxString& filter, long style)
     : wxFileDialog(parent, title, wxString(), wxString(), filter, style), m_nFormat(format), m_bUseMac(useMac),
       m_bOpenMode((style & wxFD_SAVE) == 0), m_controls(std::make_unique<FormatControls>(*this)) {
     SetCustomizeHook(*m_controls);
@@ -69,7 +70,7 @@ CVeltoFileDlg::CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxS
 // until the members go.
 CVeltoFileDlg::~CVeltoFileDlg() = default;
 
-int CVeltoFileDlg::InitialFormat(int textFormat, int useMacSave) {
+TextFormat CVeltoFileDlg::InitialFormat(TextFormat textFormat, int useMacSave) {
     switch (textFormat) {
     case kFormatUnix: return kFormatUnix;
     case kFormatNetwork: return kFormatNetwork;
@@ -78,7 +79,7 @@ int CVeltoFileDlg::InitialFormat(int textFormat, int useMacSave) {
     }
 }
 
-void CVeltoFileDlg::OnRadio(int format) { m_nFormat = format; }
+void CVeltoFileDlg::OnRadio(TextFormat format) { m_nFormat = format; }
 
 void CVeltoFileDlg::OnCheckMacSave(bool ticked) {
     m_bUseMac = ticked ? 1 : 0;
@@ -87,7 +88,7 @@ void CVeltoFileDlg::OnCheckMacSave(bool ticked) {
         m_nFormat = kFormatWindows;
 }
 
-bool CVeltoFileDlg::IsRadioEnabled(int format) const {
+bool CVeltoFileDlg::IsRadioEnabled(TextFormat format) const {
     if (m_bOpenMode)
         return false;
     return format != kFormatMac || IsMacBoxTicked();
@@ -106,6 +107,12 @@ wxString CVeltoFileDlg::GetChosenPath(bool* extended) const {
     if (extended)
         *extended = extend;
     return path;
+}
+
+FileChoice CVeltoFileDlg::GetChoice() const {
+    wxFileName path(GetChosenPath());
+    path.MakeAbsolute();
+    return FileChoice{path.GetFullPath(), m_nFormat, m_bUseMac};
 }
 
 } // namespace velto

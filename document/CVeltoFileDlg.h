@@ -3,36 +3,42 @@
 // its standard controls ("漢字コード", four radio buttons for the TextFormat and the
 // box that allows the Mac format). The choice lives in this object, changed only by
 // the click handlers; the controls show it, so tests reach every rule through the
-// same handlers without showing the dialog.
+// same handlers without showing the dialog. It keeps the choice to itself: the
+// caller takes it with GetChoice once the dialog was confirmed.
 #include <memory>
 
 #include <wx/filedlg.h>
 
+#include "codec/TextFormat.h"
+
 namespace velto {
+
+// What a confirmed file dialog chose.
+struct FileChoice {
+    wxString path; // full path, with the default extension added when the name had none
+    TextFormat format = kFormatWindows;
+    int useMacSave = 0; // the Mac permission as the box left it (the stored value while untouched)
+};
 
 class CVeltoFileDlg : public wxFileDialog {
 public:
     // `style` is wxFD_OPEN or wxFD_SAVE with their flags; the open flag follows from it.
-    CVeltoFileDlg(int format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter, long style);
+    CVeltoFileDlg(TextFormat format, int useMac, wxWindow* parent, const wxString& title, const wxString& filter,
+                  long style);
     ~CVeltoFileDlg() override;
 
     // The radio that a dialog starts with for the document's format: Mac only when
     // the Mac format is allowed (exactly 1), anything unknown as Windows.
-    static int InitialFormat(int textFormat, int useMacSave);
+    static TextFormat InitialFormat(TextFormat textFormat, int useMacSave);
 
-    void OnRadioWindows() { OnRadio(0); }
-    void OnRadioUnix() { OnRadio(1); }
-    void OnRadioNetwork() { OnRadio(2); }
-    void OnRadioMac() { OnRadio(3); }
-    void OnRadio(int format);
+    void OnRadio(TextFormat format);
     void OnCheckMacSave(bool ticked);
 
-    int GetFormat() const { return m_nFormat; }
-    int GetUseMac() const { return m_bUseMac; }
+    TextFormat GetFormat() const { return m_nFormat; }
     bool IsOpenMode() const { return m_bOpenMode; }
     // What the controls show: the radio buttons can be changed only in the save
     // dialog, Mac only while the box is ticked.
-    bool IsRadioEnabled(int format) const;
+    bool IsRadioEnabled(TextFormat format) const;
     bool IsMacBoxTicked() const { return m_bUseMac == 1; }
 
     void SetDefaultExtension(const wxString& extension) { m_strDefaultExt = extension; }
@@ -40,11 +46,13 @@ public:
     // The chosen name; a save without an extension gets the default extension
     // (*extended tells whether it did).
     wxString GetChosenPath(bool* extended = nullptr) const;
+    // The choice of a confirmed dialog.
+    FileChoice GetChoice() const;
 
 private:
     class FormatControls;
 
-    int m_nFormat;
+    TextFormat m_nFormat;
     int m_bUseMac; // an int despite its name: the stored UseMacSave until the box is changed
     bool m_bOpenMode;
     wxString m_strDefaultExt;

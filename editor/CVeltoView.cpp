@@ -18,7 +18,6 @@
 #include "editor/CVeltoPrintout.h"
 #include "editor/EditDropTarget.h"
 #include "editor/TextSearch.h"
-#include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/PrintJob.h"
 #include "platform/Settings.h"
@@ -160,7 +159,8 @@ void CVeltoView::OnDropFiles(const wxArrayString& files) {
         ShowMessage(IDS_DROP_ONE_FILE);
         return;
     }
-    GetApplicationState().OpenDocumentFile(files[0]);
+    if (m_openFile)
+        m_openFile(files[0]);
 }
 
 void CVeltoView::ApplyWordWrap(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one view of the document: it hosts the edit control in the main frame and
 // carries the Edit and Format commands with their enable and check rules.
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -26,9 +27,10 @@ public:
     // The text of the line-and-column pane of the status bar.
     wxString GetLineColumnText() const;
 
-    // Files dropped on the editor: exactly one is opened by name, after the question
-    // about a modified document; any other number is refused with a message.
+    // Files dropped on the editor: exactly one is opened by name, through the
+    // handler that the document manager gives; any other number is refused with a message.
     void OnDropFiles(const wxArrayString& files);
+    void SetOpenFileHandler(std::function<void(const wxString&)> handler) { m_openFile = std::move(handler); }
 
     // Find and replace (working text), the main frame passing the dialog's requests on.
     void OpenFindDialog(bool findOnly);
@@ -69,6 +71,7 @@ private:
 
     bool m_bWordWrap = false;
     CVeltoEdit* m_edit = nullptr; // a child of the main frame; destroyed with this view
+    std::function<void(const wxString&)> m_openFile;
 
     wxDECLARE_DYNAMIC_CLASS(CVeltoView);
     wxDECLARE_EVENT_TABLE();

@@ -9,6 +9,20 @@ wxApp* velto::test::CreateTestApplication() { return new velto::CVeltoApp; }
 
 namespace velto::test {
 
+FileDialogAnswer::FileDialogAnswer(std::function<int(CVeltoFileDlg&)> answer) {
+    m_previous = SetDialogHandler([this, answer](wxDialog& dialog) {
+        auto* fileDialog = dynamic_cast<CVeltoFileDlg*>(&dialog);
+        if (!fileDialog) {
+            ADD_FAILURE() << "a dialog other than the file dialog";
+            return int(wxID_CANCEL);
+        }
+        ++shown;
+        return answer(*fileDialog);
+    });
+}
+
+FileDialogAnswer::~FileDialogAnswer() { SetDialogHandler(m_previous); }
+
 void AppFixture::Start(const std::string& file) {
     ASSERT_TRUE(app().InitInstance(wxString::FromUTF8(SettingsFile().string()), wxString::FromUTF8(file)));
     DrainEvents();
@@ -37,6 +51,18 @@ void AppFixture::Command(int id) {
     event.SetEventObject(frame());
     frame()->ProcessWindowEvent(event);
     DrainEvents();
+}
+
+void AppFixture::SaveAs(const std::filesystem::path& path, TextFormat format) {
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        if (format == kFormatMac && !dialog.IsMacBoxTicked())
+            dialog.OnCheckMacSave(true);
+        dialog.OnRadio(format);
+        dialog.SetPath(wxString::FromUTF8(path.string()));
+        return int(wxID_OK);
+    });
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(answer.shown, 1);
 }
 
 std::pair<bool, bool> AppFixture::UpdateRule(int id) {

@@ -1,6 +1,8 @@
 #pragma once
 // Starts the whole application in-process, as its start-up does, with a temporary
 // settings file and real files in a temporary folder.
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,11 +11,24 @@
 #include "app/CVeltoApp.h"
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
+#include "document/CVeltoFileDlg.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace velto::test {
+
+// Answers every file dialog with `answer`, which sees the dialog as the program
+// prepared it and makes the choices a person would; counts the dialogs shown.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(std::function<int(CVeltoFileDlg&)> answer);
+    ~FileDialogAnswer();
+    int shown = 0;
+
+private:
+    DialogHandler m_previous;
+};
 
 class AppFixture : public testing::Test {
 protected:
@@ -33,6 +48,9 @@ protected:
     std::string Text() { return edit()->GetText(); }
     // Sends a menu command to the frame as a click on the item would.
     void Command(int id);
+    // Save As through the file dialog, answered with `path` and `format` (the Mac
+    // format with its box ticked).
+    void SaveAs(const std::filesystem::path& path, TextFormat format);
     // Runs the update rule of a command; returns (enabled, checked).
     std::pair<bool, bool> UpdateRule(int id);
 

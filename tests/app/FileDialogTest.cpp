@@ -1,7 +1,6 @@
 // The file dialog with the format choice, answered in-process: the types it lists
 // and preselects, the state of the format buttons and the box, and what a
 // confirmed or cancelled dialog leaves behind, up to the bytes that are saved.
-#include <functional>
 #include <vector>
 
 #include <wx/statusbr.h>
@@ -12,33 +11,12 @@
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "tests/app/AppFixture.h"
+#include "tests/fileio/FileChecks.h"
 
 namespace velto::test {
 namespace {
 
 using FileDialogTest = AppFixture;
-
-// Answers every file dialog with `answer`, which sees the dialog as the program
-// prepared it and makes the choices a person would; counts the dialogs shown.
-class FileDialogAnswer {
-public:
-    explicit FileDialogAnswer(std::function<int(CVeltoFileDlg&)> answer) {
-        m_previous = SetDialogHandler([this, answer](wxDialog& dialog) {
-            auto* fileDialog = dynamic_cast<CVeltoFileDlg*>(&dialog);
-            if (!fileDialog) {
-                ADD_FAILURE() << "a dialog other than the file dialog";
-                return int(wxID_CANCEL);
-            }
-            ++shown;
-            return answer(*fileDialog);
-        });
-    }
-    ~FileDialogAnswer() { SetDialogHandler(m_previous); }
-    int shown = 0;
-
-private:
-    DialogHandler m_previous;
-};
 
 wxString path(const std::filesystem::path& file) { return wxString::FromUTF8(file.string()); }
 
@@ -132,21 +110,21 @@ TEST_F(FileDialogTest, SaveAsNetworkWritesJisShowsItAndLaterSavesKeepIt) {
     const auto source = dir.file("memo.txt");
     WriteFileBytes(source, "\xA4\xA2\na\n"); // EUC-JP
     ASSERT_TRUE(Open(source.string()));
-    ASSERT_EQ(app().m_nTextFormat, kFormatUnix);
+    ASSERT_EQ(doc()->GetTextFormat(), kFormatUnix);
     const auto target = dir.file("memo-jis.txt");
     {
         FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
             EXPECT_EQ(dialog.GetFormat(), kFormatUnix);
             EXPECT_TRUE(dialog.IsRadioEnabled(kFormatNetwork));
-            dialog.OnRadioNetwork();
+            dialog.OnRadio(kFormatNetwork);
             dialog.SetPath(path(target));
             return int(wxID_OK);
         });
         Command(wxID_SAVEAS);
     }
     EXPECT_EQ(ReadFileBytes(target), "\x1B$B$\"\x1B(B\r\na\r\n");
-    EXPECT_EQ(app().m_nTextFormat, kFormatNetwork);
-    EXPECT_EQ(app().m_strCurrentPath, path(target));
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatNetwork);
+    EXPECT_EQ(doc()->GetFilePath(), path(target));
     frame()->UpdatePanes();
     EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(CMainFrame::kPaneFormat), "NET(JIS/CRLF)");
 
@@ -154,6 +132,50 @@ TEST_F(FileDialogTest, SaveAsNetworkWritesJisShowsItAndLaterSavesKeepIt) {
     edit()->ReplaceSel("b", true);
     Command(wxID_SAVE); // no dialog: the default handler fails the test on one
     EXPECT_EQ(ReadFileBytes(target), "\x1B$B$\"\x1B(B\r\na\r\nb");
+}
+
+// A Save As that writes nothing leaves the document as it was: its file, format,
+// name, title, modified flag and status bar; the next Save writes the old format.
+TEST_F(FileDialogTest, FailedSaveAsChangesNothingAndTheNextSaveKeepsTheOldFormat) {
+    struct Case {
+        const char* name;
+        std::string file; // memo.txt, Shift_JIS
+        const char* target; // under the test's folder
+        int answer; // to the message
+        int message;
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", "\x82\xA0\r\n", "no-such-folder/memo.txt", wxOK, 0},
+        {"lost character refused", "\x82\xA0\xFA\x40\r\n", "memo-unix.txt", wxNO, IDS_GETA_ON_SAVE},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto memo = dir.file("memo.txt");
+        WriteFileBytes(memo, c.file);
+        ASSERT_TRUE(Open(memo.string()));
+        edit()->SetSel(-1, -1);
+        edit()->ReplaceSel("b", true);
+        const FileSnapshot before = FileSnapshot::Of(memo);
+        const wxString title = frame()->GetTitle();
+        {
+            MessageRecorder messages(c.answer);
+            SaveAs(dir.file(c.target), kFormatUnix);
+            EXPECT_EQ(messages.ids, std::vector<int>{c.message});
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.target)));
+        ExpectUnchanged(before, FileSnapshot::Of(memo));
+        EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
+        EXPECT_EQ(doc()->GetFilePath(), path(memo));
+        EXPECT_EQ(frame()->GetTitle(), title);
+        EXPECT_TRUE(doc()->IsModified());
+        frame()->UpdatePanes();
+        EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(CMainFrame::kPaneFormat), "WIN(SJIS/CRLF)");
+
+        Command(wxID_SAVE);
+        EXPECT_EQ(ReadFileBytes(memo), c.file + "b");
+        EXPECT_FALSE(doc()->IsModified());
+    }
 }
 
 TEST_F(FileDialogTest, FirstSaveOfANewDocumentAsksWithTheDialogAndAddsTheDefaultExtension) {
@@ -200,24 +222,24 @@ TEST_F(FileDialogTest, MacButtonFollowsTheBoxAndOnlyOneAllowsIt) {
         EXPECT_TRUE(dialog.IsRadioEnabled(kFormatWindows) && dialog.IsRadioEnabled(kFormatNetwork));
         dialog.OnCheckMacSave(true);
         EXPECT_TRUE(dialog.IsRadioEnabled(kFormatMac));
-        dialog.OnRadioMac();
+        dialog.OnRadio(kFormatMac);
         dialog.OnCheckMacSave(false);
         EXPECT_EQ(dialog.GetFormat(), kFormatWindows);
         EXPECT_FALSE(dialog.IsRadioEnabled(kFormatMac));
     }
     for (int unknown : {-1, 4, 7})
-        EXPECT_EQ(CVeltoFileDlg::InitialFormat(unknown, 1), kFormatWindows);
+        EXPECT_EQ(CVeltoFileDlg::InitialFormat(static_cast<TextFormat>(unknown), 1), kFormatWindows);
 
     // An untouched box writes nothing back, whatever value it started from.
     SetSetting(kUseMacSave, 2);
     Start();
-    ASSERT_EQ(app().m_bUseMacSave, 2);
+    ASSERT_EQ(GetSettingInt(kUseMacSave), 2);
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
         dialog.SetPath(path(dir.file("out.txt")));
         return int(wxID_OK);
     });
     Command(wxID_SAVEAS);
-    EXPECT_EQ(app().m_bUseMacSave, 2);
+    EXPECT_EQ(GetSettingInt(kUseMacSave), 2);
     EXPECT_EQ(StoredInt(kUseMacSave), 2);
 }
 
@@ -229,14 +251,14 @@ TEST_F(FileDialogTest, OpenDialogKeepsTheButtonsFixedAndItsBoxDecidesMacBeforeTh
         EXPECT_EQ(dialog.GetFormat(), kFormatWindows); // the current document's format
         EXPECT_FALSE(dialog.IsMacBoxTicked());
         dialog.OnCheckMacSave(true);
-        for (int format : {kFormatWindows, kFormatUnix, kFormatNetwork, kFormatMac})
+        for (TextFormat format : {kFormatWindows, kFormatUnix, kFormatNetwork, kFormatMac})
             EXPECT_FALSE(dialog.IsRadioEnabled(format)) << format;
         dialog.SetPath(path(mac));
         return int(wxID_OK);
     });
     Command(wxID_OPEN);
-    EXPECT_EQ(app().m_nTextFormat, kFormatMac);
-    EXPECT_EQ(app().m_bUseMacSave, 1);
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatMac);
+    EXPECT_EQ(GetSettingInt(kUseMacSave), 1);
     EXPECT_EQ(GetSettingInt(kUseMacSave), 1);
 }
 
@@ -248,7 +270,7 @@ TEST_F(FileDialogTest, ClearingTheBoxInTheOpenDialogTakesMacAwayBeforeTheSaveQue
     WriteFileBytes(mac, "a\rb\r");
     WriteFileBytes(unix, "c\n");
     ASSERT_TRUE(Open(mac.string()));
-    ASSERT_EQ(app().m_nTextFormat, kFormatMac);
+    ASSERT_EQ(doc()->GetTextFormat(), kFormatMac);
     edit()->SetSel(-1, -1);
     edit()->ReplaceSel("d", true);
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
@@ -276,7 +298,7 @@ TEST_F(FileDialogTest, CancelLeavesTypeFormatPermissionAndPathAsTheyWere) {
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
         dialog.SetFilterIndex(2);
         dialog.OnCheckMacSave(true);
-        dialog.OnRadioMac();
+        dialog.OnRadio(kFormatMac);
         dialog.SetPath(path(dir.file("other.cgi")));
         return int(wxID_CANCEL);
     });
@@ -284,10 +306,10 @@ TEST_F(FileDialogTest, CancelLeavesTypeFormatPermissionAndPathAsTheyWere) {
     Command(wxID_OPEN);
     EXPECT_EQ(answer.shown, 2);
     EXPECT_EQ(app().GetDocManager()->GetFilterIndex(), 1);
-    EXPECT_EQ(app().m_nTextFormat, kFormatUnix);
-    EXPECT_EQ(app().m_bUseMacSave, 0);
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatUnix);
+    EXPECT_EQ(GetSettingInt(kUseMacSave), 0);
     EXPECT_EQ(StoredInt(kUseMacSave), std::nullopt);
-    EXPECT_EQ(app().m_strCurrentPath, path(unix));
+    EXPECT_EQ(doc()->GetFilePath(), path(unix));
     EXPECT_EQ(doc()->GetFilename(), path(unix));
 }
 

@@ -22,14 +22,14 @@ wxString pane(CMainFrame* frame, int index) {
 
 TEST_F(FrameTest, FormatPaneFollowsTheDocumentsFormat) {
     Start();
-    const std::pair<int, const char*> cases[] = {
+    const std::pair<TextFormat, const char*> cases[] = {
         {kFormatWindows, "WIN(SJIS/CRLF)"},
         {kFormatUnix, "UNIX(EUC/LF)"},
         {kFormatNetwork, "NET(JIS/CRLF)"},
         {kFormatMac, "MAC(SJIS/CR)"},
     };
     for (const auto& [format, text] : cases) {
-        app().m_nTextFormat = format;
+        SaveAs(dir.file("out.txt"), format);
         EXPECT_EQ(pane(frame(), CMainFrame::kPaneFormat), text);
     }
     const auto unix = dir.file("u.txt");

@@ -46,12 +46,12 @@ TEST_F(LoadTest, EachKanjiCodeWithEachLineBreakDecodesToWorkingText) {
         SCOPED_TRACE(c.name);
         const auto path = dir.file("in.txt");
         WriteFileBytes(path, c.file);
-        app().m_bUseMacSave = c.allowMac;
+        SetSetting(kUseMacSave, c.allowMac);
         MessageRecorder messages;
         ASSERT_TRUE(Open(path.string()));
         EXPECT_EQ(messages.ids, c.messages);
-        EXPECT_EQ(app().m_nTextFormat, c.format);
-        EXPECT_EQ(app().m_strCurrentPath.utf8_string(), path.string());
+        EXPECT_EQ(doc()->GetTextFormat(), c.format);
+        EXPECT_EQ(doc()->GetFilePath().utf8_string(), path.string());
         EXPECT_EQ(Text(), "a" + kSjisA + "\r\nb");
         EXPECT_FALSE(doc()->IsModified());
     }
@@ -103,9 +103,9 @@ TEST_F(LoadTest, FileOfExactlyTheLimitLoadsAndOneByteMoreIsRefusedBeforeDetectio
     MessageRecorder messages;
     EXPECT_FALSE(Open(tooLong.string()));
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_FILE_TOO_LARGE});
-    // The earlier file's state stays; the editor holds a new, empty document.
-    EXPECT_EQ(app().m_strCurrentPath.utf8_string(), exact.string());
-    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
+    // The editor holds a new, empty document, without the earlier file's name.
+    EXPECT_TRUE(doc()->GetFilePath().empty());
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
     EXPECT_EQ(Text(), "");
     EXPECT_FALSE(doc()->IsModified());
     ASSERT_NE(edit(), nullptr);
@@ -122,7 +122,7 @@ TEST_F(LoadTest, WorkingTextThatOutgrowsTheLimitShowsDetectionThenTheLimit) {
     MessageRecorder messages;
     EXPECT_FALSE(Open(unix.string()));
     EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_FILE_TOO_LARGE}));
-    EXPECT_TRUE(app().m_strCurrentPath.empty());
+    EXPECT_TRUE(doc()->GetFilePath().empty());
 }
 
 TEST_F(LoadTest, MissingFileIsReportedAndLeavesAnEmptyDocument) {
@@ -173,13 +173,13 @@ TEST_F(LoadTest, EmptyFileLoadsAsAnEmptyWindowsDocument) {
     const auto euc = dir.file("euc.txt");
     WriteFileBytes(euc, "a" + kEucA + "\n");
     ASSERT_TRUE(Open(euc.string()));
-    ASSERT_EQ(app().m_nTextFormat, kFormatUnix);
+    ASSERT_EQ(doc()->GetTextFormat(), kFormatUnix);
     const auto empty = dir.file("empty.txt");
     WriteFileBytes(empty, "");
     ASSERT_TRUE(Open(empty.string()));
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
-    EXPECT_EQ(app().m_strCurrentPath.utf8_string(), empty.string());
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
+    EXPECT_EQ(doc()->GetFilePath().utf8_string(), empty.string());
 }
 
 TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
@@ -189,11 +189,11 @@ TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsWindowsEvenWhenMacIsAllowed) {
     MessageRecorder messages;
     Start(mac.string());
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_BAD_LINE_BREAK});
-    EXPECT_EQ(app().m_nTextFormat, kFormatWindows);
-    EXPECT_EQ(app().m_bUseMacSave, 1);
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
+    EXPECT_EQ(GetSettingInt(kUseMacSave), 1);
     // Opened again after start-up, the same file keeps the Mac format.
     ASSERT_TRUE(Open(mac.string()));
-    EXPECT_EQ(app().m_nTextFormat, kFormatMac);
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatMac);
     EXPECT_EQ(messages.ids.size(), 1u);
 }
 

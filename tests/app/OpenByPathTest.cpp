@@ -36,7 +36,9 @@ protected:
             WriteFileBytes(sub / name, name);
         return sub;
     }
-    wxDocument* OpenByName(const std::filesystem::path& name) { return app().OpenDocumentFile(path(name)); }
+    wxDocument* OpenByName(const std::filesystem::path& name) {
+        return app().GetDocManager()->OpenDocumentFile(path(name));
+    }
     void Drop(const std::vector<std::filesystem::path>& files) {
         auto* target = dynamic_cast<EditDropTarget*>(edit()->GetWindow().GetDropTarget());
         ASSERT_NE(target, nullptr);
@@ -70,7 +72,7 @@ TEST_F(OpenByPathTest, ShortNameOpensUnderTheSpellingOnDiskAndBecomesTheCurrentD
     WriteFileBytes(folder / "readme.txt", "a");
     ASSERT_TRUE(OpenByName(folder / "README.TXT"));
     EXPECT_EQ(doc()->GetFilename(), path(folder / "readme.txt"));
-    EXPECT_EQ(app().m_strCurrentPath, path(folder / "readme.txt"));
+    EXPECT_EQ(doc()->GetFilePath(), path(folder / "readme.txt"));
     EXPECT_EQ(std::filesystem::current_path(), folder);
     EXPECT_EQ(app().GetDocManager()->GetHistoryFile(0), path(folder / "readme.txt"));
 
@@ -103,7 +105,7 @@ TEST_F(OpenByPathTest, WildcardsOpenTheFirstMatchAndRelativeNamesStayTheSameFile
 
     // The folder becomes the current directory after the name was made whole.
     ASSERT_TRUE(wxSetWorkingDirectory(path(dir.path())));
-    ASSERT_TRUE(app().OpenDocumentFile("sub/?.cgi"));
+    ASSERT_TRUE(app().GetDocManager()->OpenDocumentFile("sub/?.cgi"));
     EXPECT_EQ(doc()->GetFilename(), path(sub / "c.cgi"));
     EXPECT_EQ(std::filesystem::current_path(), sub);
 }
@@ -164,7 +166,7 @@ TEST_F(OpenByPathTest, FileNewEmptiesTheCurrentPath) {
     ASSERT_TRUE(OpenByName(page));
     ASSERT_TRUE(UpdateRule(ID_VIEW_IN_BROWSER).first);
     Command(wxID_NEW);
-    EXPECT_TRUE(app().m_strCurrentPath.empty());
+    EXPECT_TRUE(doc()->GetFilePath().empty());
     EXPECT_FALSE(UpdateRule(ID_VIEW_IN_BROWSER).first);
 }
 

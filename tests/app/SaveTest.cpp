@@ -24,7 +24,7 @@ const std::string kWorking = "\x82\xA0\r\na";
 
 TEST_F(SaveTest, EachFormatWritesItsBytes) {
     struct Case {
-        int format;
+        TextFormat format;
         std::string bytes;
     };
     const std::vector<Case> cases = {
@@ -39,11 +39,10 @@ TEST_F(SaveTest, EachFormatWritesItsBytes) {
         for (const std::string& text : {kWorking, std::string()}) {
             const auto path = dir.file("out.txt");
             edit()->SetText(text);
-            app().m_nTextFormat = c.format;
-            ASSERT_TRUE(doc()->OnSaveDocument(wxString::FromUTF8(path.string())));
+            SaveAs(path, c.format);
             EXPECT_EQ(ReadFileBytes(path), text.empty() ? std::string() : c.bytes);
             EXPECT_FALSE(doc()->IsModified());
-            EXPECT_EQ(app().m_strCurrentPath.utf8_string(), path.string());
+            EXPECT_EQ(doc()->GetFilePath().utf8_string(), path.string());
         }
     }
 }
@@ -53,7 +52,7 @@ const std::string kLosing = "a\r\n\xFA\x40\xF0\x40\x81\xAC";
 
 TEST_F(SaveTest, CharactersTheFormatCannotHoldAreAskedAboutAndYesSavesThem) {
     struct Case {
-        int format;
+        TextFormat format;
         std::string bytes; // written after Yes
     };
     const std::vector<Case> cases = {
@@ -65,9 +64,8 @@ TEST_F(SaveTest, CharactersTheFormatCannotHoldAreAskedAboutAndYesSavesThem) {
         SCOPED_TRACE(c.format);
         const auto path = dir.file("out.txt");
         edit()->SetText(kLosing);
-        app().m_nTextFormat = c.format;
         MessageRecorder yes(wxYES);
-        ASSERT_TRUE(doc()->OnSaveDocument(wxString::FromUTF8(path.string())));
+        SaveAs(path, c.format);
         ASSERT_EQ(yes.ids, std::vector<int>{IDS_GETA_ON_SAVE});
         for (const char* part : {"2 文字", "2 行目", "ⅰ"})
             EXPECT_NE(yes.texts[0].Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << " in " << yes.texts[0];
@@ -75,10 +73,9 @@ TEST_F(SaveTest, CharactersTheFormatCannotHoldAreAskedAboutAndYesSavesThem) {
         EXPECT_FALSE(doc()->IsModified());
     }
     // The Windows and Mac formats hold them: nothing is asked.
-    for (const int format : {kFormatWindows, kFormatMac}) {
-        app().m_nTextFormat = format;
+    for (const TextFormat format : {kFormatWindows, kFormatMac}) {
         MessageRecorder none(wxNO);
-        ASSERT_TRUE(doc()->OnSaveDocument(wxString::FromUTF8(dir.file("out.txt").string())));
+        SaveAs(dir.file("out.txt"), format);
         EXPECT_EQ(none.ids, std::vector<int>{});
     }
 }
@@ -89,7 +86,7 @@ TEST_F(SaveTest, NoToTheQuestionLeavesTheFileAndTheDocumentModified) {
     const std::string old = "old\n\xA4\xA2\n";
     WriteFileBytes(path, old);
     ASSERT_TRUE(Open(path.string()));
-    ASSERT_EQ(app().m_nTextFormat, kFormatUnix);
+    ASSERT_EQ(doc()->GetTextFormat(), kFormatUnix);
     edit()->SetSel(0, 0);
     edit()->ReplaceSel("\xFA\x40", true);
     const FileSnapshot before = FileSnapshot::Of(path);
@@ -117,7 +114,7 @@ TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByte) {
         WriteFileBytes(path, bytes);
         ASSERT_TRUE(Open(path.string()));
         Command(wxID_SAVE);
-        EXPECT_EQ(ReadFileBytes(path), bytes) << "format " << app().m_nTextFormat;
+        EXPECT_EQ(ReadFileBytes(path), bytes) << "format " << doc()->GetTextFormat();
     }
 }
 

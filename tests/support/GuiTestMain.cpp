@@ -11,7 +11,6 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
-#include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "tests/support/GuiTestSupport.h"
 

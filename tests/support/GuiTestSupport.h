@@ -7,7 +7,6 @@
 
 #include <wx/string.h>
 
-#include "platform/ApplicationState.h"
 #include "platform/Modal.h"
 #include "platform/SettingKeys.h"
 
@@ -43,8 +42,8 @@ private:
     MessageHandler m_previous;
 };
 
-// The application object of a test program. The default is a bare wxApp holding
-// the application state; a program that defines this function itself uses its own.
+// The application object of a test program. The default is a bare wxApp; a program that defines this function itself
+// uses its own.
 wxApp* CreateTestApplication();
 
 // Runs pending events until the queue is empty, as the main loop would at idle time.
