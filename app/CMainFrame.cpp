@@ -37,6 +37,15 @@ int formatStringId(TextFormat format) {
     }
 }
 
+// The format pane: a UTF-8 file's words name its mark and line break.
+wxString formatPaneText(const CVeltoDoc* doc) {
+    const TextFormat format = doc ? doc->GetTextFormat() : kFormatWindows;
+    if (format != kFormatUtf8)
+        return LoadString(formatStringId(format));
+    const Utf8Form form = doc->GetUtf8Form();
+    return wxString::Format(LoadString(IDS_FORMAT_UTF8), form.bom ? " BOM" : "", form.crLf ? "CRLF" : "LF");
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
@@ -141,7 +150,7 @@ void CMainFrame::SetPaneText(int pane, const wxString& text) {
 void CMainFrame::UpdatePanes() {
     // The current document's format; Windows before the first document starts.
     const auto* doc = m_docManager ? dynamic_cast<const CVeltoDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
-    SetPaneText(kPaneFormat, LoadString(formatStringId(doc ? doc->GetTextFormat() : kFormatWindows)));
+    SetPaneText(kPaneFormat, formatPaneText(doc));
     if (CVeltoView* view = GetEditorView(); view && view->GetEditCtrl())
         SetPaneText(kPaneLineColumn, view->GetLineColumnText());
     // Linux has no kana lock; the others follow the keys where the toolkit can read them.

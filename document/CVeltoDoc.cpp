@@ -19,6 +19,7 @@
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
+#include "platform/FileText.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
@@ -63,7 +64,7 @@ constexpr char kCrLf[] = "\r\n";
 
 // Told once the text is in the control, after the detection's messages.
 void tellAfterLoad(bool utf8, TextFormat format, const GetaLoss& lost) {
-    if (utf8) {
+    if (utf8 && format != kFormatUtf8) {
         const wxString label = FormatLabel(format);
         ShowFormattedMessage(IDS_LOOKS_LIKE_UTF8, wxString::Format(LoadString(IDS_LOOKS_LIKE_UTF8), label, label));
     }
@@ -74,14 +75,12 @@ void tellAfterLoad(bool utf8, TextFormat format, const GetaLoss& lost) {
 }
 
 // Asks before a save writes characters that the format cannot hold; true to go on.
-bool agreeToLose(TextFormat format, const GetaLoss& lost) {
+bool agreeToLose(TextFormat format, const GetaLoss& lost, const CodeLending& lending) {
     if (lost.count == 0)
         return true;
     wxString characters;
-    for (int k = 0; k < lost.sampleCount; ++k) {
-        const char pair[2] = {static_cast<char>(lost.samples[k] >> 8), static_cast<char>(lost.samples[k] & 0xFF)};
-        characters << (k > 0 ? " " : "") << wxString::FromUTF8(SjisToUtf8(std::string_view(pair, 2)));
-    }
+    for (int k = 0; k < lost.sampleCount; ++k)
+        characters << (k > 0 ? " " : "") << wxString::FromUTF8(CodeAsUtf8(lost.samples[k], &lending));
     if (lost.sampleCount == GetaLoss::kMaxSamples)
         characters << " …";
     const wxString question =
@@ -96,15 +95,18 @@ bool CVeltoDoc::OnNewDocument() {
     // The manager has already asked whether to save. The document is reused, so what
     // the last file left goes before wx names the new one.
     Modify(false);
+    m_utf8Form = Utf8Form(); // a new UTF-8 document takes the platform's line break
     if (CVeltoEdit* edit = GetEditCtrl())
         edit->ClearText();
     return wxDocument::OnNewDocument();
 }
 
-bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed) {
+bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen) {
     m_macAllowedOnLoad = macAllowed;
+    m_chosenOnLoad = chosen;
     const bool opened = OnOpenDocument(path);
     m_macAllowedOnLoad = true;
+    m_chosenOnLoad.reset();
     return opened;
 }
 
@@ -113,7 +115,12 @@ bool CVeltoDoc::DoOpenDocument(const wxString& path) {
     wxDocument::Modify(true);
     try {
         // Any value but 0 lets the scan report the Mac format.
-        m_nTextFormat = ReadText(path, m_macAllowedOnLoad && GetSettingInt(kUseMacSave) != 0);
+        const Classification read =
+            ReadText(path, m_macAllowedOnLoad && GetSettingInt(kUseMacSave) != 0, m_chosenOnLoad);
+        m_nTextFormat = read.format;
+        m_utf8Form = read.utf8;
+        if (CVeltoEdit* edit = GetEditCtrl())
+            edit->KeepEveryCodePoint(m_nTextFormat == kFormatUtf8);
     } catch (const UserCancel&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -132,8 +139,10 @@ bool CVeltoDoc::OnSaveDocument(const wxString& path) { return SaveFile(path, m_n
 bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
     if (path.empty())
         return false;
+    // A UTF-8 file keeps its own form; a document becoming UTF-8 takes the platform's.
+    const Utf8Form form = m_nTextFormat == kFormatUtf8 ? m_utf8Form : Utf8Form();
     try {
-        WriteText(path, format);
+        WriteText(path, format, form);
     } catch (const UserCancel&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -142,6 +151,9 @@ bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
     }
     // What wx's own OnSaveDocument does after a write, with the format beside the name.
     m_nTextFormat = format;
+    m_utf8Form = form;
+    if (CVeltoEdit* edit = GetEditCtrl())
+        edit->KeepEveryCodePoint(format == kFormatUtf8);
     if (wxCommandProcessor* commands = GetCommandProcessor())
         commands->MarkAsSaved();
     Modify(false);
@@ -209,16 +221,26 @@ CVeltoEdit* CVeltoDoc::GetEditCtrl() const {
     return view ? view->GetEditCtrl() : nullptr;
 }
 
-TextFormat CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed) {
-    const Classification result = velto::DetectTextFormat(data, length, macAllowed);
+Classification CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed,
+                                           std::optional<TextFormat> chosen) {
+    Classification result;
+    if (chosen) {
+        // The user's choice stands: no guess and no line-break warning, but NUL bytes
+        // still go and are still told of.
+        result.format = *chosen;
+        result.utf8 = Utf8FormOf(data, length);
+        result.warnNul = std::memchr(data, 0, static_cast<std::size_t>(length)) != nullptr;
+    } else {
+        result = velto::DetectTextFormat(data, length, macAllowed);
+    }
     if (result.warnNul)
         ShowMessage(IDS_NUL_FOUND);
     if (result.warnLineBreak)
         ShowMessage(IDS_BAD_LINE_BREAK);
-    return result.format;
+    return result;
 }
 
-TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
+Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
@@ -234,9 +256,11 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
     if (!ReadWholeFile(path, n, file, error))
         giveUp(error);
 
-    const TextFormat format = DetectTextFormat(file.data.get(), n, macAllowed);
+    const Classification read = DetectTextFormat(file.data.get(), n, macAllowed, chosen);
+    const TextFormat format = read.format;
     GetaLoss lost;
-    ByteBuffer text = DecodeFileBytes(file.data.get(), n, format, &lost);
+    CodeLending lending;
+    ByteBuffer text = DecodeDocumentFile(file.data.get(), n, format, lending, lost);
     const bool utf8 = LooksLikeUtf8(file.data.get(), n);
     const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
     file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
@@ -256,18 +280,18 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
     if (text.size > limit)
         giveUp(IDS_FILE_TOO_LARGE);
 
-    if (!edit->SetText(
-            std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size))))
+    if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)),
+                       std::move(lending)))
         giveUp(IDS_FILE_TOO_LARGE);
     if (isLog) {
         edit->SetSel(-1, -1);
         edit->ScrollCaret();
     }
     tellAfterLoad(utf8, format, lost);
-    return format;
+    return read;
 }
 
-void CVeltoDoc::WriteText(const wxString& path, TextFormat format) {
+void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
@@ -278,10 +302,11 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format) {
         giveUp(IDS_EDIT_READ_FAILED);
     text.size = n;
     // Nothing is written when the user would rather keep the characters.
-    if (!agreeToLose(format, CountEncodeLosses(text.data.get(), n, format)))
+    const CodeLending& lending = edit->GetLending();
+    if (!agreeToLose(format, CountDocumentLosses(text.data.get(), n, format, lending), lending))
         throw UserCancel();
 
-    const ByteBuffer bytes = EncodeWorkingText(std::move(text), format);
+    const ByteBuffer bytes = EncodeDocumentText(std::move(text), format, form, lending);
     FileError error;
     if (!ReplaceFileContents(path, bytes.data.get(), bytes.size, error))
         giveUp(error);
