@@ -1,6 +1,7 @@
 // UTF-8 files in the editor: detected and shown with their form, saved back byte for
 // byte, and saved in the other formats only after the question that names what they
 // lose.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,38 @@ TEST_F(Utf8Test, ExhaustedLendingIsToldOnTheLoad) {
     EXPECT_TRUE(messages.texts[0].Contains(wxString::FromUTF8("2 文字"))) << messages.texts[0];
     EXPECT_TRUE(messages.texts[0].Contains(wxString::FromUTF8("2 行目"))) << messages.texts[0];
 }
+
+#if !defined(_WIN32)
+// velto-conv converts a UTF-8 file to each format exactly as the editor saves it.
+TEST_F(Utf8Test, VeltoConvWritesWhatTheEditorSaves) {
+    Start();
+    const auto source = dir.file("u.txt");
+    WriteFileBytes(source, "\xEF\xBB\xBF" + kLine + "\r\n\xE2\x80\x94x");
+    const auto target = dir.file("out.txt");
+    const auto converted = dir.file("conv.txt");
+    const struct {
+        TextFormat format;
+        const char* to;
+    } cases[] = {{kFormatWindows, "windows"},
+                 {kFormatUnix, "unix"},
+                 {kFormatNetwork, "network"},
+                 {kFormatMac, "mac"},
+                 {kFormatUtf8, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_TRUE(Open(source.string()));
+        {
+            MessageRecorder yes(wxYES);
+            SaveAs(target, c.format);
+        }
+        const std::string command = std::string("'") + VELTO_CONV_PATH + "' " +
+                                    (c.to ? "--to " + std::string(c.to) : "") + " -o '" + converted.string() + "' '" +
+                                    source.string() + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(ReadFileBytes(converted), ReadFileBytes(target));
+    }
+}
+#endif
 
 } // namespace
 } // namespace velto::test
