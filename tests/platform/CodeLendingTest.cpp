@@ -1,5 +1,6 @@
 // UTF-8 files over the lending table: what the working text holds of them, what a
 // UTF-8 save gives back, and what the saves of the other formats lose.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,37 @@ TEST(CodeLending, UserDefinedCharactersOfTheTextKeepTheirCodes) {
     EXPECT_EQ(save(working, kFormatUtf8, l.lending, {false, false}), "😀\xEE\x80\x80");
     EXPECT_EQ(save(working, kFormatWindows, l.lending), "\x81\xAC\xF0\x40");
     EXPECT_EQ(losses(working, kFormatWindows, l.lending).count, 1);
+}
+
+// Random valid UTF-8 from every plane, mixed with the code points that meet the
+// bridge's own ranges, comes back byte for byte.
+TEST(CodeLending, RandomUtf8ComesBack) {
+    std::mt19937 random(25);
+    const char32_t special[] = {0xE000, 0xE757, 0xF000, 0xF6FF, 0xF780, 0xF7FF, 0x301C, 0x2016, 0x2212,
+                                0xA5,   0x203E, 0xFF5E, 0x3013, 0xFEFF, 0x0D,   0x0A,   0x7E};
+    for (int round = 0; round < 200; ++round) {
+        std::string file;
+        for (int k = 0; k < 300; ++k) {
+            char32_t cp;
+            switch (random() % 4) {
+            case 0: cp = special[random() % (sizeof special / sizeof special[0])]; break;
+            case 1: cp = 0x3000 + random() % 0x7000; break; // kana and kanji
+            case 2: cp = 0x20 + random() % 0x5F; break;
+            default: cp = 0x80 + random() % 0x10FF80; break;
+            }
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                cp = 0x4E00;
+            // A lone CR or LF keeps its meaning only where every break is alike.
+            if (cp == 0x0D)
+                cp = 0x0A;
+            file += Utf8OfCodePoint(cp);
+        }
+        Loaded l = load(file);
+        ASSERT_EQ(l.lost.count, 0);
+        const Utf8Form form = Utf8FormOf(reinterpret_cast<const unsigned char*>(file.data()),
+                                         static_cast<std::ptrdiff_t>(file.size())); // U+FEFF first is the mark
+        ASSERT_EQ(save(l.working, kFormatUtf8, l.lending, form), file) << round;
+    }
 }
 
 // The twins keep their code points only where the document keeps every code point.
