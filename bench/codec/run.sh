@@ -32,7 +32,7 @@ for size in $sizes; do
 done
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
-cmake --build "$build" --target velto_codec_bench velto-conv -j8 >/dev/null
+cmake --build "$build" --target velto_codec_bench velto-conv -j6 >/dev/null
 conv=$build/tools/velto-conv
 baseline=${VELTO_BENCH_BASELINE:-}
 if [ -n "$baseline" ]; then
@@ -41,7 +41,7 @@ if [ -n "$baseline" ]; then
   rm -rf "$base_src" && mkdir -p "$base_src"
   git -C "$root" archive "$baseline" | tar -x -C "$base_src"
   cmake -S "$base_src" -B "$base_build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
-  cmake --build "$base_build" --target velto_codec_bench velto-conv -j8 >/dev/null
+  cmake --build "$base_build" --target velto_codec_bench velto-conv -j6 >/dev/null
   base_conv=$base_build/tools/velto-conv
 fi
 
