@@ -232,6 +232,12 @@ TEST_P(Detection, WarningsOfTheEdgeCases) {
     }
 }
 
+// The classification of `bytes` with the Mac format refused, as a load makes it.
+Classification Classify(const std::string& bytes) {
+    const Bytes data = B(bytes + std::string(1, '\0'));
+    return DetectTextFormat(data.data(), static_cast<std::ptrdiff_t>(bytes.size()), false);
+}
+
 // UTF-8 comes before the scan: the mark, or valid UTF-8 beyond ASCII. Its form is
 // the file's own; a line break not of that form is warned of.
 TEST_P(Detection, Utf8ByMarkOrValidMultiByteText) {
@@ -257,8 +263,7 @@ TEST_P(Detection, Utf8ByMarkOrValidMultiByteText) {
         {"mark before invalid bytes", "\xEF\xBB\xBF\x82\xA0\n", true, false, false},
     };
     for (const Case& c : cases) {
-        const Bytes data = B(c.data + std::string(1, '\0'));
-        const Classification r = DetectTextFormat(data.data(), static_cast<std::ptrdiff_t>(c.data.size()), false);
+        const Classification r = Classify(c.data);
         EXPECT_EQ(r.format, kFormatUtf8) << c.name;
         EXPECT_EQ(r.utf8.bom, c.bom) << c.name;
         EXPECT_EQ(r.utf8.crLf, c.crLf) << c.name;
@@ -286,11 +291,8 @@ TEST_P(Detection, LegacyTextIsNotUtf8) {
         {"euc half-width kana", "\x8E\xB1\x8E\xB2\n", kFormatUnix},
         {"jis 日本", "\x1B$BF|K\\\x1B(B\r\n", kFormatNetwork},
     };
-    for (const Case& c : cases) {
-        const Bytes data = B(c.data + std::string(1, '\0'));
-        const Classification r = DetectTextFormat(data.data(), static_cast<std::ptrdiff_t>(c.data.size()), false);
-        EXPECT_EQ(r.format, c.format) << c.name;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Classify(c.data).format, c.format) << c.name;
 }
 
 TEST(FormatLabel, StatusBarWords) {
