@@ -64,7 +64,7 @@ constexpr char kCrLf[] = "\r\n";
 
 // Told once the text is in the control, after the detection's messages.
 void tellAfterLoad(bool utf8, TextFormat format, const GetaLoss& lost) {
-    if (utf8 && format != kFormatUtf8) {
+    if (utf8) {
         const wxString label = FormatLabel(format);
         ShowFormattedMessage(IDS_LOOKS_LIKE_UTF8, wxString::Format(LoadString(IDS_LOOKS_LIKE_UTF8), label, label));
     }
@@ -261,7 +261,8 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
     GetaLoss lost;
     CodeLending lending;
     ByteBuffer text = DecodeDocumentFile(file.data.get(), n, format, lending, lost);
-    const bool utf8 = LooksLikeUtf8(file.data.get(), n);
+    // Detection takes such a file for UTF-8: only a format the user chose reads it as mojibake.
+    const bool utf8 = chosen && format != kFormatUtf8 && LooksLikeUtf8(file.data.get(), n);
     const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
     file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
 

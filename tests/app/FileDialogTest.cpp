@@ -337,6 +337,20 @@ TEST_F(FileDialogTest, OpenAsAChosenFormatSkipsTheDetection) {
     EXPECT_EQ(Text(), kana);
     Command(wxID_SAVE);
     EXPECT_EQ(ReadFileBytes(file), kana);
+
+    // UTF-8 chosen as Windows: its bytes as they are, and the user told why it looks so.
+    const auto utf8 = dir.file("u.txt");
+    WriteFileBytes(utf8, "日本\r\n");
+    FileDialogAnswer asWindows([&](CVeltoFileDlg& dialog) {
+        dialog.OnRadio(kFormatWindows);
+        dialog.SetPath(path(utf8));
+        return int(wxID_OK);
+    });
+    MessageRecorder messages;
+    Command(wxID_OPEN);
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_LOOKS_LIKE_UTF8});
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
+    EXPECT_EQ(Text(), "日本\r\n");
 }
 
 TEST_F(FileDialogTest, CancelLeavesTypeFormatPermissionAndPathAsTheyWere) {
