@@ -118,6 +118,7 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending) {
     m_index->Clear();
     lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
     m_lending = std::move(lending);
+    m_lending.MarkUsedIn(text); // the text's own user-defined characters are never lent
 
     const std::size_t total = Utf8LengthOfSjis(text, &m_lending);
     if (total > static_cast<std::size_t>(INT32_MAX - 1)) {

@@ -8,8 +8,6 @@
 namespace velto {
 namespace {
 
-constexpr std::uint16_t kGetaCode = 0x81AC;
-
 void noteLost(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at, std::uint16_t code) {
     if (loss.count++ == 0)
         loss.firstLine = LineOfOffset(text, at);

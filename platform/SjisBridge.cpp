@@ -15,7 +15,6 @@ namespace {
 constexpr char32_t kInvalidByteBase = 0xF700;
 constexpr char32_t kDuplicateBase = 0xF000;
 constexpr char32_t kDuplicateLimit = 0xF700;
-constexpr std::uint16_t kGetaCode = 0x81AC;
 
 bool isPrivate(char32_t cp) { return cp >= kDuplicateBase && cp < kInvalidByteBase + 0x100; }
 

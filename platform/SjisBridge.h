@@ -23,7 +23,8 @@
 
 namespace velto {
 
-inline constexpr char32_t kGetaMark = 0x3013; // 〓, 0x81 0xAC in the working text
+inline constexpr char32_t kGetaMark = 0x3013; // 〓
+inline constexpr std::uint16_t kGetaCode = 0x81AC; // 〓 in the working text
 
 // Appends the UTF-8 form of `sjis` to `out`.
 void AppendSjisAsUtf8(std::string_view sjis, std::string& out, const CodeLending* lending = nullptr);

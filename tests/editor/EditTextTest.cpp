@@ -293,10 +293,15 @@ TEST_F(TextTest, EnteredTextOutsideCodePage932IsHeldOnLentCodes) {
               "b\x81\x60\xF0\x42\xF0\x40");
     EXPECT_EQ(ControlUtf8(*edit), "😀a한b～〜😀");
     EXPECT_EQ(edit->GetTextLength(), 12);
-    // A new text starts a new table.
+    // A new text starts a new table, and keeps the user-defined codes it holds itself.
     edit->ClearText();
     type(*edit, L'한');
     EXPECT_EQ(edit->GetText(), "\xF0\x40");
+    edit->SetText("\xF0\x40");
+    edit->SetSel(-1, -1);
+    type(*edit, L'한');
+    EXPECT_EQ(edit->GetText(), "\xF0\x40\xF0\x41");
+    EXPECT_EQ(ControlUtf8(*edit), "\xEE\x80\x80한");
 }
 
 } // namespace
