@@ -7,6 +7,10 @@ namespace {
 
 using namespace detail;
 
+// A lead byte of three that takes any two continuation bytes: not E0 (overlong
+// forms) nor ED (surrogates).
+inline bool IsFreeThreeByteLead(unsigned b) { return b >= 0xE1 && b <= 0xEF && b != 0xED; }
+
 // The length of the valid sequence at p (at most `left` bytes there), 0 when invalid.
 int SequenceLength(const unsigned char* p, std::ptrdiff_t left) {
     const unsigned b = p[0];
@@ -53,6 +57,12 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
             break;
         if (data[i] < 0x80) {
             ++i;
+            continue;
+        }
+        // Kana and kanji: three bytes under a lead byte that limits neither follower.
+        if (IsFreeThreeByteLead(data[i]) && i + 2 < n && ((data[i + 1] ^ 0x80) | (data[i + 2] ^ 0x80)) < 0x40) {
+            multiByte = true;
+            i += 3;
             continue;
         }
         const int length = SequenceLength(data + i, n - i);

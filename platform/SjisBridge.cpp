@@ -491,8 +491,24 @@ std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char
             }
             continue;
         }
-        unsigned length;
-        const char32_t cp = decodeUtf8(in + i, n - i, length);
+        unsigned length = 3;
+        char32_t cp;
+        // Kana and kanji first: three bytes under a lead byte that limits neither
+        // follower (not E0, not ED).
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && ((in[i + 1] ^ 0x80) | (in[i + 2] ^ 0x80)) < 0x40)
+            cp = (b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
+        else
+            cp = decodeUtf8(in + i, n - i, length);
+        // Nearly every character has a code of its own below the user-defined ones,
+        // which no table can have lent.
+        if (cp < kDuplicateBase) {
+            const std::uint16_t own = t.encode[cp];
+            if (own != 0 && own < CodeLending::kFirstCode) {
+                put(own);
+                i += length;
+                continue;
+            }
+        }
         std::uint16_t code = 0;
         if (cp != kInvalidUtf8) {
             const std::uint16_t own = cp < 0x10000 && !isPrivate(cp) ? t.encode[cp] : 0;
