@@ -12,6 +12,7 @@
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
+#include "platform/Accessible.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
 #include "res/Icon.h"
@@ -120,6 +121,7 @@ CVeltoView* CMainFrame::GetEditorView() const {
 void CMainFrame::SetStatusText(const wxString& text) {
     m_wndStatusBar->SetStatusText(text, kPaneMessage);
     m_wndStatusBar->Update();
+    UpdateAccessibleStatusBar(*m_wndStatusBar);
 }
 
 bool CMainFrame::IsTopMost() const { return HasFlag(wxSTAY_ON_TOP); }
@@ -143,8 +145,10 @@ void CMainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event) { event.Check(!m_bSta
 
 void CMainFrame::SetPaneText(int pane, const wxString& text) {
     // Setting an unchanged text would repaint the pane at every idle moment.
-    if (m_wndStatusBar->GetStatusText(pane) != text)
+    if (m_wndStatusBar->GetStatusText(pane) != text) {
         m_wndStatusBar->SetStatusText(text, pane);
+        UpdateAccessibleStatusBar(*m_wndStatusBar);
+    }
 }
 
 void CMainFrame::UpdatePanes() {

@@ -12,12 +12,12 @@
 #include "app/CMainFrame.h"
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
+#include "document/UserCancel.h"
 #include "editor/CVeltoView.h"
 #include "platform/DesktopLocale.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
-#include "platform/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

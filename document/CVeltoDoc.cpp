@@ -9,6 +9,8 @@
 #include <wx/cmdproc.h>
 #include <wx/datetime.h>
 
+#include "bridge/FileText.h"
+#include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
 #include "codec/Utf8Check.h"
@@ -17,15 +19,13 @@
 #include "convert/TagCase.h"
 #include "convert/TransformCapacity.h"
 #include "document/CVeltoDocManager.h"
+#include "document/UserCancel.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
-#include "platform/FileText.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
-#include "platform/UserCancel.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

@@ -8,7 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
+#include "platform/Accessible.h"
 
 namespace velto {
 namespace {
@@ -37,6 +38,7 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         if (!Create(parent, &m_data, wxString(), wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD))
             return false;
         m_chkWord->Hide();
+        MarkAccessibleDialog(*this);
     }
     m_textFind->ChangeValue(shownText(findText));
     m_textRepl->ChangeValue(shownText(replaceText));

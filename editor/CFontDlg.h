@@ -7,7 +7,7 @@
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 
-#include "platform/LogFont.h"
+#include "editor/LogFont.h"
 
 class wxCheckBox;
 class wxColourPickerCtrl;

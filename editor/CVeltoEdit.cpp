@@ -1,26 +1,23 @@
 #include "editor/CVeltoEdit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "bridge/SjisBridge.h"
 #include "editor/CompositionView.h"
-#include "editor/FontBounds.h"
-#include "editor/FontOfLogFont.h"
+#include "editor/EditAccessibility.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
-#include "platform/Settings.h"
-#include "platform/SjisBridge.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/Strings.h"
 
 namespace velto {
 
@@ -39,14 +36,6 @@ constexpr std::size_t kPieceUtf8 = 2048;
 constexpr std::size_t kSetTextChunk = 1 << 20;
 
 constexpr TextPos kControlDefaultLimit = 65536;
-
-wxColour colourOf(unsigned int value) {
-    wxColour colour;
-    colour.SetRGB(value & 0x00FFFFFF);
-    return colour;
-}
-
-unsigned int systemColour(wxSystemColour which) { return wxSystemSettings::GetColour(which).GetRGB() & 0x00FFFFFF; }
 
 } // namespace
 
@@ -75,33 +64,9 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     for (const PrivateRepresentation& rep : PrivateRepresentations())
         SetRepresentation(wxString::FromUTF8(rep.utf8), wxString::FromUTF8(rep.shown));
 
-    int limit = GetSettingInt(kLimitText);
-    if (limit == 0) {
-        WriteSettingInt(kLimitText, static_cast<int>(kDefaultLimit));
-        limit = static_cast<int>(kDefaultLimit);
-    }
-    // Read as unsigned: a stored 0x80000000 and above is a limit beyond the bound.
-    const auto stored = static_cast<std::uint32_t>(limit);
-    LimitText(stored > static_cast<std::uint32_t>(kMaxLimit) ? kMaxLimit : static_cast<TextPos>(stored));
-
-    // A stored size or weight outside what can be drawn is drawn at the bound, and
-    // the store keeps what it holds until the user chooses a font.
-    const int size = GetSettingInt(kFontSize);
-    const int weight = GetSettingInt(kFontWeight);
-    const bool inBounds = BoundFontHeight(size) == size && BoundFontWeight(weight) == weight;
-    ApplyFont(FontDescription(size, weight, GetSettingInt(kFontStyle), GetSettingString(kFontName)), inBounds);
-
-    const auto backStored = static_cast<unsigned int>(GetSettingInt(kBackColor));
-    const unsigned int back = backStored == 0 ? systemColour(wxSYS_COLOUR_WINDOW) : DecodeColor(backStored);
-    m_crText = kNoColor;
-    SetBackColor(back);
-
-    const auto textStored = static_cast<unsigned int>(GetSettingInt(kFontColor));
-    const unsigned int text = textStored == 0 ? systemColour(wxSYS_COLOUR_WINDOWTEXT) : DecodeColor(textStored);
-    SetFontColor(text);
-
-    m_strTimeStyle = GetSettingString(kTimeStyle);
     m_composition = std::make_unique<CompositionView>(static_cast<wxStyledTextCtrl&>(*this));
+    m_accessibility = std::make_unique<EditAccessibility>(*this, static_cast<wxStyledTextCtrl&>(*this),
+                                                          LoadString(IDS_ACCESSIBLE_TEXT));
     return true;
 }
 
@@ -154,6 +119,8 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending) {
     m_internalEdit = false;
     SetModEventMask(mask);
     GotoPos(0);
+    if (m_accessibility)
+        m_accessibility->TextReplaced();
     return true;
 }
 
@@ -504,114 +471,6 @@ TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRec
     return WorkingFromControl(next);
 }
 
-// --- appearance -------------------------------------------------------------
-
-LogFont CVeltoEdit::FontDescription(int height, int weight, int styleBits, const wxString& faceName) {
-    LogFont lf;
-    lf.lfHeight = FontHeightOrDefault(height);
-    lf.lfWeight = weight;
-    lf.lfItalic = (styleBits & 1) ? 1 : 0;
-    lf.lfUnderline = (styleBits & 2) ? 1 : 0;
-    lf.lfStrikeOut = (styleBits & 4) ? 1 : 0;
-    lf.lfCharSet = 128; // Shift_JIS
-    lf.lfPitchAndFamily = 1; // fixed pitch, any family
-    SetFaceName(lf, faceName.utf8_string());
-    return lf;
-}
-
-void CVeltoEdit::ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName) {
-    ApplyFont(FontDescription(height, weight, styleBits, faceName));
-}
-
-void CVeltoEdit::ApplyFont(const LogFont& logFont) { ApplyFont(logFont, true); }
-
-void CVeltoEdit::ApplyFont(const LogFont& logFont, bool store) {
-    wxBusyCursor wait;
-    m_logFont = logFont;
-    SetFaceName(m_logFont, FaceNameField(m_logFont));
-    m_logFont.lfHeight = BoundFontHeight(m_logFont.lfHeight);
-    m_logFont.lfWeight = BoundFontWeight(m_logFont.lfWeight);
-    m_font = FontOfLogFont(m_logFont, ScreenDpi());
-    // The font belongs to the style; the text, its undo history, the selection and
-    // the modified flag are untouched, so nothing needs to be taken out and put back.
-    StyleSetFont(wxSTC_STYLE_DEFAULT, m_font);
-    ApplyColors();
-    ApplyTabWidth();
-    m_crText = StyleGetForeground(wxSTC_STYLE_DEFAULT).GetRGB() & 0x00FFFFFF;
-    if (store)
-        WriteFontSettings();
-}
-
-void CVeltoEdit::ApplyTabWidth() {
-    // Tabs advance to the next multiple of eight digit widths; the control counts
-    // tab width in space widths, which are digit widths in a fixed-pitch font.
-    const int digits = TextWidth(wxSTC_STYLE_DEFAULT, "12345678");
-    const int space = TextWidth(wxSTC_STYLE_DEFAULT, " ");
-    int width = 8;
-    if (digits > 0 && space > 0)
-        width = std::clamp(static_cast<int>(std::lround(static_cast<double>(digits) / space)), 1, 64);
-    SetTabWidth(width);
-}
-
-void CVeltoEdit::WriteFontSettings() {
-    WriteSettingInt(kFontSize, m_logFont.lfHeight);
-    WriteSettingInt(kFontWeight, m_logFont.lfWeight);
-    WriteSettingInt(kFontStyle, (m_logFont.lfItalic == 1 ? 1 : 0) + (m_logFont.lfUnderline == 1 ? 2 : 0) +
-                                    (m_logFont.lfStrikeOut == 1 ? 4 : 0));
-    WriteSettingString(kFontName, wxString::FromUTF8(m_logFont.lfFaceName));
-}
-
-void CVeltoEdit::GetLogFont(LogFont& logFont) const { logFont = m_logFont; }
-
-// Puts the colours on the default style and gives every style the default's look.
-void CVeltoEdit::ApplyColors() {
-    if (m_crBack != kNoColor)
-        StyleSetBackground(wxSTC_STYLE_DEFAULT, colourOf(m_crBack));
-    if (m_crText != kNoColor) {
-        StyleSetForeground(wxSTC_STYLE_DEFAULT, colourOf(m_crText));
-        SetCaretForeground(colourOf(m_crText));
-    }
-    StyleClearAll();
-}
-
-void CVeltoEdit::SetBackColor(unsigned int color) {
-    color &= 0x00FFFFFF;
-    if (color == m_crBack)
-        return;
-    if (color == m_crText)
-        ShowMessage(IDS_SAME_COLOR);
-    const bool modified = GetModify();
-    m_crBack = color;
-    ApplyColors();
-    WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(color)));
-    if (GetModify() != modified)
-        SetModify(modified);
-}
-
-void CVeltoEdit::SetFontColor(unsigned int color) {
-    color &= 0x00FFFFFF;
-    if (color == m_crText)
-        return;
-    if (color == m_crBack)
-        ShowMessage(IDS_SAME_COLOR);
-    const bool modified = GetModify();
-    m_crText = color;
-    ApplyColors();
-    WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(color)));
-    if (GetModify() != modified)
-        SetModify(modified);
-}
-
-void CVeltoEdit::ResetAppearance() {
-    m_crBack = systemColour(wxSYS_COLOUR_WINDOW);
-    ApplyColors();
-    WriteSettingInt(kBackColor, 0);
-    ApplyFontSettings(0, 0, 0, wxString());
-    m_crText = systemColour(wxSYS_COLOUR_WINDOWTEXT);
-    ApplyColors();
-    WriteSettingInt(kFontColor, 0);
-}
-
 // --- editing operations -----------------------------------------------------
 
 void CVeltoEdit::GetLineColumn(TextPos& column, std::ptrdiff_t& line) const {
@@ -619,11 +478,6 @@ void CVeltoEdit::GetLineColumn(TextPos& column, std::ptrdiff_t& line) const {
     const int line0 = LineFromPosition(start);
     column = WorkingFromControl(start) - WorkingFromControl(PositionFromLine(line0)) + 1;
     line = line0 + 1;
-}
-
-void CVeltoEdit::SetTimeStyle(const wxString& style) {
-    WriteSettingString(kTimeStyle, style);
-    m_strTimeStyle = style;
 }
 
 void CVeltoEdit::InsertDateTime() { ReplaceSel(FormatTimeStamp(m_strTimeStyle, wxDateTime::Now()), true); }

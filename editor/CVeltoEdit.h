@@ -11,12 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include <wx/font.h>
 #include <wx/stc/stc.h>
 
+#include "bridge/CodeLending.h"
 #include "editor/TextPos.h"
-#include "platform/CodeLending.h"
-#include "platform/LogFont.h"
 
 class wxDC;
 class wxMenu;
@@ -24,6 +22,7 @@ class wxMenu;
 namespace velto {
 
 class CompositionView;
+class EditAccessibility;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
 // text against the control's UTF-8 or edit it as typing does. Only tests and
@@ -32,7 +31,6 @@ struct EditControlAccess;
 
 class CVeltoEdit : private wxStyledTextCtrl {
 public:
-    static constexpr unsigned int kNoColor = 0xFEFFFFFF;
     static constexpr TextPos kDefaultLimit = 1048576;
     // The largest limit the control accepts: its UTF-8 (up to three bytes for one
     // working byte) must stay within its 32-bit positions.
@@ -41,7 +39,8 @@ public:
     CVeltoEdit();
     ~CVeltoEdit() override;
 
-    // Creates the window and applies the stored limit, font, colours and time style.
+    // Creates the window: a plain-text surface at the default limit. Its limit, time
+    // style and appearance are the view's to give.
     bool Create(wxWindow* parent, wxWindowID id);
 
     // The control as a window, for what any window does: layout, focus, a drop
@@ -134,21 +133,10 @@ public:
     TextPos FormatRange(bool render, wxDC& dc, wxDC& target, const wxRect& renderRect, const wxRect& pageRect,
                         TextPos start, TextPos end);
 
-    // Appearance.
-    void ApplyFontSettings(int height, int weight, int styleBits, const wxString& faceName);
-    void ApplyFont(const LogFont& logFont);
-    void GetLogFont(LogFont& logFont) const;
-    void SetBackColor(unsigned int color); // 0x00BBGGRR
-    void SetFontColor(unsigned int color);
-    void ResetAppearance();
-    unsigned int GetBackColorValue() const { return m_crBack; }
-    unsigned int GetTextColorValue() const { return m_crText; }
-    const wxFont& GetEditFont() const { return m_font; }
-
     // Editing operations.
     void GetLineColumn(TextPos& column, std::ptrdiff_t& line) const; // both from 1
     wxString GetTimeStyle() const { return m_strTimeStyle; }
-    void SetTimeStyle(const wxString& style);
+    void SetTimeStyle(const wxString& style) { m_strTimeStyle = style; }
     void InsertDateTime();
     void CopyPlain();
     void CutPlain();
@@ -168,6 +156,9 @@ protected:
 
 private:
     friend struct EditControlAccess;
+    friend class EditAccessibility;
+    // Styles the control in its own terms.
+    friend class EditAppearance;
 
     // Position conversion between working-text offsets and the control's own.
     TextPos WorkingFromControl(int pos) const;
@@ -189,23 +180,13 @@ private:
     void IndexInserted(int pos, int length);
     void IndexDeleted(int pos, int length);
     void RescanInto(std::int64_t from, std::int64_t oldTo, std::int64_t newLength);
-    static LogFont FontDescription(int height, int weight, int styleBits, const wxString& faceName);
-    // store false leaves the four font settings as they are.
-    void ApplyFont(const LogFont& logFont, bool store);
-    void ApplyColors();
-    void ApplyTabWidth();
-    void WriteFontSettings();
-
-    wxFont m_font;
-    unsigned int m_crText = kNoColor;
-    unsigned int m_crBack = kNoColor;
     wxString m_strTimeStyle;
 
     std::unique_ptr<WorkingTextIndex> m_index;
     CodeLending m_lending; // lent for the life of the text SetText gave
     std::unique_ptr<CompositionView> m_composition;
+    std::unique_ptr<EditAccessibility> m_accessibility;
     TextPos m_limit = kDefaultLimit;
-    LogFont m_logFont; // the description m_font was made from
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit
     bool m_ownContextMenu = false; // the context menu event comes from our right-button release

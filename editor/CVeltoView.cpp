@@ -16,7 +16,9 @@
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoPrintPreview.h"
 #include "editor/CVeltoPrintout.h"
+#include "editor/EditAppearance.h"
 #include "editor/EditDropTarget.h"
+#include "editor/FontBounds.h"
 #include "editor/TextSearch.h"
 #include "platform/Modal.h"
 #include "platform/PrintJob.h"
@@ -119,9 +121,10 @@ bool CVeltoView::OnCreate(wxDocument* doc, long flags) {
 
     m_edit = new CVeltoEdit;
     m_edit->Create(frame, ID_EDIT_CONTROL);
+    m_appearance = std::make_unique<EditAppearance>(*m_edit);
     for (const auto& key : kKeysOwnedByCommands)
         m_edit->CmdKeyClear(key.key, key.modifiers);
-    ApplyWordWrap(GetSettingInt(kWordWrap) != 0);
+    ApplyStoredSettings();
     m_edit->GetWindow().SetDropTarget(
         new EditDropTarget(m_edit, [this](const wxArrayString& files) { OnDropFiles(files); }));
     frame->Layout();
@@ -184,32 +187,100 @@ void CVeltoView::OnWordWrap(wxCommandEvent&) {
 }
 
 void CVeltoView::OnChooseFont(wxCommandEvent&) {
-    LogFont current;
-    m_edit->GetLogFont(current);
-    CFontDlg dialog(GetFrame(), current, m_edit->GetTextColorValue());
+    CFontDlg dialog(GetFrame(), m_appearance->GetLogFont(), m_appearance->GetTextColor());
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
-    m_edit->ApplyFont(dialog.GetLogFont());
-    m_edit->SetFontColor(dialog.GetColor());
+    ChooseFont(dialog.GetLogFont(), dialog.GetColor());
 }
 
 void CVeltoView::OnChooseBackColor(wxCommandEvent&) {
     wxColourData data;
     wxColour initial;
-    initial.SetRGB(m_edit->GetBackColorValue() & 0x00FFFFFF);
+    initial.SetRGB(m_appearance->GetBackColor() & 0x00FFFFFF);
     data.SetColour(initial);
     data.SetChooseFull(true);
     wxColourDialog dialog(GetFrame(), &data);
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
-    m_edit->SetBackColor(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
+    ChooseBackColor(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
 }
 
-void CVeltoView::OnResetAppearance(wxCommandEvent&) { m_edit->ResetAppearance(); }
+void CVeltoView::OnResetAppearance(wxCommandEvent&) { ResetAppearance(); }
 
 void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
     if (const char* style = timeStyleOf(event.GetId()))
-        m_edit->SetTimeStyle(style);
+        ChooseTimeStyle(style);
+}
+
+// --- the settings -----------------------------------------------------------
+
+void CVeltoView::ApplyStoredSettings() {
+    int limit = GetSettingInt(kLimitText);
+    if (limit == 0) {
+        WriteSettingInt(kLimitText, static_cast<int>(CVeltoEdit::kDefaultLimit));
+        limit = static_cast<int>(CVeltoEdit::kDefaultLimit);
+    }
+    // Read as unsigned: a stored 0x80000000 and above is a limit beyond the bound.
+    const auto stored = static_cast<std::uint32_t>(limit);
+    m_edit->LimitText(stored > static_cast<std::uint32_t>(CVeltoEdit::kMaxLimit) ? CVeltoEdit::kMaxLimit
+                                                                                 : static_cast<TextPos>(stored));
+
+    // A stored size or weight outside what can be drawn is drawn at the bound, and
+    // the store keeps what it holds until the user chooses a font.
+    const int size = GetSettingInt(kFontSize);
+    const int weight = GetSettingInt(kFontWeight);
+    m_appearance->ApplyFont(
+        EditAppearance::FontDescription(size, weight, GetSettingInt(kFontStyle), GetSettingString(kFontName)));
+    if (BoundFontHeight(size) == size && BoundFontWeight(weight) == weight)
+        StoreFont();
+
+    // 0 stands for the system's colour.
+    const auto backStored = static_cast<unsigned int>(GetSettingInt(kBackColor));
+    const auto textStored = static_cast<unsigned int>(GetSettingInt(kFontColor));
+    m_appearance->ApplyColors(backStored == 0 ? EditAppearance::SystemBackColor() : DecodeColor(backStored),
+                              textStored == 0 ? EditAppearance::SystemTextColor() : DecodeColor(textStored));
+    StoreColors();
+
+    m_edit->SetTimeStyle(GetSettingString(kTimeStyle));
+    ApplyWordWrap(GetSettingInt(kWordWrap) != 0);
+}
+
+void CVeltoView::StoreFont() {
+    const LogFont& font = m_appearance->GetLogFont();
+    WriteSettingInt(kFontSize, font.lfHeight);
+    WriteSettingInt(kFontWeight, font.lfWeight);
+    WriteSettingInt(kFontStyle, EditAppearance::StyleBits(font));
+    WriteSettingString(kFontName, wxString::FromUTF8(font.lfFaceName));
+}
+
+void CVeltoView::StoreColors() {
+    WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(m_appearance->GetBackColor())));
+    WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(m_appearance->GetTextColor())));
+}
+
+void CVeltoView::ChooseFont(const LogFont& logFont, unsigned int textColor) {
+    m_appearance->ApplyFont(logFont);
+    StoreFont();
+    if (m_appearance->SetTextColor(textColor))
+        WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(m_appearance->GetTextColor())));
+}
+
+void CVeltoView::ChooseBackColor(unsigned int color) {
+    if (m_appearance->SetBackColor(color))
+        WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(m_appearance->GetBackColor())));
+}
+
+void CVeltoView::ResetAppearance() {
+    m_appearance->Reset();
+    // 0: the system's colours, whatever they are at the next start.
+    WriteSettingInt(kBackColor, 0);
+    StoreFont();
+    WriteSettingInt(kFontColor, 0);
+}
+
+void CVeltoView::ChooseTimeStyle(const wxString& style) {
+    WriteSettingString(kTimeStyle, style);
+    m_edit->SetTimeStyle(style);
 }
 
 void CVeltoView::OnEditFind(wxCommandEvent&) { OpenFindDialog(true); }

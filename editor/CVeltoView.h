@@ -2,6 +2,7 @@
 // The one view of the document: it hosts the edit control in the main frame and
 // carries the Edit and Format commands with their enable and check rules.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -9,8 +10,10 @@
 
 namespace velto {
 
+struct LogFont;
 class CVeltoEdit;
 class CVeltoPrintout;
+class EditAppearance;
 
 class CVeltoView : public wxView {
 public:
@@ -22,6 +25,13 @@ public:
     void OnChangeFilename() override;
 
     virtual CVeltoEdit* GetEditCtrl() const { return m_edit; }
+    EditAppearance* GetAppearance() const { return m_appearance.get(); }
+
+    // The appearance's changes, each applied and written to the settings at once.
+    void ChooseFont(const LogFont& logFont, unsigned int textColor);
+    void ChooseBackColor(unsigned int color);
+    void ResetAppearance();
+    void ChooseTimeStyle(const wxString& style);
 
     bool IsWordWrap() const { return m_bWordWrap; }
     // The text of the line-and-column pane of the status bar.
@@ -66,11 +76,17 @@ private:
     void OnUpdateGotoLine(wxUpdateUIEvent& event);
 
     void ApplyWordWrap(bool on);
+    // Every setting the view keeps: read here once when the control is made, and
+    // written by the Store functions below when the user changes one.
+    void ApplyStoredSettings();
+    void StoreFont();
+    void StoreColors();
     CVeltoPrintout* CreatePrintout() const;
     bool HasSelection() const;
 
     bool m_bWordWrap = false;
     CVeltoEdit* m_edit = nullptr; // a child of the main frame; destroyed with this view
+    std::unique_ptr<EditAppearance> m_appearance;
     std::function<void(const wxString&)> m_openFile;
 
     wxDECLARE_DYNAMIC_CLASS(CVeltoView);

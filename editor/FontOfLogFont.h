@@ -3,7 +3,7 @@
 // font dialog's sample, so the sample shows what the text will look like.
 #include <wx/font.h>
 
-#include "platform/LogFont.h"
+#include "editor/LogFont.h"
 
 namespace velto {
 

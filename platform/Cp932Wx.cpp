@@ -1,4 +1,4 @@
-#include "platform/Cp932Converter.h"
+#include "bridge/Cp932Converter.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>

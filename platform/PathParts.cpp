@@ -2,7 +2,7 @@
 
 #include <wx/filename.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto {
 

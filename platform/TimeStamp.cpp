@@ -3,9 +3,9 @@
 #include <ctime>
 #include <cwchar>
 
+#include "bridge/SjisBridge.h"
 #include "codec/SjisLead.h"
 #include "platform/CLibraryTime.h"
-#include "platform/SjisBridge.h"
 
 namespace velto {
 namespace {

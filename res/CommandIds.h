@@ -144,6 +144,9 @@ enum StringId : int {
     IDS_GETA_ON_LOAD = 10200, // count and first line of the characters read as 〓
     IDS_GETA_ON_SAVE = 10201, // the question before a save writes characters as 〓
     IDS_LOOKS_LIKE_UTF8 = 10202, // "このファイルは UTF-8 のようです。..."
+
+    // What assistive technologies call the editing area.
+    IDS_ACCESSIBLE_TEXT = 20400, // "本文"
 };
 
 } // namespace velto

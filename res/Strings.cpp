@@ -181,6 +181,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_FILEDLG_OVERWRITE, "%s は既に存在します。\n上書きしますか?"},
     {IDS_GOTO_TITLE, "指定行に移動"},
     {IDS_GOTO_LABEL, "行番号"},
+    {IDS_ACCESSIBLE_TEXT, "本文"},
 
     // Characters that a load or a save cannot carry over, and UTF-8 files
     {IDS_GETA_ON_LOAD,

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "bridge/FileText.h"
+#include "bridge/SjisBridge.h"
 #include "codec/GetaCount.h"
-#include "platform/FileText.h"
-#include "platform/SjisBridge.h"
 
 namespace velto::conv {
 namespace {

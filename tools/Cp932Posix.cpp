@@ -1,6 +1,6 @@
 // The Shift_JIS bridge's table from iconv, for velto-conv, which links no wx. The
 // editor reads the same system table through wx (platform/Cp932Wx.cpp).
-#include "platform/Cp932Converter.h"
+#include "bridge/Cp932Converter.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The Shift_JIS bridge's table from the system's code page 932, for velto-conv on
 // Windows (its POSIX twin asks iconv).
-#include "platform/Cp932Converter.h"
+#include "bridge/Cp932Converter.h"
 
 #include <windows.h>
 

@@ -16,10 +16,10 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bridge/SjisBridge.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/TextSearch.h"
 #include "platform/Settings.h"
-#include "platform/SjisBridge.h"
 #include "tests/support/EditControlAccess.h"
 
 namespace {

@@ -7,12 +7,12 @@
 // Best of several runs each, alternating, so both see the same machine. Then a 100 MiB
 // UTF-8 file loaded and saved as UTF-8 over the bridge, beside iconv(3) converting the
 // same bytes to CP932 and back.
+#include "bridge/FileText.h"
 #include "codec/Conversion.h"
 #include "codec/GetaCount.h"
 #include "codec/TextFormat.h"
 #include "codec/Utf8Check.h"
 #include "fileio/ReplaceFile.h"
-#include "platform/FileText.h"
 
 #include <iconv.h>
 

@@ -28,13 +28,17 @@ void AppFixture::Start(const std::string& file) {
     DrainEvents();
 }
 
-void AppFixture::TearDown() {
+void AppFixture::Stop() {
     if (app().GetDocManager()) {
         if (CVeltoDoc* document = doc())
             document->Modify(false); // nothing left to ask about
         app().ExitInstance();
     }
     DrainEvents();
+}
+
+void AppFixture::TearDown() {
+    Stop();
     ResetSettings();
 }
 

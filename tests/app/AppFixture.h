@@ -37,6 +37,8 @@ protected:
     CVeltoApp& app() { return wxGetApp(); }
     // Starts the program, optionally with a file named on the command line.
     void Start(const std::string& file = std::string());
+    // Ends the program as its exit does, with nothing left to ask about; Start may follow.
+    void Stop();
     CVeltoDoc* doc();
     CVeltoEdit* edit();
     CVeltoView* view();

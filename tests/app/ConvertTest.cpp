@@ -1,8 +1,8 @@
 // The five conversions of the selected text, through their menu commands.
 #include <string>
 
+#include "bridge/SjisBridge.h"
 #include "document/CVeltoDoc.h"
-#include "platform/SjisBridge.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 

@@ -11,8 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "bridge/SjisBridge.h"
 #include "editor/CFindDlg.h"
-#include "platform/SjisBridge.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 

@@ -4,6 +4,7 @@
 
 #include "codec/TextFormat.h"
 #include "editor/CFontDlg.h"
+#include "editor/EditAppearance.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "res/CommandIds.h"
@@ -217,7 +218,7 @@ TEST_F(FrameTest, OnlyTheFirstStartWritesTheSettingsFile) {
 
 TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothing) {
     Start();
-    const unsigned int back = edit()->GetBackColorValue();
+    const unsigned int back = view()->GetAppearance()->GetBackColor();
     const auto previous = SetDialogHandler([&](wxDialog& dialog) {
         auto* fontDialog = dynamic_cast<CFontDlg*>(&dialog);
         if (!fontDialog)
@@ -233,12 +234,12 @@ TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothin
         EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
     }
     EXPECT_EQ(StoredInt(kFontStyle), 1);
-    EXPECT_EQ(edit()->GetTextColorValue(), back);
+    EXPECT_EQ(view()->GetAppearance()->GetTextColor(), back);
 
     // The background dialog is answered with Cancel: nothing changes, nothing is written.
     const int storedBack = GetSettingInt(kBackColor);
     Command(ID_BACK_COLOR);
-    EXPECT_EQ(edit()->GetBackColorValue(), back);
+    EXPECT_EQ(view()->GetAppearance()->GetBackColor(), back);
     EXPECT_EQ(GetSettingInt(kBackColor), storedBack);
 
     SetDialogHandler([](wxDialog& dialog) {
@@ -249,7 +250,7 @@ TEST_F(FrameTest, FontAndBackgroundDialogsApplyTheirChoiceAndCancelChangesNothin
         return int(wxID_OK);
     });
     Command(ID_BACK_COLOR);
-    EXPECT_EQ(edit()->GetBackColorValue(), 0x302010u);
+    EXPECT_EQ(view()->GetAppearance()->GetBackColor(), 0x302010u);
     EXPECT_EQ(static_cast<unsigned int>(GetSettingInt(kBackColor)), ~0x302010u);
     SetDialogHandler(previous);
 }

@@ -15,6 +15,14 @@ grep -q '<html lang="ja">' "$page" || fail "the help page is not the Japanese on
 # are the stub, which is not there until the browser "works".
 stub=$HOME/bin
 mkdir -p "$stub" "$HOME/.local/share/applications" "$HOME/.config"
+# Only the stub may take a web page: the machine's own applications (an editor that
+# takes text/plain, whose subtype text/html is) are left out of the desktop's data,
+# which keeps what GTK and GIO need to run.
+mkdir -p "$HOME/system-data"
+for shared in mime glib-2.0 icons themes; do
+    [ -e "/usr/share/$shared" ] && ln -s "/usr/share/$shared" "$HOME/system-data/$shared"
+done
+export XDG_DATA_DIRS=$HOME/system-data
 printf '[Desktop Entry]\nType=Application\nName=stub\nExec=%s %%u\nMimeType=text/html;\n' "$stub/xdg-open" \
     > "$HOME/.local/share/applications/stub-browser.desktop"
 printf '[Default Applications]\ntext/html=stub-browser.desktop\n' > "$HOME/.config/mimeapps.list"

@@ -7,8 +7,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include "bridge/SjisBridge.h"
 #include "editor/CVeltoEdit.h"
-#include "platform/SjisBridge.h"
 #include "tests/support/EditControlAccess.h"
 #include "tests/support/GuiTestSupport.h"
 

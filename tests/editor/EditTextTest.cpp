@@ -239,6 +239,7 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
         {"the date stamp",
          [&] {
              edit->SetSel(0, 0);
+             edit->SetTimeStyle("%Y/%m/%d");
              edit->InsertDateTime();
          }},
     };

@@ -3,8 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
+#include "bridge/SjisBridge.h"
 #include "editor/CVeltoEdit.h"
-#include "platform/SjisBridge.h"
 #include "tests/editor/EditFixture.h"
 #include "tests/editor/PrintTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto::test {
 

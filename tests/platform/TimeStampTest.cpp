@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 #include "platform/TimeStamp.h"
 
 namespace velto {

@@ -1,6 +1,6 @@
 #pragma once
 // The system's code page 932 converter, one character at a time: the table that the
-// Shift_JIS bridge reads once. The editor asks wx for it (Cp932Wx.cpp); velto-conv,
+// Shift_JIS bridge reads once. The editor asks wx for it (platform/Cp932Wx.cpp); velto-conv,
 // which links no wx, asks iconv (tools/Cp932Posix.cpp; tools/Cp932Windows.cpp on Windows).
 #include <cstddef>
 #include <cstdint>

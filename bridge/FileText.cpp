@@ -1,9 +1,9 @@
-#include "platform/FileText.h"
+#include "bridge/FileText.h"
 
 #include <cstring>
 
+#include "bridge/SjisBridge.h"
 #include "codec/SjisLead.h"
-#include "platform/SjisBridge.h"
 
 namespace velto {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 #include <array>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "bridge/Cp932Converter.h"
 #include "codec/SjisLead.h"
-#include "platform/Cp932Converter.h"
 
 namespace velto {
 namespace {

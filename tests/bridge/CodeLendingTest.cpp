@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FileText.h"
-#include "platform/SjisBridge.h"
+#include "bridge/FileText.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto {
 namespace {

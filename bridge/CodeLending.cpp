@@ -1,4 +1,4 @@
-#include "platform/CodeLending.h"
+#include "bridge/CodeLending.h"
 
 #include "codec/SjisLead.h"
 

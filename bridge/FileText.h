@@ -5,9 +5,9 @@
 // lent code written as what the format can hold of its character.
 #include <cstddef>
 
+#include "bridge/CodeLending.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
-#include "platform/CodeLending.h"
 
 namespace velto {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/CodeLending.h"
+#include "bridge/CodeLending.h"
 
 namespace velto {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SjisBridge.h"
+#include "bridge/SjisBridge.h"
 
 namespace velto {
 namespace {

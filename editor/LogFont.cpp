@@ -1,4 +1,4 @@
-#include "platform/LogFont.h"
+#include "editor/LogFont.h"
 
 #include <algorithm>
 #include <cstring>

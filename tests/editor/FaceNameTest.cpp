@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/LogFont.h"
+#include "editor/LogFont.h"
 
 namespace velto {
 namespace {

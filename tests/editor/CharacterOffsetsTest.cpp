@@ -1,0 +1,85 @@
+// Character offsets against a plain count from the start, through random edits that
+// move checkpoints, cut across them and remove them.
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editor/CharacterOffsets.h"
+
+namespace velto {
+namespace {
+
+// One character of each UTF-8 length: a, é, 日, 😀.
+const std::string kCharacters[] = {"a", "\xc3\xa9", "\xe6\x97\xa5", "\xf0\x9f\x98\x80"};
+
+std::string randomText(std::mt19937& random, std::size_t characters) {
+    std::string text;
+    for (std::size_t i = 0; i < characters; ++i)
+        text += kCharacters[random() % 4];
+    return text;
+}
+
+std::int64_t bruteCharacterOf(const std::string& text, std::int64_t pos) {
+    return CharacterOffsets::CountCharacters(std::string_view(text).substr(0, static_cast<std::size_t>(pos)));
+}
+
+// A character boundary at or after a random byte.
+std::int64_t randomBoundary(std::mt19937& random, const std::string& text) {
+    auto pos = static_cast<std::int64_t>(random() % (text.size() + 1));
+    while (pos < static_cast<std::int64_t>(text.size()) && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+        ++pos;
+    return pos;
+}
+
+void expectAgrees(CharacterOffsets& offsets, const std::string& text, std::mt19937& random) {
+    ASSERT_EQ(offsets.Count(text), bruteCharacterOf(text, static_cast<std::int64_t>(text.size())));
+    for (int sample = 0; sample < 20; ++sample) {
+        const std::int64_t pos = randomBoundary(random, text);
+        const std::int64_t chars = bruteCharacterOf(text, pos);
+        ASSERT_EQ(offsets.CharacterOf(text, pos), chars) << "at byte " << pos;
+        ASSERT_EQ(offsets.PositionOf(text, chars), pos) << "character " << chars;
+    }
+    ASSERT_EQ(offsets.PositionOf(text, offsets.Count(text) + 5), static_cast<std::int64_t>(text.size()));
+}
+
+TEST(CharacterOffsets, AgreesWithACountFromTheStartThroughEdits) {
+    std::mt19937 random(7);
+    std::string text = randomText(random, 120000); // several checkpoints
+    CharacterOffsets offsets;
+    expectAgrees(offsets, text, random);
+    for (int edit = 0; edit < 40; ++edit) {
+        const std::int64_t pos = randomBoundary(random, text);
+        if (random() % 2) {
+            // Small and large insertions, the large ones longer than a checkpoint's stretch.
+            const std::string inserted = randomText(random, random() % 3 == 0 ? 40000 : random() % 20 + 1);
+            text.insert(static_cast<std::size_t>(pos), inserted);
+            offsets.Inserted(pos, static_cast<std::int64_t>(inserted.size()),
+                             CharacterOffsets::CountCharacters(inserted));
+        } else {
+            const std::int64_t end =
+                std::max(pos, randomBoundary(random, text.substr(0, std::min<std::size_t>(text.size(), pos + 100000))));
+            const std::string_view deleted = std::string_view(text).substr(pos, end - pos);
+            offsets.Deleted(pos, end - pos, CharacterOffsets::CountCharacters(deleted));
+            text.erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos));
+        }
+        expectAgrees(offsets, text, random);
+    }
+}
+
+TEST(CharacterOffsets, EmptyTextAndReset) {
+    CharacterOffsets offsets;
+    EXPECT_EQ(offsets.Count(""), 0);
+    EXPECT_EQ(offsets.PositionOf("", 3), 0);
+    std::mt19937 random(1);
+    std::string text = randomText(random, 50000);
+    ASSERT_GT(offsets.Count(text), 0);
+    // A whole new text after a reset: nothing of the old one's checkpoints remains.
+    offsets.Reset();
+    text = "\xe6\x97\xa5" + text.substr(0, 1000);
+    EXPECT_EQ(offsets.CharacterOf(text, 3), 1);
+    EXPECT_EQ(offsets.Count(text), 1 + bruteCharacterOf(text.substr(3), 1000));
+}
+
+} // namespace
+} // namespace velto
