@@ -1,7 +1,7 @@
 // Load and save of the corpus's large files as the editor makes them, timed without
 // and with the checks that tell the user what would be lost, in the same run:
-//   load: read the file, detect its format, decode (+ the decoders' geta count and
-//         the UTF-8 check)
+//   load: read the file, detect its format (the UTF-8 check included), decode (+ the
+//         decoders' geta count)
 //   save: encode the working text to the Unix or Network format and replace the
 //         file (+ the count of the characters those formats cannot hold)
 // Best of several runs each, alternating, so both see the same machine. Then a 100 MiB
@@ -11,7 +11,6 @@
 #include "codec/Conversion.h"
 #include "codec/GetaCount.h"
 #include "codec/TextFormat.h"
-#include "codec/Utf8Check.h"
 #include "fileio/ReplaceFile.h"
 
 #include <iconv.h>
@@ -76,8 +75,9 @@ void Load(const std::string& path, bool check) {
     const Classification c = DetectTextFormat(U(file), n, false);
     GetaLoss lost;
     const ByteBuffer text = DecodeFileBytes(U(file), n, c.format, check ? &lost : nullptr);
+    // The detection holds the UTF-8 check itself now, as the editor's load does.
     if (check)
-        sink += lost.count + (LooksLikeUtf8(U(file), n) ? 1 : 0);
+        sink += lost.count;
     sink += text.size;
 }
 
