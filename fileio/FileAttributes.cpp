@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,10 +49,13 @@ bool unsupported(int code) { return code == ENOTSUP; }
 
 } // namespace
 
-int CopyFileAttributes(const std::string& from, int to) {
+int CopyFileAttributes(int fromFd, int to) {
+    // Through the descriptor's own name in /proc: it names the file that was opened,
+    // whatever its path names meanwhile, and works for a descriptor opened with O_PATH.
+    const std::string from = "/proc/self/fd/" + std::to_string(fromFd);
     std::vector<char> list;
     int code =
-        readGrowing([&](char* buffer, std::size_t size) { return ::llistxattr(from.c_str(), buffer, size); }, list);
+        readGrowing([&](char* buffer, std::size_t size) { return ::listxattr(from.c_str(), buffer, size); }, list);
     if (unsupported(code))
         list.clear(); // a file system without attributes: there is nothing to carry
     else if (code != 0)
@@ -61,7 +65,7 @@ int CopyFileAttributes(const std::string& from, int to) {
     for (const std::string& name : wanted) {
         std::vector<char> value;
         code = readGrowing(
-            [&](char* buffer, std::size_t size) { return ::lgetxattr(from.c_str(), name.c_str(), buffer, size); },
+            [&](char* buffer, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), buffer, size); },
             value);
         if (code == ENODATA)
             continue; // removed meanwhile

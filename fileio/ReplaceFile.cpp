@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 
 #include "fileio/FileAttributes.h"
 #include "fileio/PendingTemporary.h"
+#include "fileio/TerminationSignals.h"
 
 namespace velto::fileio {
 namespace {
@@ -22,6 +24,14 @@ namespace {
 // Linux's own bound on the links followed in one lookup.
 constexpr int kMaxSymbolicLinks = 40;
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
+// How often a replacement starts again from the check when its target was swapped
+// under it, before it gives up.
+constexpr int kAttempts = 8;
+
+// What the steps below return beside 0 and an errno.
+constexpr int kUseInPlace = -1; // the owner cannot be kept, but the file can be written in place
+constexpr int kTargetChanged = -2; // the file opened is not the one checked: start again
+constexpr int kFailedAsSet = -3; // the error's own fields say why (refusedLink, notRegularFile)
 
 class Descriptor {
 public:
@@ -34,6 +44,7 @@ public:
         Close();
         m_fd = fd;
     }
+    int Release() { return std::exchange(m_fd, -1); }
     // Returns 0 or the errno of close(2), which may be the first report of a failed write.
     int Close() {
         const int fd = m_fd;
@@ -45,13 +56,15 @@ private:
     int m_fd;
 };
 
-// The file a path finally names once its symbolic links are followed, and what
-// lstat said of it.
+// The file a path finally names once its symbolic links are followed, what lstat
+// said of it, and its folder, open.
 struct Target {
     std::string folder;
     std::string name;
     bool exists = false;
     struct stat info {};
+    Descriptor dir;
+    bool syncable = false; // the folder could be opened for reading, so fsync takes it
 
     std::string path() const { return folder + "/" + name; }
 };
@@ -60,13 +73,41 @@ void splitPath(const std::string& path, std::string& folder, std::string& name) 
     const std::size_t slash = path.rfind('/');
     folder = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
     name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        name.push_back('.'); // "folder/": the folder itself
 }
 
-int resolve(const std::string& path, Target& target) {
+// The folder, open for the *at calls and, where its permissions let it be read,
+// for fsync.
+int openFolder(const std::string& folder, Descriptor& out, bool& syncable) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    syncable = fd >= 0;
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    out.Reset(fd);
+    return 0;
+}
+
+// The kernel's rule for links in a shared folder (protected_symlinks), kept here
+// since the links are followed in this process: in a sticky folder that anyone may
+// write to, a link planted by another user is not followed.
+bool mayFollow(const struct stat& folder, const struct stat& link) {
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == folder.st_uid || link.st_uid == ::geteuid();
+}
+
+// Follows the links of `path` to the file it names, each step through the open
+// folder. Returns 0, an errno, or kFailedAsSet with error.refusedLink.
+int resolve(const std::string& path, Target& target, ReplaceError& error) {
     std::string current = path;
     for (int links = 0; links <= kMaxSymbolicLinks; ++links) {
         splitPath(current, target.folder, target.name);
-        if (::lstat(current.c_str(), &target.info) != 0) {
+        if (const int code = openFolder(target.folder, target.dir, target.syncable))
+            return code;
+        const int dir = target.dir.get();
+        if (::fstatat(dir, target.name.c_str(), &target.info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return errno;
             target.exists = false; // a new file, or the missing target of a link: created
@@ -76,8 +117,15 @@ int resolve(const std::string& path, Target& target) {
             target.exists = true;
             return 0;
         }
+        struct stat folder {};
+        if (::fstat(dir, &folder) != 0)
+            return errno;
+        if (!mayFollow(folder, target.info)) {
+            error.refusedLink = current;
+            return kFailedAsSet;
+        }
         std::vector<char> link(PATH_MAX);
-        const ssize_t size = ::readlink(current.c_str(), link.data(), link.size());
+        const ssize_t size = ::readlinkat(dir, target.name.c_str(), link.data(), link.size());
         if (size < 0)
             return errno;
         if (static_cast<std::size_t>(size) >= link.size())
@@ -86,6 +134,19 @@ int resolve(const std::string& path, Target& target) {
         current = next.front() == '/' ? next : target.folder + "/" + next;
     }
     return ELOOP;
+}
+
+// Opens the target through its folder without following a link, and makes sure it
+// is the file that resolve saw. Returns 0, an errno or kTargetChanged.
+int openChecked(const Target& target, int flags, Descriptor& out) {
+    const int fd = ::openat(target.dir.get(), target.name.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOENT ? kTargetChanged : errno;
+    out.Reset(fd);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0)
+        return errno;
+    return opened.st_dev == target.info.st_dev && opened.st_ino == target.info.st_ino ? 0 : kTargetChanged;
 }
 
 int writeAll(int fd, const unsigned char* data, std::size_t size, off_t offset = -1) {
@@ -127,19 +188,6 @@ int copyContents(int from, int to) {
 
 int syncedOrErrno(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
-// The folder, open for the *at calls and, where its permissions let it be read,
-// for fsync.
-int openFolder(const std::string& folder, Descriptor& out, bool& syncable) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    syncable = fd >= 0;
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    out.Reset(fd);
-    return 0;
-}
-
 // The rename and the removal of a backup are durable only once the folder is synced.
 // Its failure cannot undo what is done, so it is not reported.
 void syncFolder(int dirFd, bool syncable) {
@@ -152,10 +200,7 @@ void syncFolder(int dirFd, bool syncable) {
 class TerminationSignalsHeld {
 public:
     TerminationSignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&held, signal);
+        const sigset_t held = TerminationSignalSet();
         pthread_sigmask(SIG_BLOCK, &held, &m_previous);
     }
     ~TerminationSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
@@ -166,41 +211,51 @@ private:
     sigset_t m_previous;
 };
 
-bool fail(ReplaceError& error, int code) {
-    error.code = code;
-    return false;
-}
+// The new file of a replacement: unnamed until Name where the file system allows it.
+struct NewFile {
+    Descriptor fd;
+    bool named = false;
+    TemporaryName name;
+};
 
 class Replacement {
 public:
-    Replacement(const Target& target, int dirFd, bool syncable)
-        : m_target(target), m_dirFd(dirFd), m_syncable(syncable) {}
+    Replacement(const Target& target, ReplaceError& error) : m_target(target), m_error(error) {}
 
-    // Outcome of a replacement by rename that found it cannot keep the owner but can
-    // write the file in place.
-    static constexpr int kUseInPlace = -1;
-
+    // Each returns 0, an errno, kTargetChanged or (ByRename, Prepare) kUseInPlace.
     int ByRename(const unsigned char* data, std::size_t size);
-    bool InPlace(const unsigned char* data, std::size_t size, ReplaceError& error);
-    // The new file beside the target, complete but not yet renamed (synced when `sync`).
-    // Returns 0, an errno or kUseInPlace; on failure no temporary file is left.
-    int Prepare(const unsigned char* data, std::size_t size, bool sync, TemporaryName& name);
+    int InPlace(const unsigned char* data, std::size_t size);
+    // The new file in the target's folder, complete but not yet renamed (synced when
+    // `sync`). On failure nothing is left of it.
+    int Prepare(const unsigned char* data, std::size_t size, bool sync, NewFile& file);
+    // Gives the new file its temporary name (made a pending one for the signal handlers
+    // when `pending`) and closes it.
+    int Name(NewFile& file, bool pending);
 
 private:
     int keepOwner(int fd, mode_t& mode);
     int keepAttributesAndMode(int fd, mode_t mode);
-    void removeTemporary(const TemporaryName& name) {
-        ::unlinkat(m_dirFd, name.text, 0);
+    void discard(NewFile& file) {
+        if (file.named)
+            removeTemporary(file.name);
+        file.fd.Close();
+    }
+    // Returns 0, or the errno of a removal that failed, with the file named in the error.
+    int removeTemporary(const TemporaryName& name) {
+        const int code = ::unlinkat(m_target.dir.get(), name.text, 0) == 0 ? 0 : errno;
         DisarmPendingTemporary();
+        if (code != 0)
+            m_error.leftBehind = m_target.folder + "/" + name.text;
+        return code;
     }
 
     const Target& m_target;
-    int m_dirFd;
-    bool m_syncable;
+    ReplaceError& m_error;
 };
 
 // Gives the new file the old one's owner, before any byte is written. Returns 0, an
-// errno, or kUseInPlace; clears the set-ID bits of `mode` where the owner differs.
+// errno, kTargetChanged or kUseInPlace; clears the set-ID bits of `mode` where the
+// owner differs.
 int Replacement::keepOwner(int fd, mode_t& mode) {
     const struct stat& old = m_target.info;
     struct stat made {};
@@ -212,12 +267,14 @@ int Replacement::keepOwner(int fd, mode_t& mode) {
         return errno;
     // A file of another owner. In place it keeps its owner; where it cannot be
     // written, the new file is the process's own and must not carry the set-ID bits
-    // onto that owner.
-    const int probe = ::open(m_target.path().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (probe >= 0) {
-        ::close(probe);
+    // onto that owner. Only a refusal says that it cannot be written: any other
+    // failure of the probe fails the save rather than change the file's owner.
+    Descriptor probe;
+    const int code = openChecked(m_target, O_WRONLY, probe);
+    if (code == 0)
         return kUseInPlace;
-    }
+    if (code != EACCES && code != EPERM)
+        return code;
     mode &= ~(S_ISUID | S_ISGID);
     return 0;
 }
@@ -226,67 +283,97 @@ int Replacement::keepOwner(int fd, mode_t& mode) {
 // privilege clears the set-ID bits. The attributes come first, since an ACL sets the
 // group bits that the mode then sets back to the old file's (its ACL mask).
 int Replacement::keepAttributesAndMode(int fd, mode_t mode) {
-    if (const int code = CopyFileAttributes(m_target.path(), fd))
+    Descriptor old;
+    if (const int code = openChecked(m_target, O_PATH, old))
+        return code;
+    if (const int code = CopyFileAttributes(old.get(), fd))
         return code;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync, TemporaryName& name) {
+int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync, NewFile& file) {
+    const int dir = m_target.dir.get();
     // A new file gets what open(2) gives: the umask and the folder's default ACL.
-    Descriptor fd(CreateTemporaryFile(m_dirFd, m_target.exists ? 0600 : 0666, name));
-    if (fd.get() < 0)
+    const mode_t created = m_target.exists ? 0600 : 0666;
+    int fd = CreateUnnamedFile(dir, created);
+    if (fd < 0 && errno == EOPNOTSUPP) {
+        fd = CreateTemporaryFile(dir, created, file.name);
+        file.named = fd >= 0;
+        if (file.named && sync)
+            ArmPendingTemporary(dir, file.name);
+    }
+    if (fd < 0)
         return errno;
-    if (sync)
-        ArmPendingTemporary(m_dirFd, name);
+    file.fd.Reset(fd);
     mode_t mode = m_target.info.st_mode & 07777;
-    int code = m_target.exists ? keepOwner(fd.get(), mode) : 0;
+    int code = m_target.exists ? keepOwner(fd, mode) : 0;
     if (code == 0)
-        code = writeAll(fd.get(), data, size);
+        code = writeAll(fd, data, size);
     if (code == 0 && m_target.exists)
-        code = keepAttributesAndMode(fd.get(), mode);
+        code = keepAttributesAndMode(fd, mode);
     if (code == 0 && sync)
-        code = syncedOrErrno(fd.get());
-    if (const int closed = fd.Close(); code == 0)
-        code = closed;
+        code = syncedOrErrno(fd);
     if (code != 0)
-        removeTemporary(name);
+        discard(file);
     return code;
 }
 
-int Replacement::ByRename(const unsigned char* data, std::size_t size) {
-    TemporaryName name;
-    if (const int code = Prepare(data, size, true, name))
-        return code;
-    if (::renameat(m_dirFd, name.text, m_dirFd, m_target.name.c_str()) != 0) {
-        const int code = errno;
-        removeTemporary(name);
-        return code;
+int Replacement::Name(NewFile& file, bool pending) {
+    if (file.named) {
+        // A named file is closed before its rename: a failed write may show only there.
+        if (const int code = file.fd.Close()) {
+            removeTemporary(file.name);
+            return code;
+        }
+        return 0;
     }
-    DisarmPendingTemporary();
-    syncFolder(m_dirFd, m_syncable);
+    // An unnamed one stays open, so that nothing comes between its name and its rename.
+    if (const int code = NameUnnamedFile(file.fd.get(), m_target.dir.get(), file.name))
+        return code;
+    file.named = true;
+    if (pending)
+        ArmPendingTemporary(m_target.dir.get(), file.name);
     return 0;
 }
 
-bool Replacement::InPlace(const unsigned char* data, std::size_t size, ReplaceError& error) {
-    Descriptor file(::open(m_target.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        return fail(error, errno);
+int Replacement::ByRename(const unsigned char* data, std::size_t size) {
+    NewFile file;
+    if (const int code = Prepare(data, size, true, file))
+        return code;
+    if (const int code = Name(file, true))
+        return code;
+    const int dir = m_target.dir.get();
+    if (::renameat(dir, file.name.text, dir, m_target.name.c_str()) != 0) {
+        const int code = errno;
+        removeTemporary(file.name);
+        return code;
+    }
+    DisarmPendingTemporary();
+    syncFolder(dir, m_target.syncable);
+    return 0;
+}
+
+int Replacement::InPlace(const unsigned char* data, std::size_t size) {
+    Descriptor file;
+    if (const int code = openChecked(m_target, O_RDWR, file))
+        return code;
 
     // The old bytes first go to a synced copy beside the file, so that a failure of
     // the write below can put them back, and a crash leaves them on disk.
+    const int dir = m_target.dir.get();
     TemporaryName name;
-    Descriptor backup(CreateTemporaryFile(m_dirFd, 0600, name));
+    Descriptor backup(CreateTemporaryFile(dir, 0600, name));
     if (backup.get() < 0)
-        return fail(error, errno);
-    ArmPendingTemporary(m_dirFd, name);
+        return errno;
+    ArmPendingTemporary(dir, name);
     int code = copyContents(file.get(), backup.get());
     if (code == 0)
         code = syncedOrErrno(backup.get());
     if (code != 0) {
         removeTemporary(name);
-        return fail(error, code);
+        return code;
     }
-    syncFolder(m_dirFd, m_syncable);
+    syncFolder(dir, m_target.syncable);
 
     {
         // From here until the file is whole again, the backup holds the only copy of
@@ -299,41 +386,57 @@ bool Replacement::InPlace(const unsigned char* data, std::size_t size, ReplaceEr
         if (code == 0)
             code = syncedOrErrno(file.get());
         if (code != 0 && (copyContents(backup.get(), file.get()) != 0 || ::fsync(file.get()) != 0)) {
-            error.keptBackup = m_target.folder + "/" + name.text;
-            return fail(error, code);
+            m_error.keptBackup = m_target.folder + "/" + name.text;
+            return code;
         }
-        ArmPendingTemporary(m_dirFd, name); // the file is whole: the backup may go
+        ArmPendingTemporary(dir, name); // the file is whole: the backup may go
     }
-    removeTemporary(name);
-    syncFolder(m_dirFd, m_syncable);
-    return code == 0 || fail(error, code);
+    if (const int removed = removeTemporary(name); removed != 0 && code == 0) {
+        m_error.written = true;
+        return removed;
+    }
+    syncFolder(dir, m_target.syncable);
+    return code;
 }
 
 // A FIFO or a device: written as it stands, neither replaced nor synced.
-bool writeInto(const Target& target, const unsigned char* data, std::size_t size, ReplaceError& error) {
-    Descriptor fd(::open(target.path().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return fail(error, errno);
-    int code = writeAll(fd.get(), data, size);
-    if (const int closed = fd.Close(); code == 0)
-        code = closed;
-    return code == 0 || fail(error, code);
+int writeInto(const Target& target, const unsigned char* data, std::size_t size) {
+    Descriptor fd;
+    if (const int code = openChecked(target, O_WRONLY, fd))
+        return code;
+    const int code = writeAll(fd.get(), data, size);
+    const int closed = fd.Close();
+    return code != 0 ? code : closed;
 }
 
-// What ReplaceFile does up to the rename: the target resolved, refused when it is
-// no regular file. Returns false with error set, or true with `folder` open.
-bool openTarget(const std::string& path, Target& target, Descriptor& folder, bool& syncable, ReplaceError& error) {
-    if (const int code = resolve(path, target))
-        return fail(error, code);
+// The target resolved and checked: refused when it is no regular file (kFailedAsSet).
+int checkTarget(const std::string& path, Target& target, ReplaceError& error) {
+    if (const int code = resolve(path, target, error))
+        return code;
     if (target.exists && S_ISDIR(target.info.st_mode))
-        return fail(error, EISDIR);
+        return EISDIR;
     if (target.exists && !S_ISREG(target.info.st_mode)) {
         error.notRegularFile = true;
-        return false;
+        return kFailedAsSet;
     }
-    if (const int code = openFolder(target.folder, folder, syncable))
-        return fail(error, code);
-    return true;
+    return 0;
+}
+
+// Runs `attempt` (which returns 0, an errno, kFailedAsSet or kTargetChanged) again
+// from the check while its target is swapped under it, a bounded number of times.
+template <typename Attempt>
+bool withRetries(ReplaceError& error, const Attempt& attempt) {
+    for (int k = 0; k < kAttempts; ++k) {
+        error = ReplaceError();
+        const int code = attempt();
+        if (code == kTargetChanged)
+            continue;
+        error.code = code == kFailedAsSet ? 0 : code;
+        return code == 0;
+    }
+    error = ReplaceError();
+    error.code = EAGAIN;
+    return false;
 }
 
 } // namespace
@@ -342,37 +445,54 @@ struct ReplaceBatch::Pending {
     std::size_t index;
     std::string folder;
     std::string name;
+    int fd = -1; // the new file while it waits unnamed, else -1 and it is named `temporary`
     TemporaryName temporary;
 };
 
-ReplaceBatch::ReplaceBatch() = default;
+ReplaceBatch::ReplaceBatch(std::size_t unnamedFiles) : m_unnamedLeft(unnamedFiles) {}
 
 ReplaceBatch::~ReplaceBatch() {
-    for (const Pending& p : m_pending)
-        ::unlink((p.folder + "/" + p.temporary.text).c_str());
+    for (const Pending& p : m_pending) {
+        if (p.fd >= 0)
+            ::close(p.fd); // an unnamed file goes with its descriptor
+        else
+            ::unlink((p.folder + "/" + p.temporary.text).c_str());
+    }
 }
 
 bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
                        ReplaceError& error) {
-    error = ReplaceError();
     const auto* bytes = static_cast<const unsigned char*>(data);
-    Target target;
-    Descriptor folder;
-    bool syncable = false;
-    if (!openTarget(path, target, folder, syncable, error))
-        return false;
-    Replacement replacement(target, folder.get(), syncable);
-    if (target.exists && target.info.st_nlink > 1)
-        return replacement.InPlace(bytes, size, error);
-    Pending pending{index, target.folder, target.name, {}};
-    const int code = replacement.Prepare(bytes, size, false, pending.temporary);
-    if (code == Replacement::kUseInPlace)
-        return replacement.InPlace(bytes, size, error);
-    if (code != 0)
-        return fail(error, code);
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back(std::move(pending));
-    return true;
+    return withRetries(error, [&] {
+        Target target;
+        if (const int code = checkTarget(path, target, error))
+            return code;
+        Replacement replacement(target, error);
+        if (target.exists && target.info.st_nlink > 1)
+            return replacement.InPlace(bytes, size);
+        NewFile file;
+        const int code = replacement.Prepare(bytes, size, false, file);
+        if (code == kUseInPlace)
+            return replacement.InPlace(bytes, size);
+        if (code != 0)
+            return code;
+        Pending pending{index, target.folder, target.name, -1, {}};
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!file.named && m_unnamedLeft > 0) {
+                --m_unnamedLeft;
+                pending.fd = file.fd.Release();
+            }
+        }
+        if (pending.fd < 0) {
+            if (const int named = replacement.Name(file, false))
+                return named;
+            pending.temporary = file.name;
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back(std::move(pending));
+        return 0;
+    });
 }
 
 void ReplaceBatch::Commit(const std::function<void(std::size_t index, const ReplaceError* error)>& done) {
@@ -386,28 +506,54 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
     std::vector<std::string> seen;
     std::vector<dev_t> synced;
     for (const Pending& p : pending) {
-        if (std::find(seen.begin(), seen.end(), p.folder) != seen.end())
-            continue;
-        seen.push_back(p.folder);
+        Descriptor opened;
+        int fd = p.fd;
+        if (fd < 0) {
+            if (std::find(seen.begin(), seen.end(), p.folder) != seen.end())
+                continue;
+            seen.push_back(p.folder);
+            opened.Reset(::open((p.folder + "/" + p.temporary.text).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            fd = opened.get();
+        }
         struct stat st {};
-        const std::string temporary = p.folder + "/" + p.temporary.text;
-        if (::stat(temporary.c_str(), &st) != 0 || std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
+        if (fd < 0 || ::fstat(fd, &st) != 0 || std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
             continue;
         synced.push_back(st.st_dev);
-        Descriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() >= 0)
-            ::syncfs(fd.get());
+        ::syncfs(fd);
     }
+    // Each new file is named just before its rename, in its folder kept open while
+    // the files of one folder follow each other.
     std::vector<std::string> folders;
-    for (const Pending& p : pending) {
-        const std::string temporary = p.folder + "/" + p.temporary.text;
-        if (::rename(temporary.c_str(), (p.folder + "/" + p.name).c_str()) != 0) {
-            ReplaceError error;
+    Descriptor dir;
+    std::string dirPath;
+    bool syncable = false;
+    for (Pending& p : pending) {
+        ReplaceError error;
+        Descriptor file(std::exchange(p.fd, -1));
+        if (dirPath != p.folder) {
+            dirPath.clear();
+            error.code = openFolder(p.folder, dir, syncable);
+            if (error.code == 0)
+                dirPath = p.folder;
+        }
+        if (error.code == 0 && file.get() >= 0)
+            error.code = NameUnnamedFile(file.get(), dir.get(), p.temporary);
+        if (error.code != 0) {
+            done(p.index, &error); // an unnamed file goes with its descriptor
+            continue;
+        }
+        ArmPendingTemporary(dir.get(), p.temporary);
+        const int renamed = ::renameat(dir.get(), p.temporary.text, dir.get(), p.name.c_str());
+        file.Close();
+        if (renamed != 0) {
             error.code = errno;
-            ::unlink(temporary.c_str());
+            if (::unlinkat(dir.get(), p.temporary.text, 0) != 0)
+                error.leftBehind = p.folder + "/" + p.temporary.text;
+            DisarmPendingTemporary();
             done(p.index, &error);
             continue;
         }
+        DisarmPendingTemporary();
         if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
             folders.push_back(p.folder);
         done(p.index, nullptr);
@@ -415,7 +561,6 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
     // The renames are durable once each folder is synced.
     for (const std::string& folder : folders) {
         Descriptor fd;
-        bool syncable = false;
         if (openFolder(folder, fd, syncable) == 0)
             syncFolder(fd.get(), syncable);
     }
@@ -423,33 +568,23 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
 
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error) {
-    error = ReplaceError();
     const auto* bytes = static_cast<const unsigned char*>(data);
-    Target target;
-    if (const int code = resolve(path, target))
-        return fail(error, code);
-    if (target.exists && S_ISDIR(target.info.st_mode))
-        return fail(error, EISDIR);
-    if (target.exists && !S_ISREG(target.info.st_mode)) {
-        if (special == SpecialTarget::Refuse) {
-            error.notRegularFile = true;
-            return false;
+    return withRetries(error, [&] {
+        Target target;
+        const int code = checkTarget(path, target, error);
+        if (error.notRegularFile && special == SpecialTarget::WriteInto) {
+            error.notRegularFile = false;
+            return writeInto(target, bytes, size);
         }
-        return writeInto(target, bytes, size, error);
-    }
-
-    Descriptor folder;
-    bool syncable = false;
-    if (const int code = openFolder(target.folder, folder, syncable))
-        return fail(error, code);
-    Replacement replacement(target, folder.get(), syncable);
-    // Another name of the file would keep the old bytes after a rename.
-    if (target.exists && target.info.st_nlink > 1)
-        return replacement.InPlace(bytes, size, error);
-    const int code = replacement.ByRename(bytes, size);
-    if (code == Replacement::kUseInPlace)
-        return replacement.InPlace(bytes, size, error);
-    return code == 0 || fail(error, code);
+        if (code != 0)
+            return code;
+        Replacement replacement(target, error);
+        // Another name of the file would keep the old bytes after a rename.
+        if (target.exists && target.info.st_nlink > 1)
+            return replacement.InPlace(bytes, size);
+        const int renamed = replacement.ByRename(bytes, size);
+        return renamed == kUseInPlace ? replacement.InPlace(bytes, size) : renamed;
+    });
 }
 
 } // namespace velto::fileio

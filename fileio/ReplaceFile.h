@@ -3,14 +3,22 @@
 // or the new one, never a mixture, and the file keeps everything but its bytes: its
 // name and its links, owner, group, mode, ACL and extended attributes.
 //
-// The new bytes go to a temporary file beside the target, are synced, take over the
+// The new bytes go to a new file in the target's folder, are synced, take over the
 // old file's owner, attributes and mode and are renamed over it; the folder is then
-// synced. A symbolic link is followed, so the link stays and its target changes. A
-// file with several hard links, or one whose owner the process cannot give a new
-// file, is overwritten in place instead, after a synced backup copy beside it that
-// puts the old bytes back if the write fails. A file that is neither writable in
-// place nor can keep its owner is replaced by one of the process's own without the
-// set-user-ID and set-group-ID bits.
+// synced. On POSIX the new file has no name until just before the rename (where the
+// file system allows it), so a crash while it is written leaves nothing behind. A
+// symbolic link is followed, so the link stays and its target changes; in a folder
+// that anyone may write to and that is sticky (the system's temporary folder), only a
+// link of the folder's owner or of the process's own user is followed, as the kernel
+// does for an open. A file with several hard links, or one whose owner the process
+// cannot give a new file, is overwritten in place instead, after a synced backup copy
+// beside it that puts the old bytes back if the write fails. A file that is neither
+// writable in place nor can keep its owner is replaced by one of the process's own
+// without the set-user-ID and set-group-ID bits.
+//
+// Every open of the target goes through its folder without following a link, and
+// must find the file that was checked; a file swapped meanwhile (by another user)
+// starts the replacement again from the check, a few times, and then fails with EAGAIN.
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -37,16 +45,20 @@ struct ReplaceError {
     int code = 0; // errno of the step that failed, 0 with notRegularFile
     bool notRegularFile = false; // Refuse met a FIFO, a device or a socket
     std::string keptBackup; // set when the old bytes could not be put back: they are in this file
+    std::string refusedLink; // a symbolic link not followed (see above); code is 0
+    std::string leftBehind; // a backup or temporary file that could not be removed
+    bool written = false; // with leftBehind: the new bytes are in place, only the removal failed (code)
 
-    // The system's reason (strerror), in the language of the C locale, and where the
-    // old bytes are when keptBackup is set.
+    // The system's reason (strerror), in the language of the C locale, the link not
+    // followed, where the old bytes are when keptBackup is set and the file left behind.
     std::string Reason() const;
 };
 
 // Replaces the contents of the file at `path` (created when absent) with `size` bytes.
 // The path is in the system's encoding of file names on POSIX and in UTF-8 on Windows.
 // On failure returns false, the old file as it was (see keptBackup for the one
-// exception) and no temporary file left.
+// exception) and no temporary file left, except the one leftBehind names: a file that
+// could not be removed makes the call fail even when the new bytes are in place.
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error);
 
@@ -57,9 +69,13 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
 // changes. A target that must be overwritten in place (hard links, an owner that
 // cannot be kept) is replaced at once by ReplaceFile's own way; a target that is not
 // a regular file is refused. Add may be called from several threads.
+//
+// Up to `unnamedFiles` new files wait for the commit without a name, each an open
+// descriptor, so that a crash before the commit leaves nothing; the files after them
+// are named when they are complete.
 class ReplaceBatch {
 public:
-    ReplaceBatch();
+    explicit ReplaceBatch(std::size_t unnamedFiles = 64);
     ~ReplaceBatch(); // removes the new files that Commit did not rename
     ReplaceBatch(const ReplaceBatch&) = delete;
     ReplaceBatch& operator=(const ReplaceBatch&) = delete;
@@ -75,10 +91,11 @@ private:
     struct Pending;
     std::mutex m_mutex;
     std::vector<Pending> m_pending;
+    std::size_t m_unnamedLeft;
 };
 
-// Removes the temporary file of the calling thread's replacement in progress, when removing it loses
-// nothing. Async-signal-safe: for handlers of SIGINT, SIGTERM and SIGHUP, which the
+// Removes the named temporary file of the calling thread's replacement in progress,
+// when removing it loses nothing. Async-signal-safe: for handlers of SIGINT, SIGTERM and SIGHUP, which the
 // replacement itself holds back while it overwrites a file in place.
 void RemovePendingTemporaryFile() noexcept;
 

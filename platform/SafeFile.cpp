@@ -27,8 +27,12 @@ std::ptrdiff_t GetFileSize(const wxString& path, FileError& error) {
         error.message = describe(LoadString(IDS_CANNOT_OPEN_FILE), path, code);
         return -1;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) {
         error.message = describe(LoadString(IDS_CANNOT_OPEN_FILE), path, EISDIR);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error.message = wxString::Format(LoadString(IDS_NOT_REGULAR_FILE), LoadString(IDS_CANNOT_OPEN_FILE), path);
         return -1;
     }
     return static_cast<std::ptrdiff_t>(info.st_size);
@@ -74,9 +78,22 @@ bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::p
         error.message = wxString::Format(LoadString(IDS_NOT_REGULAR_FILE), cannotSave, path);
         return false;
     }
+    if (!failure.refusedLink.empty()) {
+        error.message = cannotSave + ": " + path + "\n" +
+                        wxString::Format(LoadString(IDS_LINK_NOT_FOLLOWED), FromFileSystemPath(failure.refusedLink));
+        return false;
+    }
+    const wxString leftBehind = FromFileSystemPath(failure.leftBehind);
+    if (failure.written) {
+        error.message =
+            wxString::Format(LoadString(IDS_SAVED_BUT_LEFT_BEHIND), leftBehind, wxString(std::strerror(failure.code)));
+        return false;
+    }
     error.message = describe(cannotSave, path, failure.code);
     if (!failure.keptBackup.empty())
         error.message += wxString::Format(LoadString(IDS_BACKUP_KEPT), FromFileSystemPath(failure.keptBackup));
+    if (!failure.leftBehind.empty())
+        error.message += wxString::Format(LoadString(IDS_FILE_LEFT_BEHIND), leftBehind);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -15,7 +16,9 @@
 #include "fileio/ReplaceFile.h"
 #include "platform/FileSystemPath.h"
 #include "platform/Modal.h"
+#include "platform/SettingsFile.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 
 namespace velto {
 namespace {
@@ -30,7 +33,8 @@ struct StoreFile {
     bool makeFolder = false; // the default place: its folder is made on first use
     std::string onDisk; // the bytes last read or written
     int unreadable = 0; // errno when the file exists but could not be read: never overwritten
-    bool reported = false; // the user has been told this run that it cannot be written
+    int refusal = 0; // the message of a file not used at all (another's, no regular file, too large)
+    bool reported = false; // the user has been told this run that it cannot be written or used
     int batchDepth = 0;
     bool batchPending = false;
 };
@@ -40,27 +44,33 @@ StoreFile& storeFile() {
     return file;
 }
 
-// The file's bytes; returns 0, or the errno of a file that is there but unreadable.
-int readFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = OpenStreamForReading(path);
-    if (!file)
-        return errno == ENOENT ? 0 : errno;
-    char chunk[8192];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    const int code = std::ferror(file) ? EIO : 0;
-    std::fclose(file);
-    return code;
-}
-
-void reportOnce(StoreFile& file, int code) {
+void reportOnce(StoreFile& file, int stringId, const wxString& reason = wxString()) {
     if (file.reported)
         return;
     file.reported = true;
-    ShowMessageWithDetail(IDS_SETTINGS_NOT_SAVED,
-                          FromFileSystemPath(file.path) + "\n" + wxString(std::strerror(code), wxConvLocal));
+    wxString detail = FromFileSystemPath(file.path);
+    if (!reason.empty())
+        detail += "\n" + reason;
+    ShowMessageWithDetail(stringId, detail);
+}
+
+wxString systemReason(int code) { return wxString(std::strerror(code), wxConvLocal); }
+
+// A store not used is told of once the main window is up (or at its first write,
+// whichever comes first), not in a message box before any window.
+void tellOfRefusal() {
+    StoreFile& file = storeFile();
+    if (file.refusal)
+        reportOnce(file, file.refusal);
+}
+
+int refusalOf(SettingsFileContents::State state) {
+    switch (state) {
+    case SettingsFileContents::State::Foreign: return IDS_SETTINGS_FOREIGN;
+    case SettingsFileContents::State::NotRegular: return IDS_SETTINGS_NOT_REGULAR;
+    case SettingsFileContents::State::TooLarge: return IDS_SETTINGS_TOO_LARGE;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -119,8 +129,12 @@ bool SaveSettings() {
     stream.CopyTo(bytes.data(), bytes.size());
     if (bytes == file.onDisk)
         return true;
+    if (file.refusal) {
+        tellOfRefusal();
+        return false;
+    }
     if (file.unreadable) {
-        reportOnce(file, file.unreadable);
+        reportOnce(file, IDS_SETTINGS_NOT_SAVED, systemReason(file.unreadable));
         return false;
     }
     if (file.makeFolder) {
@@ -128,11 +142,23 @@ bool SaveSettings() {
         if (!folder.DirExists())
             folder.Mkdir(0700, wxPATH_MKDIR_FULL); // a failure shows in the replacement's reason
     }
-    fileio::ReplaceError error;
-    if (!fileio::ReplaceFile(file.path, bytes.data(), bytes.size(), fileio::SpecialTarget::Refuse, error)) {
-        reportOnce(file, error.notRegularFile ? EINVAL : error.code);
+    // Checked again at each write: another user may have made the folder meanwhile.
+    if (!IsOwnSettingsPlace(file.path)) {
+        file.refusal = IDS_SETTINGS_FOREIGN;
+        tellOfRefusal();
         return false;
     }
+    const bool made = !SettingsFileExists(file.path);
+    fileio::ReplaceError error;
+    if (!fileio::ReplaceFile(file.path, bytes.data(), bytes.size(), fileio::SpecialTarget::Refuse, error)) {
+        wxString reason = systemReason(error.notRegularFile ? EINVAL : error.code);
+        if (!error.refusedLink.empty())
+            reason = wxString::Format(LoadString(IDS_LINK_NOT_FOLLOWED), FromFileSystemPath(error.refusedLink));
+        reportOnce(file, IDS_SETTINGS_NOT_SAVED, reason);
+        return false;
+    }
+    if (made)
+        MakeSettingsFilePrivate(file.path); // under a umask of 002 too, or the next start would refuse it
     file.onDisk = std::move(bytes);
     return true;
 }
@@ -158,7 +184,12 @@ void OpenSettingsStore(const wxString& path) {
         config = new wxConfig(kApplication, kVendor);
 #endif
     if (!file.path.empty()) {
-        file.unreadable = readFile(file.path, file.onDisk);
+        SettingsFileContents contents = ReadSettingsFile(file.path);
+        file.onDisk = std::move(contents.bytes);
+        file.unreadable = contents.state == SettingsFileContents::State::Unreadable ? contents.code : 0;
+        file.refusal = refusalOf(contents.state);
+        if (file.refusal && wxTheApp)
+            wxTheApp->CallAfter([] { tellOfRefusal(); });
         // Read from memory, the configuration has no file of its own to write behind
         // our back (its Flush and its destructor write nothing); SaveSettings writes it.
         wxMemoryInputStream stream(file.onDisk.data(), file.onDisk.size());

@@ -55,6 +55,10 @@ enum StringId : int {
     IDS_SAME_COLOR = 10102, // "文字と背景が同じ色です。"
     IDS_TEXT_LIMIT = 10103, // an insertion refused because the text would pass its limit
     IDS_SETTINGS_NOT_SAVED = 10110, // "設定を保存できませんでした。..."
+    // A settings file not used at all: the run starts with the defaults.
+    IDS_SETTINGS_FOREIGN = 10111, // another user's, or others may write it or its folder
+    IDS_SETTINGS_NOT_REGULAR = 10112, // a FIFO, a device or a socket in its place
+    IDS_SETTINGS_TOO_LARGE = 10113, // over the size a settings file may have
     // What a read or a save of a file met, before the file's name and the system's reason.
     IDS_CANNOT_OPEN_FILE = 10300, // "ファイルを開けません"
     IDS_CANNOT_READ_FILE = 10301, // "ファイルを読み込めません"
@@ -62,6 +66,9 @@ enum StringId : int {
     IDS_CANNOT_SAVE_FILE = 10303, // "ファイルを保存できません"
     IDS_NOT_REGULAR_FILE = 10304, // a save refused for a FIFO, device or socket
     IDS_BACKUP_KEPT = 10305, // where a failed save left the old contents
+    IDS_LINK_NOT_FOLLOWED = 10306, // a symbolic link planted by another user in a shared folder
+    IDS_FILE_LEFT_BEHIND = 10307, // a backup or temporary file that could not be removed
+    IDS_SAVED_BUT_LEFT_BEHIND = 10308, // the file is saved, but its backup could not be removed
     IDS_FILE_TOO_LARGE = 0xF105, // a file, or a text after an edit, too large for the control
     IDS_ASK_TO_SAVE = 0xF103, // the question before a modified document is closed or replaced
     IDS_OUT_OF_MEMORY = 0xF10C, // an allocation that failed

@@ -58,7 +58,12 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
     lending.SetKeepsEveryCodePoint(source.format == kFormatUtf8);
     GetaLoss loadLoss;
     ByteBuffer text = DecodeDocumentFile(data, n, source.format, lending, loadLoss);
+    const bool cutShort = file.mapping.CutShort();
     file = InputBytes();
+    if (cutShort) {
+        notes.Add(kCutShortText);
+        return false;
+    }
     TellLoadLoss(loadLoss, notes);
 
     // --to utf-8 writes LF without the mark; the detected UTF-8 keeps the file's form.

@@ -31,8 +31,12 @@ struct Notes {
 // Prints every file's notes to standard error in the files' order; true when none failed.
 bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& failed);
 
+// What velto-conv says of a file that another program cut short while it was read.
+inline constexpr char kCutShortText[] = "the file was cut short while it was read: not converted";
+
 // Converts the file's bytes into `out`, releasing them once decoded to keep the peak
-// low. Returns false, out empty, when the request is strict and a character would be lost.
+// low. Returns false, out empty, when the request is strict and a character would be
+// lost, or when the file was cut short while it was read.
 bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& out, Notes& notes);
 
 // The warnings of a file's detection (NUL bytes, line breaks, UTF-8), for --detect.

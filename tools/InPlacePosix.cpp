@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TerminationSignals.h"
 #include "fileio/ReplaceFile.h"
+#include "fileio/TerminationSignals.h"
 
 namespace velto::conv {
 namespace {
@@ -25,7 +25,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RememberStop(int signal) { stopSignal = signal; }
 
 // The three signals that end a run go to a handler that only remembers them.
-void StopGracefullyOnSignals() { HandleTerminationSignals(RememberStop, 0); }
+void StopGracefullyOnSignals() { fileio::HandleTerminationSignals(RememberStop, 0); }
 
 // From this many files on, the replacements share their syncs (ReplaceBatch); fewer
 // are each replaced at once, so that a sync of the whole file system is not paid for one.
@@ -46,12 +46,17 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, std::si
     if (held)
         *held = fd;
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int statCode = ::fstat(fd, &st) == 0 ? 0 : errno;
+    const bool regular = statCode == 0 && S_ISREG(st.st_mode);
     InputBytes file;
     std::string error;
     const bool whole = regular && ReadAllFrom(fd, file, error);
     if (!held)
         ::close(fd);
+    if (statCode != 0) {
+        notes.Add(std::string("cannot read: ") + std::strerror(statCode));
+        return false;
+    }
     if (!regular) {
         notes.Add("not a regular file: left as it is");
         return false;
@@ -73,8 +78,9 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, std::si
     return replaced;
 }
 
-// How many old files a batch may keep open: what the descriptor limit leaves, raised
-// to its hard limit first.
+// How many descriptors a batch may keep open: what the descriptor limit leaves, raised
+// to its hard limit first. The new files waiting unnamed for the commit come first
+// (a crash then leaves nothing), the old files kept open take what remains.
 std::size_t DescriptorsToHold(std::size_t files) {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
@@ -100,10 +106,8 @@ void OnEveryCore(std::size_t count, std::size_t threads, const Step& step) {
         for (std::size_t k; (k = next.fetch_add(1)) < count;)
             step(k);
     };
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    for (const int signal : kTerminationSignals)
-        sigaddset(&signals, signal);
+    const sigset_t signals = fileio::TerminationSignalSet();
+    sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t)
@@ -133,8 +137,10 @@ bool ConvertInPlace(const ConvertRequest& request, const std::vector<std::string
     std::unique_ptr<fileio::ReplaceBatch> batch;
     std::vector<int> held;
     if (files.size() >= kBatchFrom) {
-        batch = std::make_unique<fileio::ReplaceBatch>();
-        held.assign(DescriptorsToHold(files.size()), -1);
+        const std::size_t spare = DescriptorsToHold(files.size() * 2);
+        const std::size_t unnamed = std::min(files.size(), spare);
+        batch = std::make_unique<fileio::ReplaceBatch>(unnamed);
+        held.assign(std::min(files.size(), spare - unnamed), -1);
     }
     const std::size_t threads = std::min<std::size_t>(files.size(), std::max(1u, std::thread::hardware_concurrency()));
     auto convert = [&](std::size_t k) {

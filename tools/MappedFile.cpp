@@ -1,6 +1,9 @@
 #include "MappedFile.h"
 
+#include <atomic>
 #include <csignal>
+#include <cstdint>
+#include <mutex>
 #include <utility>
 
 #include <sys/mman.h>
@@ -9,30 +12,68 @@
 namespace velto::conv {
 namespace {
 
-// A mapped file that another program truncates while it is read raises SIGBUS on the
-// vanished pages. The mapping is read only before any output file exists, so the
-// honest answer is to say so and stop: nothing is written and nothing is lost.
-void OnTruncatedInput(int) {
-    static const char message[] = "velto-conv: the input file was cut short while it was read; nothing written\n";
-    (void)!write(STDERR_FILENO, message, sizeof message - 1);
-    _exit(1);
-}
+// The mappings alive in the process, for the SIGBUS handler: a file that another
+// program cuts short while it is mapped raises SIGBUS on the vanished pages, in the
+// thread that reads them. The handler puts zeroed memory in the place of the whole
+// mapping and marks it cut short; the reader goes on to its end, and its owner sees
+// CutShort and refuses the file, while the other files of the run go on.
+struct LiveMapping {
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::size_t> length{0};
+    std::atomic<bool> cutShort{false};
+};
+constexpr int kMaxLiveMappings = 256;
+LiveMapping liveMappings[kMaxLiveMappings];
 
-// The handler stands while any file is mapped, and the one before it comes back after.
-int liveMappings = 0;
 struct sigaction previousAction {};
+std::atomic<int> liveCount{0};
+std::mutex handlerMutex;
 
-void MappingOpened() {
-    if (liveMappings++ > 0)
-        return;
-    struct sigaction action {};
-    action.sa_handler = OnTruncatedInput;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGBUS, &action, &previousAction);
+extern "C" void OnCutShort(int signal, siginfo_t* info, void*) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (LiveMapping& m : liveMappings) {
+        const std::uintptr_t begin = m.begin.load();
+        const std::size_t length = m.length.load();
+        if (begin == 0 || address < begin || address >= begin + length)
+            continue;
+        m.cutShort = true;
+        if (mmap(reinterpret_cast<void*>(begin), length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+            MAP_FAILED)
+            return; // the read starts again, on zeros
+        break;
+    }
+    // Not a mapping of ours, or no memory to put in its place: the default action.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
-void MappingClosed() {
-    if (--liveMappings == 0)
+// A free slot for a new mapping, the handler installed while any slot is taken.
+int takeSlot(void* address, std::size_t length) {
+    const std::lock_guard<std::mutex> lock(handlerMutex);
+    for (int k = 0; k < kMaxLiveMappings; ++k) {
+        LiveMapping& m = liveMappings[k];
+        if (m.begin.load() != 0)
+            continue;
+        m.cutShort = false;
+        m.length = length;
+        m.begin = reinterpret_cast<std::uintptr_t>(address);
+        if (liveCount++ == 0) {
+            struct sigaction action {};
+            action.sa_sigaction = OnCutShort;
+            action.sa_flags = SA_SIGINFO;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGBUS, &action, &previousAction);
+        }
+        return k;
+    }
+    return -1;
+}
+
+void freeSlot(int slot) {
+    const std::lock_guard<std::mutex> lock(handlerMutex);
+    liveMappings[slot].begin = 0;
+    liveMappings[slot].length = 0;
+    if (--liveCount == 0)
         sigaction(SIGBUS, &previousAction, nullptr);
 }
 
@@ -41,12 +82,15 @@ void MappingClosed() {
 void MappedFile::Unmap() {
     if (address_) {
         munmap(address_, length_);
-        MappingClosed();
+        freeSlot(slot_);
     }
     address_ = nullptr;
     length_ = 0;
     size_ = 0;
+    slot_ = -1;
 }
+
+bool MappedFile::CutShort() const { return slot_ >= 0 && liveMappings[slot_].cutShort.load(); }
 
 bool MappedFile::Map(int fd, std::ptrdiff_t size) {
     Unmap();
@@ -61,15 +105,21 @@ bool MappedFile::Map(int fd, std::ptrdiff_t size) {
     void* reserved = mmap(nullptr, filePages + page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (reserved == MAP_FAILED)
         return false;
-    void* file = mmap(reserved, filePages, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
-    if (file == MAP_FAILED) {
+    const int slot = takeSlot(reserved, filePages);
+    if (slot < 0) {
         munmap(reserved, filePages + page);
         return false;
     }
-    MappingOpened();
+    void* file = mmap(reserved, filePages, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
+    if (file == MAP_FAILED) {
+        munmap(reserved, filePages + page);
+        freeSlot(slot);
+        return false;
+    }
     address_ = reserved;
     length_ = filePages + page;
     size_ = size;
+    slot_ = slot;
     return true;
 }
 

@@ -19,6 +19,8 @@ void MappedFile::Unmap() {
     size_ = 0;
 }
 
+bool MappedFile::CutShort() const { return false; }
+
 bool MappedFile::Map(int fd, std::ptrdiff_t size) {
     Unmap();
     SYSTEM_INFO system{};

@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-#include "TerminationSignals.h"
 #include "fileio/ReplaceFile.h"
+#include "fileio/TerminationSignals.h"
 
 namespace velto::conv {
 namespace {
@@ -19,7 +19,7 @@ extern "C" void RemoveOutputAndEnd(int signal) {
 
 void PrepareProcess(int&, char**&) {
     // SA_RESETHAND: the default action is back when the handler raises the signal again.
-    HandleTerminationSignals(RemoveOutputAndEnd, SA_RESETHAND);
+    fileio::HandleTerminationSignals(RemoveOutputAndEnd, SA_RESETHAND);
     // A write past the file-size limit fails like a full disk and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
 }

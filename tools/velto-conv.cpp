@@ -63,10 +63,11 @@ constexpr const char* kUsage =
     "status: 0 on success, 1 when a file cannot be read or written or --strict\n"
     "refused it, 2 on a usage error.\n"
     "\n"
-    "OUT is written through a hidden temporary file beside it, which an interrupt\n"
-    "(SIGINT, SIGTERM, SIGHUP) removes before the program ends; SIGKILL cannot be\n"
-    "caught, and may leave a file named .velto-XXXXXX behind. A FIFO or a device\n"
-    "named as OUT is written into, never replaced.\n";
+    "OUT is written through a new file beside it, without a name until it is\n"
+    "renamed over OUT where the file system allows it. Where it does not, the new\n"
+    "file is named .velto-XXXXXX; an interrupt (SIGINT, SIGTERM, SIGHUP) removes it\n"
+    "before the program ends, but SIGKILL cannot be\ncaught and may leave it behind.\n"
+    "A FIFO or a device named as OUT is written into, never replaced.\n";
 
 struct Options {
     ConvertRequest request;
@@ -223,6 +224,12 @@ int Detect(const Options& options) {
         }
         Notes notes{DisplayName(path), {}};
         const Classification c = DetectWithNotes(file.data(), file.size(), options.request.allowMac, notes);
+        if (file.mapping.CutShort()) {
+            notes.Add(kCutShortText);
+            std::fputs(notes.text.c_str(), stderr);
+            status = kExitFailure;
+            continue;
+        }
         std::fputs(notes.text.c_str(), stderr);
         std::string line = FormatLabel(c.format, c.utf8);
         if (options.verbose) {

@@ -16,6 +16,7 @@
 
 #include "fileio/ReplaceFile.h"
 #include "tests/fileio/FileChecks.h"
+#include "tests/fileio/ReplaceCalls.h"
 
 namespace velto::test {
 namespace {
@@ -26,18 +27,6 @@ using fileio::SpecialTarget;
 
 const std::string kOld = "old contents\n";
 const std::string kNew = "new contents, longer than the old ones\n";
-
-bool Replace(const fs::path& path, const std::string& bytes, ReplaceError& error,
-             SpecialTarget special = SpecialTarget::Refuse) {
-    return fileio::ReplaceFile(path.string(), bytes.data(), bytes.size(), special, error);
-}
-
-bool Replace(const fs::path& path, const std::string& bytes) {
-    ReplaceError error;
-    const bool ok = Replace(path, bytes, error);
-    EXPECT_TRUE(ok) << path << ": " << error.Reason();
-    return ok;
-}
 
 // Both as root and as nobody, unless the case needs root.
 void AsRootAndAsNobody(const std::function<void(bool asNobody)>& body) {

@@ -2,7 +2,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+#include <wx/app.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <optional>
@@ -94,6 +99,7 @@ TEST_F(SettingsTest, OnlyAChangeWritesTheFile) {
 // file it names keeps its mode, attributes and other names.
 TEST_F(SettingsTest, TheFileKeepsItsLinksModeAndAttributes) {
     ScratchFolder dir;
+    ::chmod(dir.path().c_str(), 0755); // a store that others may change is not used
     const auto real = dir / "real.conf";
     WriteBytes(real, "[LastStatus]\nFontSize=-16\n", 0600);
     ASSERT_TRUE(Shell("setfattr -n user.backup -v no " + ShellQuoted(real)));
@@ -114,6 +120,7 @@ TEST_F(SettingsTest, TheFileKeepsItsLinksModeAndAttributes) {
 // follow, the values kept in memory, and nothing left beside the file.
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     ScratchFolder dir;
+    ::chmod(dir.path().c_str(), 0755); // a store that others may change is not used
     const auto locked = dir / "locked";
     std::filesystem::create_directory(locked);
     WriteBytes(locked / "Velto.conf", "[LastStatus]\nWordWrap=0\n", 0644);
@@ -139,6 +146,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
         if (c.asNobody && IsRoot()) {
             ASSERT_EQ(::chown(locked.c_str(), kNobody, kNogroup), 0);
             ASSERT_EQ(::chown((locked / "Velto.conf").c_str(), kNobody, kNogroup), 0);
+            ASSERT_EQ(::chown((dir / "secret.conf").c_str(), kNobody, kNogroup), 0);
         }
         ::chmod(locked.c_str(), 0555);
         const FileSnapshot before = FileSnapshot::Of(c.file);
@@ -171,6 +179,121 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedOncePerRun) {
     ResetSettings();
 }
 
+// A store that another user could change (their folder or file, a link of theirs,
+// a folder or file that others may write) is not used: the defaults are in force,
+// the user is told once, naming the file, and nothing is written to it, also when
+// the folder is planted only after the store was opened.
+TEST_F(SettingsTest, AStoreThatAnotherUserCouldChangeIsNotUsed) {
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make files of other owners";
+    ScratchFolder dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const auto victim = dir / "bashrc";
+    const std::string stored = "[LastStatus]\nWordWrap=1\n";
+    struct Case {
+        const char* name;
+        const char* folder;
+        uid_t folderOwner;
+        mode_t folderMode;
+        uid_t fileOwner;
+        mode_t fileMode;
+        bool linkToVictim; // Velto.conf a link (of the folder's owner) to the user's own file
+        bool plantedAfterOpen;
+    };
+    const Case cases[] = {
+        {"another user's folder, linked to the user's file", "theirs", kOtherUser, 0755, kOtherUser, 0644, true, false},
+        {"another user's file in the user's folder", "file-theirs", 0, 0755, kOtherUser, 0644, false, false},
+        {"a link of another user's in the user's folder", "link-theirs", 0, 0755, kOtherUser, 0644, true, false},
+        {"a folder its group may write to", "group-folder", 0, 0775, 0, 0644, false, false},
+        {"a file others may write to", "open-file", 0, 0755, 0, 0666, false, false},
+        {"a folder planted after the start", "planted", kOtherUser, 0755, kOtherUser, 0644, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(victim, "# the user's own\n", 0644);
+        const auto folder = dir / c.folder, file = folder / "Velto.conf";
+        const auto plant = [&] {
+            std::filesystem::create_directory(folder);
+            ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+            ::chmod(folder.c_str(), c.folderMode);
+            if (c.linkToVictim) {
+                std::filesystem::create_symlink(victim, file);
+                ASSERT_EQ(::lchown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+            } else {
+                WriteBytes(file, stored, c.fileMode);
+                ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+                ::chmod(file.c_str(), c.fileMode);
+            }
+        };
+        MessageRecorder messages;
+        if (!c.plantedAfterOpen)
+            plant();
+        OpenSettingsStore(wxString::FromUTF8(file.string()));
+        if (c.plantedAfterOpen)
+            plant();
+        const FileSnapshot before = FileSnapshot::Of(file), victimBefore = FileSnapshot::Of(victim);
+        EXPECT_EQ(GetSettingInt(kWordWrap), kWordWrap.defaultValue);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_FALSE(WriteSettingInt(kWordWrap, 1));
+        EXPECT_FALSE(WriteSettingString(kTimeStyle, "%Y"));
+        wxTheApp->ProcessPendingEvents();
+        ASSERT_EQ(messages.ids, std::vector<int>{IDS_SETTINGS_FOREIGN});
+        EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8(file.string())), wxNOT_FOUND) << messages.texts[0];
+        ExpectUnchanged(before, FileSnapshot::Of(file));
+        ExpectUnchanged(victimBefore, FileSnapshot::Of(victim));
+        EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
+    }
+    ResetSettings();
+}
+
+// A FIFO or a huge file in the settings file's place neither hangs nor slows the
+// start: the defaults are in force, the user is told once, and the file stays as it
+// is; a file just under the limit is read as usual.
+TEST_F(SettingsTest, ASettingsFileThatIsNoTextFileIsLeftAlone) {
+    ScratchFolder dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const auto fifo = dir / "fifo.conf", huge = dir / "huge.conf", full = dir / "full.conf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteBytes(huge, "[LastStatus]\nWordWrap=1\n", 0600);
+    ASSERT_EQ(::truncate(huge.c_str(), 200 << 20), 0);
+    std::string nearLimit = "[LastStatus]\nWordWrap=1\n#";
+    nearLimit.resize((1 << 20) - 1, 'x');
+    WriteBytes(full, nearLimit + "\n", 0600);
+    struct Case {
+        std::filesystem::path file;
+        int message; // 0: read as usual
+    };
+    const Case cases[] = {{fifo, IDS_SETTINGS_NOT_REGULAR}, {huge, IDS_SETTINGS_TOO_LARGE}, {full, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        struct stat before {};
+        ASSERT_EQ(::stat(c.file.c_str(), &before), 0);
+        MessageRecorder messages;
+        ::alarm(30); // a start that waits on the FIFO ends the test program
+        const auto start = std::chrono::steady_clock::now();
+        OpenSettingsStore(wxString::FromUTF8(c.file.string()));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::alarm(0);
+        std::printf("the store opened over %s in %.3f s\n", c.file.filename().c_str(), seconds);
+        EXPECT_LT(seconds, 2.0);
+        if (c.message == 0) {
+            EXPECT_EQ(GetSettingInt(kWordWrap), 1);
+            continue;
+        }
+        EXPECT_EQ(GetSettingInt(kWordWrap), kWordWrap.defaultValue);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_FALSE(WriteSettingInt(kWordWrap, 1));
+        ASSERT_EQ(messages.ids, std::vector<int>{c.message});
+        EXPECT_NE(messages.texts[0].Find(wxString::FromUTF8(c.file.string())), wxNOT_FOUND) << messages.texts[0];
+        struct stat after {};
+        ASSERT_EQ(::stat(c.file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+    ResetSettings();
+}
+
 // Without --settings the file is Velto/Velto.conf in the XDG configuration folder,
 // which is made (for this user alone) on the first write.
 TEST_F(SettingsTest, TheDefaultPlaceIsTheXdgConfigurationFolder) {
@@ -180,6 +303,9 @@ TEST_F(SettingsTest, TheDefaultPlaceIsTheXdgConfigurationFolder) {
     const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
     const std::string oldXdg = savedXdg ? savedXdg : "";
     ::setenv("HOME", home.path().c_str(), 1);
+    // A umask that lets the group write (user private groups): the store's own file
+    // must still be one the next start accepts.
+    const mode_t savedMask = ::umask(002);
     struct Case {
         std::optional<std::string> xdg; // none: unset
         std::filesystem::path expected;
@@ -202,9 +328,11 @@ TEST_F(SettingsTest, TheDefaultPlaceIsTheXdgConfigurationFolder) {
         EXPECT_TRUE(WriteSettingInt(kWordWrap, 1));
         EXPECT_EQ(ReadBytes(c.expected), "[LastStatus]\nWordWrap=1\n");
         EXPECT_EQ(FileSnapshot::Of(c.expected.parent_path()).mode, 0700u);
+        EXPECT_EQ(FileSnapshot::Of(c.expected).mode & 077, 0u) << "a file that others may write is refused";
         OpenSettingsStore();
         EXPECT_EQ(GetSettingInt(kWordWrap), 1);
     }
+    ::umask(savedMask);
     ::setenv("HOME", oldHome.c_str(), 1);
     if (savedXdg)
         ::setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);

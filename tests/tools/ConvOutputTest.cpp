@@ -1,5 +1,6 @@
-// velto-conv -o as an administrator and an ordinary user meet it: what the output
-// file keeps, special files, a full disk, a read-only folder and interrupts.
+// velto-conv -o and --in-place as an administrator and an ordinary user meet them:
+// what the output file keeps, special files, a full disk, a read-only folder, links
+// planted by another user, interrupts, kills and inputs cut short.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <thread>
 
 #include "tests/fileio/FileChecks.h"
@@ -210,8 +214,22 @@ TEST(ConvOutputTest, AFullDiskOrAReadOnlyFolderLeavesTheOldOutput) {
     }
 }
 
-// Starts velto-conv and sends it `signal` once its temporary file (or backup) is
-// there and `midway` holds, with the program stopped so that the file is sure to be
+// Whether the program holds a new file without a name in `folder` (O_TMPFILE): its
+// descriptor's link reads "FOLDER/#INODE (deleted)".
+bool HoldsUnnamedFileIn(pid_t pid, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(entry.path(), ec).string();
+        const std::string deleted = " (deleted)";
+        if (target.rfind(folder.string() + "/#", 0) == 0 && target.size() > deleted.size() &&
+            target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Starts velto-conv and sends it `signal` once its new file (unnamed or not) or its
+// backup is there and `midway` holds, with the program stopped so that the file is sure to be
 // there when the signal comes. Returns false when the program was done before it
 // could be caught.
 bool InterruptMidway(
@@ -220,11 +238,12 @@ bool InterruptMidway(
     const pid_t child = Start({{"-o", target.string(), f.input.string()}}, f.work.path());
     bool caught = false;
     int raw = 0;
+    const auto underway = [&] { return !Leftovers(f.out).empty() || HoldsUnnamedFileIn(child, f.out); };
     while (!caught && ::waitpid(child, &raw, WNOHANG) == 0) {
-        if (Leftovers(f.out).empty() || !midway())
+        if (!underway() || !midway())
             continue;
         ::kill(child, SIGSTOP);
-        if (Leftovers(f.out).empty()) { // done meanwhile
+        if (!underway()) { // done meanwhile
             ::kill(child, SIGCONT);
             break;
         }
@@ -297,6 +316,159 @@ TEST(ConvOutputTest, AnInterruptedWriteInPlaceLeavesAWholeFile) {
         EXPECT_EQ(Leftovers(f.out), std::vector<std::string>{});
     }
     EXPECT_TRUE(caught) << "the output was never seen half-written";
+}
+
+// A link that another user planted in a shared sticky folder is not followed, as
+// the kernel would not: root's file stays as it was and no file is made through a
+// dangling link; the message names the link.
+TEST(ConvOutputTest, ALinkPlantedByAnotherUserIsNotFollowed) {
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make links of other owners";
+    Folders f;
+    const fs::path shared = f.work / "shared", secret = f.work / "secret", absent = f.work / "absent";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    WriteBytes(secret, kOld, 0600);
+    for (const fs::path& target : {secret, absent}) {
+        SCOPED_TRACE(target.filename().string());
+        const fs::path link = shared / ("report-" + target.filename().string());
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+        const FileSnapshot before = FileSnapshot::Of(target);
+        const Outcome r = RunConv({{"--to", "windows", "-o", link.string(), f.input.string()}}, f.work.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("not following the symbolic link " + link.string()), std::string::npos) << r.err;
+        if (before.exists)
+            ExpectUnchanged(before, FileSnapshot::Of(target));
+        else
+            EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(Leftovers(shared), std::vector<std::string>{});
+    }
+}
+
+// A backup that cannot be removed after the file was written in place (an
+// append-only folder keeps every name) is not a success: exit 1, naming the file.
+TEST(ConvOutputTest, ABackupThatCannotBeRemovedFailsTheRun) {
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make a folder append-only";
+    Folders f;
+    const fs::path target = f.out / "out.txt";
+    WriteBytes(target, kOld, 0644);
+    fs::create_hard_link(target, f.out / "out.2");
+    if (!Shell("chattr +a " + ShellQuoted(f.out) + " 2>/dev/null"))
+        GTEST_SKIP() << "the file system has no append-only folders";
+    const Outcome r = RunConv({{"--to", "unix", "-o", target.string(), f.input.string()}}, f.work.path());
+    const std::vector<std::string> left = Leftovers(f.out);
+    EXPECT_TRUE(Shell("chattr -a " + ShellQuoted(f.out)));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadBytes(target), kUnix);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(r.err.find("written, but " + (f.out / left[0]).string() + " could not be removed"), std::string::npos)
+        << r.err;
+}
+
+// Random kills during runs over 1,000 files, on the disk's file system and on
+// tmpfs: every file is whole (old or new) and nothing is left behind, but for the
+// one new file that may be between its name and its rename when a kill lands.
+TEST(ConvOutputTest, KillsDuringAnInPlaceRunLeaveNothingBehind) {
+    constexpr int kFiles = 1000, kKills = 8;
+    std::string old, converted;
+    for (int k = 0; k < 700; ++k) {
+        old += kInput;
+        converted += kUnix;
+    }
+    std::mt19937 random{std::random_device{}()};
+    std::vector<fs::path> places = {fs::temp_directory_path()};
+    if (fs::is_directory("/dev/shm"))
+        places.push_back("/dev/shm");
+    for (const fs::path& place : places) {
+        SCOPED_TRACE(place.string());
+        std::string pattern = (place / "velto-kill-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        const fs::path dir = pattern;
+        Launch launch{{"--in-place", "--to", "unix"}};
+        for (int k = 0; k < kFiles; ++k)
+            launch.args.push_back((dir / (std::to_string(k) + ".txt")).string());
+        const auto reset = [&] {
+            for (std::size_t k = 3; k < launch.args.size(); ++k)
+                WriteBytes(launch.args[k], old, 0644);
+        };
+        reset();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(RunConv(launch, dir).status, 0);
+        const auto whole = std::chrono::steady_clock::now() - start;
+        int landed = 0;
+        std::size_t leftovers = 0;
+        for (int kill = 0; kill < kKills; ++kill) {
+            reset();
+            const pid_t child = Start(launch, dir);
+            std::this_thread::sleep_for(std::uniform_int_distribution<long long>(0, whole.count())(random) *
+                                        std::chrono::steady_clock::duration(1));
+            ::kill(child, SIGKILL);
+            landed += Wait(child, dir).status == 128 + SIGKILL ? 1 : 0;
+            leftovers += Leftovers(dir).size();
+            for (const fs::path entry : Leftovers(dir))
+                fs::remove(dir / entry);
+            int mixed = 0;
+            for (std::size_t k = 3; k < launch.args.size(); ++k) {
+                const std::string bytes = ReadBytes(launch.args[k]);
+                mixed += bytes == old || bytes == converted ? 0 : 1;
+            }
+            EXPECT_EQ(mixed, 0) << "files neither old nor new";
+        }
+        std::printf("%s: %d files, run of %.0f ms, %d kills landed, %zu files left behind\n", place.c_str(), kFiles,
+                    std::chrono::duration<double, std::milli>(whole).count(), landed, leftovers);
+        EXPECT_LE(leftovers, static_cast<std::size_t>(landed));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
+
+// An input that another program cuts short while --in-place reads it: that file is
+// reported and left as it is, every other file is converted, the report says which,
+// and no temporary file is left.
+TEST(ConvOutputTest, AnInputCutShortDuringAnInPlaceRunIsReportedAndTheRestConverted) {
+    Folders f;
+    Launch launch{{"--in-place", "--to", "unix"}};
+    for (int k = 0; k < 20; ++k) {
+        launch.args.push_back((f.out / (std::to_string(k) + ".txt")).string());
+        WriteBytes(launch.args.back(), kInput, 0644);
+    }
+    const fs::path big = f.out / "big.txt";
+    launch.args.push_back(big.string());
+    bool caught = false;
+    for (std::size_t size = std::size_t{64} << 20; !caught && size <= (std::size_t{512} << 20); size *= 2) {
+        std::string bytes;
+        bytes.reserve(size);
+        while (bytes.size() < size)
+            bytes += kInput;
+        WriteBytes(big, bytes, 0644);
+        for (std::size_t k = 3; k + 1 < launch.args.size(); ++k)
+            WriteBytes(launch.args[k], kInput, 0644);
+        const pid_t child = Start(launch, f.work.path());
+        const std::string maps = "/proc/" + std::to_string(child) + "/maps";
+        int raw = 0;
+        bool cut = false;
+        while (!cut && ::waitpid(child, &raw, WNOHANG) == 0) {
+            if (ReadBytes(maps).find(big.string()) == std::string::npos)
+                continue;
+            ::kill(child, SIGSTOP);
+            cut = ::truncate(big.c_str(), 0) == 0;
+            ::kill(child, SIGCONT);
+        }
+        const Outcome r = Wait(child, f.work.path());
+        caught =
+            r.err.find(big.string() + ": the file was cut short while it was read: not converted") != std::string::npos;
+        if (!caught)
+            continue;
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err.find("nothing written"), std::string::npos) << r.err;
+        for (std::size_t k = 3; k + 1 < launch.args.size(); ++k)
+            EXPECT_EQ(ReadBytes(launch.args[k]), kUnix) << launch.args[k];
+        EXPECT_EQ(fs::file_size(big), 0u) << "the file cut short is left as it is";
+        EXPECT_EQ(Leftovers(f.out), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(caught) << "the input was never seen while it was mapped";
 }
 
 } // namespace

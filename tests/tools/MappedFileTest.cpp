@@ -48,21 +48,28 @@ TEST_F(MappedFileTest, DataIsFollowedByNulEvenOnAPageBoundary) {
     }
 }
 
-TEST_F(MappedFileTest, FileCutShortWhileMappedEndsTheProgramWithAMessage) {
+// Another program cuts the file short: the read goes on over zeros, the mapping says
+// so, and a second mapping alive beside it is untouched.
+TEST_F(MappedFileTest, AFileCutShortWhileMappedReadsAsZerosAndSaysSo) {
     const std::ptrdiff_t size = std::ptrdiff_t{4} << 20;
     Fill(static_cast<std::size_t>(size), 'x');
-    EXPECT_EXIT(
-        {
-            MappedFile file;
-            if (!file.Map(fd_, size))
-                std::exit(2);
-            if (::ftruncate(fd_, 0) != 0)
-                std::exit(3);
-            volatile unsigned char byte = file.data()[size / 2];
-            (void)byte;
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1), "the input file was cut short while it was read; nothing written");
+    const std::string otherPath = path_ + ".other";
+    const int kept = ::open(otherPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(kept, 0);
+    const std::vector<char> bytes(static_cast<std::size_t>(size), 'y');
+    ASSERT_EQ(::write(kept, bytes.data(), bytes.size()), size);
+    MappedFile file, whole;
+    ASSERT_TRUE(file.Map(fd_, size));
+    ASSERT_TRUE(whole.Map(kept, size));
+    EXPECT_FALSE(file.CutShort());
+    ASSERT_EQ(::ftruncate(fd_, 0), 0);
+    EXPECT_EQ(file.data()[size / 2], 0);
+    EXPECT_EQ(file.data()[0], 0);
+    EXPECT_TRUE(file.CutShort());
+    EXPECT_FALSE(whole.CutShort());
+    EXPECT_EQ(whole.data()[size / 2], 'y');
+    ::close(kept);
+    ::unlink(otherPath.c_str());
 }
 
 } // namespace

@@ -1,10 +1,21 @@
 #pragma once
-// The signals that end velto-conv early, and the one way it takes them (POSIX).
+// The signals that end a program at a person's request (POSIX): the replacement holds
+// them back while it overwrites a file in place, and velto-conv takes them to end
+// its runs cleanly.
 #include <csignal>
 
-namespace velto::conv {
+namespace velto::fileio {
 
 inline constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The termination signals as a set, for sigprocmask and pthread_sigmask.
+inline sigset_t TerminationSignalSet() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : kTerminationSignals)
+        sigaddset(&signals, signal);
+    return signals;
+}
 
 // Sends each termination signal to `handler` with `flags`. A signal ignored at start
 // (nohup, a background job) stays ignored.
@@ -20,4 +31,4 @@ inline void HandleTerminationSignals(void (*handler)(int), int flags) {
     }
 }
 
-} // namespace velto::conv
+} // namespace velto::fileio
