@@ -14,8 +14,8 @@
 namespace velto {
 namespace {
 
-wxString shownText(std::string_view working) {
-    const std::string utf8 = SjisToUtf8(working);
+wxString shownText(std::string_view working, const CodeLending* lending) {
+    const std::string utf8 = SjisToUtf8(working, lending);
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
@@ -23,7 +23,9 @@ wxString shownText(std::string_view working) {
 
 CFindDlg::CFindDlg() { Bind(wxEVT_FIND_CLOSE, &CFindDlg::OnWindowGone, this); }
 
-std::string CFindDlg::WorkingText(const wxString& shown) { return Utf8ToSjis(shown.utf8_string()); }
+std::string CFindDlg::WorkingText(const wxString& shown, const CodeLending* lending) {
+    return Utf8ToSjis(shown.utf8_string(), lending);
+}
 
 bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_view replaceText, int flags,
                           wxWindow* parent) {
@@ -40,8 +42,8 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         m_chkWord->Hide();
         MarkAccessibleDialog(*this);
     }
-    m_textFind->ChangeValue(shownText(findText));
-    m_textRepl->ChangeValue(shownText(replaceText));
+    m_textFind->ChangeValue(shownText(findText, m_lending));
+    m_textRepl->ChangeValue(shownText(replaceText, m_lending));
     m_radioDir->SetSelection((flags & wxFR_DOWN) ? 1 : 0);
     // The match-case option stays as it was last used.
     ShowMode(findOnly);
@@ -70,7 +72,7 @@ void CFindDlg::OnWindowGone(wxFindDialogEvent& event) {
     m_bCreated = false;
     m_bLastDown = (event.GetFlags() & wxFR_DOWN) != 0;
     m_bLastMatchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
-    m_strLastFind = WorkingText(event.GetFindString());
+    m_strLastFind = WorkingText(event.GetFindString(), m_lending);
 }
 
 } // namespace velto

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include <wx/fdrepdlg.h>
+
+#include "bridge/CodeLending.h"
 // wx's own dialog on every system: on Windows wxFindReplaceDialog is the system's,
 // which cannot hide its replace fields nor be shown again once the user closes it.
 #include <wx/generic/fdrepdlg.h>
@@ -31,8 +33,11 @@ public:
     bool GetLastMatchCase() const { return m_bLastMatchCase; }
 
     // The working text of what a field of the dialog holds: a character the working
-    // text cannot hold becomes the geta mark, as it does when typed into the text.
-    static std::string WorkingText(const wxString& shown);
+    // text cannot hold becomes the geta mark unless `lending` has lent it a code.
+    static std::string WorkingText(const wxString& shown, const CodeLending* lending = nullptr);
+
+    // The codes lent in the text searched, which the fields' texts take part in.
+    void SetLending(const CodeLending* lending) { m_lending = lending; }
 
 private:
     void OnWindowGone(wxFindDialogEvent& event);
@@ -41,6 +46,7 @@ private:
     wxFindReplaceData m_data;
     bool m_bCreated = false;
     std::string m_strLastFind;
+    const CodeLending* m_lending = nullptr;
     bool m_bLastDown = false;
     bool m_bLastMatchCase = false;
 };
