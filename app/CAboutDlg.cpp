@@ -49,8 +49,6 @@ CAboutDlg::CAboutDlg(wxWindow* parent, CMainFrame* frame)
     line->SetBackgroundColour(*wxBLACK);
     AddText(wxID_ANY, LoadString(IDS_ABOUT_MEMORY_LABEL), 45, 71, 96, 8);
     AddText(IDC_MEMORY, LoadString(IDS_ABOUT_MEMORY), 145, 71, 50, 8, wxALIGN_RIGHT);
-    AddText(IDC_RESOURCES_LABEL, LoadString(IDS_ABOUT_RESOURCES_LABEL), 45, 90, 52, 8);
-    AddText(IDC_RESOURCES, LoadString(IDS_ABOUT_RESOURCES), 105, 90, 90, 8, wxALIGN_RIGHT);
     AddText(IDC_HOME_PAGE, LoadString(IDS_ABOUT_URL), 30, 40, 165, 8);
     AddText(IDC_COPYRIGHT, LoadString(IDS_ABOUT_COPYRIGHT), 30, 25, 74, 8);
     AddText(IDC_MAIL, LoadString(IDS_ABOUT_AUTHOR), 115, 25, 25, 8);
@@ -70,13 +68,6 @@ void CAboutDlg::OnInitDialog() {
     text(IDC_HOME_PAGE)->SetLabel(LoadString(IDS_HOME_PAGE));
     text(IDC_MEMORY)->SetLabel(MemoryText(PhysicalMemoryBytes()));
     text(IDC_EDIT_SIZE)->SetLabel(EditSizeText(GetSettingInt(kLimitText)));
-    const SystemResources resources = QueryFreeSystemResources();
-    if (resources.percent)
-        text(IDC_RESOURCES)->SetLabel(ResourcesText(*resources.percent));
-    if (!resources.loaded) {
-        text(IDC_RESOURCES_LABEL)->Hide();
-        text(IDC_RESOURCES)->Hide();
-    }
     MakeLink(*text(IDC_MAIL), IDS_MAIL_LINK);
     MakeLink(*text(IDC_HOME_PAGE), IDS_HOME_PAGE);
 }
@@ -122,7 +113,5 @@ wxString CAboutDlg::EditSizeText(int limitText) {
     return wxString::Format(LoadString(IDS_EDIT_SIZE_FORMAT),
                             static_cast<int>(static_cast<unsigned int>(limitText) >> 10));
 }
-
-wxString CAboutDlg::ResourcesText(int percent) { return wxString::Format(LoadString(IDS_RESOURCES_FORMAT), percent); }
 
 } // namespace velto

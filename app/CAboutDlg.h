@@ -1,7 +1,8 @@
 #pragma once
 // The about box: the program's name and version, the home-page and e-mail links,
-// the machine's physical memory, the editable text size and, where the system has
-// them, its free resources. While it is open the status bar speaks for it.
+// the machine's physical memory and the editable text size. (The old resource
+// library's free resources are left out: no 64-bit process can load it, and no
+// other system has it.) While it is open the status bar speaks for it.
 #include <cstdint>
 #include <functional>
 
@@ -22,8 +23,6 @@ public:
         IDC_COPYRIGHT = 1007,
         IDC_MAIL = 1011,
         IDC_MEMORY = 1012,
-        IDC_RESOURCES_LABEL = 1014,
-        IDC_RESOURCES = 1013,
         IDC_EDIT_SIZE = 1009,
     };
 
@@ -34,7 +33,6 @@ public:
     // The texts of the figures, as the box shows them.
     static wxString MemoryText(std::uint64_t bytes);
     static wxString EditSizeText(int limitText);
-    static wxString ResourcesText(int percent);
 
 protected:
     // Hands a link to the system; tests replace it.

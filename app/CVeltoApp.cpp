@@ -18,6 +18,7 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "res/BuildInfo.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -149,9 +150,12 @@ void CVeltoApp::ExitInstance() {
 void CVeltoApp::OnNewFile(wxCommandEvent&) { m_docManager->CreateDocument(wxString(), wxDOC_NEW); }
 
 wxString CVeltoApp::HelpPagePath(const wxString& executablePath) {
-    wxFileName page(executablePath);
-    page.SetExt("htm");
-    return page.GetFullPath();
+    wxFileName beside(executablePath);
+    beside.SetExt("htm");
+    // Found from the executable's folder, so that an installed tree may move whole.
+    wxFileName installed(beside.GetPath(wxPATH_GET_SEPARATOR) + VELTO_HELP_FROM_BINDIR, beside.GetFullName());
+    installed.Normalize(wxPATH_NORM_DOTS);
+    return beside.FileExists() || !installed.FileExists() ? beside.GetFullPath() : installed.GetFullPath();
 }
 
 bool CVeltoApp::IsBrowsablePath(const wxString& path) {

@@ -32,7 +32,8 @@ public:
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     CVeltoDocManager* GetDocManager() const { return m_docManager; }
 
-    // The help page beside the executable: its name with the extension "htm".
+    // The help page: the executable's name with the extension "htm", beside it (the
+    // build, Windows) or else where it is installed (share/velto/ beside bin/).
     static wxString HelpPagePath(const wxString& executablePath);
     // Whether a file of this path may be shown in the browser.
     static bool IsBrowsablePath(const wxString& path);

@@ -8,6 +8,7 @@
 
 #include "bridge/Cp932Converter.h"
 #include "codec/SjisLead.h"
+#include "codec/Utf8Check.h"
 
 namespace velto {
 namespace {
@@ -128,40 +129,14 @@ Tables& tables() {
     return *instance;
 }
 
-constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
+constexpr char32_t kInvalidUtf8 = kNotUtf8;
 
-// Decodes one UTF-8 sequence; an invalid byte is a sequence of length 1 with
-// code point kInvalidUtf8.
+// Decodes one UTF-8 sequence by the one UTF-8 rule; an invalid byte is a sequence
+// of length 1 with code point kInvalidUtf8.
 inline char32_t decodeUtf8(const unsigned char* p, std::size_t avail, unsigned& length) {
-    const unsigned b = p[0];
-    if (b < 0x80) {
-        length = 1;
-        return b;
-    }
-    length = 1;
-    unsigned need;
-    char32_t cp;
-    char32_t minimum;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1, cp = b & 0x1F, minimum = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2, cp = b & 0x0F, minimum = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3, cp = b & 0x07, minimum = 0x10000;
-    } else {
-        return kInvalidUtf8;
-    }
-    if (avail < need + 1)
-        return kInvalidUtf8;
-    for (unsigned i = 1; i <= need; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return kInvalidUtf8;
-        cp = cp << 6 | (p[i] & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return kInvalidUtf8;
-    length = need + 1;
-    return cp;
+    const Utf8Sequence sequence = ReadUtf8Sequence(p, static_cast<std::ptrdiff_t>(avail));
+    length = static_cast<unsigned>(sequence.length + (sequence.length == 0));
+    return sequence.codePoint;
 }
 
 // Whether cp may be lent a code: only characters without a code of their own, or

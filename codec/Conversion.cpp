@@ -45,9 +45,8 @@ std::ptrdiff_t LikelyOutput(std::ptrdiff_t n, std::ptrdiff_t capacity) {
 
 // The format a save writes for a stored format value: an unknown value is saved as
 // the Windows format, as the encoders treat it.
-TextFormat savedFormat(int format) {
-    return format == kFormatUnix || format == kFormatNetwork || format == kFormatMac ? static_cast<TextFormat>(format)
-                                                                                     : kFormatWindows;
+TextFormat savedFormat(TextFormat format) {
+    return format == kFormatUnix || format == kFormatNetwork || format == kFormatMac ? format : kFormatWindows;
 }
 
 } // namespace
@@ -63,7 +62,7 @@ ByteBuffer AllocateBuffer(std::ptrdiff_t capacity) {
     return buffer;
 }
 
-ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format, GetaLoss* lost) {
+ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, TextFormat format, GetaLoss* lost) {
     ByteBuffer text = AllocateBuffer(OutputCapacity(n));
     PrefaultAhead prefault(text.data.get(), LikelyOutput(n, text.capacity));
     WrittenGeta written;
@@ -78,7 +77,7 @@ ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int form
     return text;
 }
 
-ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, int format) {
+ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, TextFormat format) {
     const TextFormat target = savedFormat(format);
     ByteBuffer bytes = AllocateBuffer(EncodeCapacity(n, target));
     PrefaultAhead prefault(bytes.data.get(), LikelyOutput(n, bytes.capacity));
@@ -87,7 +86,7 @@ ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, int fo
     return bytes;
 }
 
-ByteBuffer EncodeWorkingText(ByteBuffer&& text, int format) {
+ByteBuffer EncodeWorkingText(ByteBuffer&& text, TextFormat format) {
     ByteBuffer taken = std::move(text);
     if (savedFormat(format) == kFormatWindows)
         return taken;

@@ -22,16 +22,16 @@ ByteBuffer AllocateBuffer(std::ptrdiff_t capacity);
 // Decodes n file bytes (file[n] must be NUL) by `format` into a new buffer of
 // OutputCapacity(n) bytes, so the .LOG stamp fits behind the text.
 // When `lost` is given, it receives the characters that became the geta mark.
-ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, int format, GetaLoss* lost = nullptr);
+ByteBuffer DecodeFileBytes(const unsigned char* file, std::ptrdiff_t n, TextFormat format, GetaLoss* lost = nullptr);
 
 // Encodes n bytes of working text (text[n] must be NUL) to `format`; size is the
 // number of bytes that go to the file, never cut short.
-ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, int format);
+ByteBuffer EncodeWorkingText(const unsigned char* text, std::ptrdiff_t n, TextFormat format);
 
 // The bytes a save writes for the working text in `text`, whose buffer it takes: the
 // Windows format's bytes are the working text itself, so its buffer comes back as it
 // is, without a second buffer of the text's size; any other format is encoded and
 // the working text released.
-ByteBuffer EncodeWorkingText(ByteBuffer&& text, int format);
+ByteBuffer EncodeWorkingText(ByteBuffer&& text, TextFormat format);
 
 } // namespace velto

@@ -66,24 +66,24 @@ struct Cursor {
 // text keeps the speed of the 16-byte blocks. Closed for good without a wide loop.
 class BlockGate {
 public:
-    explicit BlockGate(bool on) : on_(on) {}
+    explicit BlockGate(bool on) : m_on(on) {}
     bool Open() {
-        if (rest_ > 0) {
-            --rest_;
+        if (m_rest > 0) {
+            --m_rest;
             return false;
         }
-        return on_;
+        return m_on;
     }
     void Took(std::ptrdiff_t bytes) {
         if (bytes < 2 * kTaken)
-            rest_ = kRest;
+            m_rest = kRest;
     }
 
 private:
     static constexpr std::ptrdiff_t kTaken = 32;
     static constexpr int kRest = 16;
-    bool on_;
-    int rest_ = 0;
+    bool m_on;
+    int m_rest = 0;
 };
 
 // The wide loop first where the table has one, once after each step (live says

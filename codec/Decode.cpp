@@ -356,8 +356,8 @@ std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     return DecodeJisCounting(src, dst, length, capacity, written);
 }
 
-std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                   std::ptrdiff_t capacity, WrittenGeta& written) {
+std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                   std::ptrdiff_t length, std::ptrdiff_t capacity, WrittenGeta& written) {
     switch (format) {
     case kFormatUnix: return DecodeEucCounting(src, dst, length, capacity, written);
     case kFormatNetwork: return DecodeJisCounting(src, dst, length, capacity, written);
@@ -365,8 +365,8 @@ std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigne
     }
 }
 
-std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                   std::ptrdiff_t capacity) {
+std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                   std::ptrdiff_t length, std::ptrdiff_t capacity) {
     WrittenGeta written;
     return DecodeToWorkingText(format, src, dst, length, capacity, written);
 }

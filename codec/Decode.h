@@ -4,6 +4,8 @@
 // bytes into dst including the terminating NUL, and returns the bytes written before it.
 #include <cstddef>
 
+#include "codec/TextFormat.h"
+
 namespace velto {
 
 std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
@@ -11,8 +13,8 @@ std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
 std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
 
 // The decoder for a TextFormat value.
-std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                   std::ptrdiff_t capacity);
+std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                   std::ptrdiff_t length, std::ptrdiff_t capacity);
 
 // The geta marks a decoder wrote for characters the working text cannot hold (JIS X
 // 0212 and the like), not those the file held itself: how many, and the output offset
@@ -23,7 +25,7 @@ struct WrittenGeta {
 };
 
 // The same conversion, also saying which geta marks it wrote.
-std::ptrdiff_t DecodeToWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                   std::ptrdiff_t capacity, WrittenGeta& written);
+std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                   std::ptrdiff_t length, std::ptrdiff_t capacity, WrittenGeta& written);
 
 } // namespace velto

@@ -225,8 +225,8 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
     return c.Finish();
 }
 
-std::ptrdiff_t EncodeFromWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                     std::ptrdiff_t capacity) {
+std::ptrdiff_t EncodeFromWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                     std::ptrdiff_t length, std::ptrdiff_t capacity) {
     switch (format) {
     case kFormatUnix: return EncodeEuc(src, dst, length, capacity);
     case kFormatNetwork: return EncodeJis(src, dst, length, capacity);

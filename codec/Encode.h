@@ -3,6 +3,8 @@
 // src holds length bytes plus a NUL, dst capacity bytes; the result excludes the NUL.
 #include <cstddef>
 
+#include "codec/TextFormat.h"
+
 namespace velto {
 
 std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
@@ -10,7 +12,7 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
 std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
 
 // The encoder for a TextFormat value; the Windows format is a copy of the working text.
-std::ptrdiff_t EncodeFromWorkingText(int format, const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                     std::ptrdiff_t capacity);
+std::ptrdiff_t EncodeFromWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                     std::ptrdiff_t length, std::ptrdiff_t capacity);
 
 } // namespace velto

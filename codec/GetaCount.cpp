@@ -48,7 +48,7 @@ std::ptrdiff_t LineOfOffset(const unsigned char* text, std::ptrdiff_t at) {
     return lines;
 }
 
-GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, int format) {
+GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format) {
     GetaLoss loss;
     if (format != kFormatUnix && format != kFormatNetwork)
         return loss;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/TextFormat.h"
+
 namespace velto {
 
 struct GetaLoss {
@@ -22,7 +24,7 @@ struct GetaLoss {
 // double-byte characters with a lead byte from 0xF0 (IBM extensions and user-defined
 // characters), which EUC-JP and ISO-2022-JP cannot hold. The Windows and Mac formats
 // hold every character.
-GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, int format);
+GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format);
 
 // The line, counted from 1, of working-text offset `at`: one more than the LF bytes before it.
 std::ptrdiff_t LineOfOffset(const unsigned char* text, std::ptrdiff_t at);

@@ -27,23 +27,23 @@ std::uintptr_t PageSize() {
 
 } // namespace
 
-PrefaultAhead::PrefaultAhead(unsigned char* data, std::ptrdiff_t bytes) : data_(data), bytes_(bytes) {
+PrefaultAhead::PrefaultAhead(unsigned char* data, std::ptrdiff_t bytes) : m_data(data), m_bytes(bytes) {
 #if defined(__linux__)
     if (bytes < kMinimum)
         return;
     try {
-        helper_ = std::thread([this] {
+        m_helper = std::thread([this] {
             const std::uintptr_t page = PageSize();
-            const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data_);
-            const std::uintptr_t end = begin + static_cast<std::uintptr_t>(bytes_);
+            const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_data);
+            const std::uintptr_t end = begin + static_cast<std::uintptr_t>(m_bytes);
             // Whole pages only: the first and last may hold bytes of other allocations.
             std::uintptr_t at = (begin + page - 1) & ~(page - 1);
-            while (at < end && !stop_.load(std::memory_order_relaxed)) {
+            while (at < end && !m_stop.load(std::memory_order_relaxed)) {
                 const std::uintptr_t to = (at + kStep < end ? at + kStep : end) & ~(page - 1);
                 if (to <= at || madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE) != 0)
                     break;
                 at = to;
-                done_.store(static_cast<std::ptrdiff_t>(at - begin), std::memory_order_relaxed);
+                m_done.store(static_cast<std::ptrdiff_t>(at - begin), std::memory_order_relaxed);
             }
         });
     } catch (const std::system_error&) {
@@ -53,16 +53,16 @@ PrefaultAhead::PrefaultAhead(unsigned char* data, std::ptrdiff_t bytes) : data_(
 }
 
 void PrefaultAhead::Finish(std::ptrdiff_t used) {
-    if (!helper_.joinable())
+    if (!m_helper.joinable())
         return;
-    stop_.store(true, std::memory_order_relaxed);
-    helper_.join();
+    m_stop.store(true, std::memory_order_relaxed);
+    m_helper.join();
 #if defined(__linux__)
     // Pages wholly past the bytes used hold nothing: give them back.
     const std::uintptr_t page = PageSize();
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data_);
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_data);
     const std::uintptr_t from = (begin + static_cast<std::uintptr_t>(used) + page - 1) & ~(page - 1);
-    const std::uintptr_t to = (begin + static_cast<std::uintptr_t>(done_.load())) & ~(page - 1);
+    const std::uintptr_t to = (begin + static_cast<std::uintptr_t>(m_done.load())) & ~(page - 1);
     if (to > from)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #else
@@ -71,9 +71,9 @@ void PrefaultAhead::Finish(std::ptrdiff_t used) {
 }
 
 PrefaultAhead::~PrefaultAhead() {
-    if (helper_.joinable()) {
-        stop_.store(true, std::memory_order_relaxed);
-        helper_.join();
+    if (m_helper.joinable()) {
+        m_stop.store(true, std::memory_order_relaxed);
+        m_helper.join();
     }
 }
 

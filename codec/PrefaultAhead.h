@@ -23,11 +23,11 @@ public:
     ~PrefaultAhead();
 
 private:
-    unsigned char* data_;
-    std::ptrdiff_t bytes_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::ptrdiff_t> done_{0}; // bytes from data_ faulted in so far
-    std::thread helper_;
+    unsigned char* m_data;
+    std::ptrdiff_t m_bytes;
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::ptrdiff_t> m_done{0}; // bytes from m_data faulted in so far
+    std::thread m_helper;
 };
 
 } // namespace velto

@@ -24,7 +24,7 @@ unsigned DecisiveMask(const unsigned char* p) {
 }
 
 struct KanjiScan {
-    int code;
+    KanjiCode code;
     std::ptrdiff_t nulUnknownBelow; // NULs from here to the end are counted in nul
     bool nul;
 };
@@ -54,13 +54,13 @@ KanjiScan KanjiCodeFromEnd(const unsigned char* data, std::ptrdiff_t length) {
     return {euc ? kKanjiEuc : kKanjiNone, nulUnknownBelow, nul};
 }
 
-int LineBreakAt(const unsigned char* data, std::ptrdiff_t p) {
+LineBreak LineBreakAt(const unsigned char* data, std::ptrdiff_t p) {
     if (data[p] == 0x0D)
         return kBreakCr; // the byte after it is not an LF: p is the last break byte
     return p > 0 && data[p - 1] == 0x0D ? kBreakCrLf : kBreakLf;
 }
 
-int LineBreakFromEnd(const unsigned char* data, std::ptrdiff_t length) {
+LineBreak LineBreakFromEnd(const unsigned char* data, std::ptrdiff_t length) {
     std::ptrdiff_t end = length;
     for (; end >= kBlock; end -= kBlock) {
         const unsigned char* block = data + end - kBlock;
@@ -77,7 +77,8 @@ int LineBreakFromEnd(const unsigned char* data, std::ptrdiff_t length) {
 
 } // namespace
 
-std::uint8_t ScanKanjiCode(const unsigned char* data, std::ptrdiff_t length, int& kanjiCode, int& lineBreak) {
+std::uint8_t ScanKanjiCode(const unsigned char* data, std::ptrdiff_t length, KanjiCode& kanjiCode,
+                           LineBreak& lineBreak) {
     kanjiCode = kKanjiNone;
     lineBreak = kBreakNone;
     if (length <= 0)

@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/TextFormat.h"
+
 namespace velto {
 
 // data holds length bytes followed by a NUL that the look-ahead after a CR may read.
 // Sets kanjiCode and lineBreak (values of KanjiCode and LineBreak) and returns the
 // flags (kScanHasNul).
-std::uint8_t ScanKanjiCode(const unsigned char* data, std::ptrdiff_t length, int& kanjiCode, int& lineBreak);
+std::uint8_t ScanKanjiCode(const unsigned char* data, std::ptrdiff_t length, KanjiCode& kanjiCode,
+                           LineBreak& lineBreak);
 
 } // namespace velto

@@ -9,7 +9,7 @@
 
 namespace velto {
 
-Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t flags, bool useMacSave) {
+Classification ClassifyTextFormat(KanjiCode kanjiCode, LineBreak lineBreak, std::uint8_t flags, bool useMacSave) {
     Classification result;
     result.warnNul = (flags & kScanHasNul) != 0;
     switch (kanjiCode) {
@@ -58,8 +58,8 @@ Utf8Form Utf8FormOf(const unsigned char* data, std::ptrdiff_t n) {
 }
 
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave) {
-    int kanjiCode = 0;
-    int lineBreak = 0;
+    KanjiCode kanjiCode = kKanjiNone;
+    LineBreak lineBreak = kBreakNone;
     const std::uint8_t flags = ScanKanjiCode(data, length, kanjiCode, lineBreak);
     // Shift_JIS and EUC-JP text fails the check at its first character, so the legacy
     // formats pay a few bytes of it.

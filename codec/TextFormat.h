@@ -54,7 +54,7 @@ struct Classification {
 
 // The classification table with the Mac permission applied; pure, so the document
 // only reads the setting, calls this and shows the messages.
-Classification ClassifyTextFormat(int kanjiCode, int lineBreak, std::uint8_t flags, bool useMacSave);
+Classification ClassifyTextFormat(KanjiCode kanjiCode, LineBreak lineBreak, std::uint8_t flags, bool useMacSave);
 
 // Scans data (length bytes followed by a NUL) and classifies it: UTF-8 when it starts
 // with the byte-order mark or is valid UTF-8 with a multi-byte sequence (LooksLikeUtf8),

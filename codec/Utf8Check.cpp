@@ -3,43 +3,14 @@
 #include "codec/portable/Blocks16.h"
 
 namespace velto {
-namespace {
 
 using namespace detail;
+
+namespace {
 
 // A lead byte of three that takes any two continuation bytes: not E0 (overlong
 // forms) nor ED (surrogates).
 inline bool IsFreeThreeByteLead(unsigned b) { return b >= 0xE1 && b <= 0xEF && b != 0xED; }
-
-// The length of the valid sequence at p (at most `left` bytes there), 0 when invalid.
-int SequenceLength(const unsigned char* p, std::ptrdiff_t left) {
-    const unsigned b = p[0];
-    int need;
-    unsigned low = 0x80, high = 0xBF; // the second byte's range
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2;
-        if (b == 0xE0)
-            low = 0xA0; // overlong below U+0800
-        else if (b == 0xED)
-            high = 0x9F; // surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3;
-        if (b == 0xF0)
-            low = 0x90; // overlong below U+10000
-        else if (b == 0xF4)
-            high = 0x8F; // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (left < need + 1 || p[1] < low || p[1] > high)
-        return 0;
-    for (int k = 2; k <= need; ++k)
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-    return need + 1;
-}
 
 } // namespace
 
@@ -65,7 +36,7 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
             i += 3;
             continue;
         }
-        const int length = SequenceLength(data + i, n - i);
+        const int length = ReadUtf8Sequence(data + i, n - i).length;
         if (length == 0)
             return false;
         multiByte = true;
@@ -77,7 +48,7 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
 std::ptrdiff_t ValidUtf8Prefix(const unsigned char* data, std::ptrdiff_t n) {
     std::ptrdiff_t i = 0;
     while (i < n) {
-        const int length = data[i] < 0x80 ? 1 : SequenceLength(data + i, n - i);
+        const int length = data[i] < 0x80 ? 1 : ReadUtf8Sequence(data + i, n - i).length;
         if (length == 0)
             break;
         i += length;

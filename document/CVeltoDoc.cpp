@@ -18,7 +18,7 @@
 #include "convert/HalfKana.h"
 #include "convert/TagCase.h"
 #include "convert/TransformCapacity.h"
-#include "document/CVeltoDocManager.h"
+#include "document/CVeltoFileDlg.h"
 #include "document/UserCancel.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
@@ -182,8 +182,9 @@ bool CVeltoDoc::Save() {
 }
 
 bool CVeltoDoc::SaveAs() {
-    auto* manager = dynamic_cast<CVeltoDocManager*>(GetDocumentManager());
-    if (!manager)
+    wxDocManager* manager = GetDocumentManager();
+    auto* dialogs = dynamic_cast<FileDialogHost*>(manager);
+    if (!dialogs)
         return false;
     // The dialog proposes the file, or for a document without one its title with
     // the template's extension.
@@ -194,7 +195,7 @@ bool CVeltoDoc::SaveAs() {
             docTemplate && !docTemplate->GetDefaultExtension().empty())
             path << '.' << docTemplate->GetDefaultExtension();
     }
-    const std::optional<FileChoice> choice = manager->AskForFile(path, IDS_SAVE_AS_TITLE, false, m_nTextFormat);
+    const std::optional<FileChoice> choice = dialogs->AskForFile(path, IDS_SAVE_AS_TITLE, false, m_nTextFormat);
     if (!choice || !SaveFile(choice->path, choice->format))
         return false;
     SetTitle(wxString());
@@ -285,7 +286,7 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
                        std::move(lending)))
         giveUp(IDS_FILE_TOO_LARGE);
     if (isLog) {
-        edit->SetSel(-1, -1);
+        edit->SetSel(kTextEnd, kTextEnd);
         edit->ScrollCaret();
     }
     tellAfterLoad(utf8, format, lost);

@@ -16,7 +16,7 @@ namespace velto {
 
 class CVeltoDoc;
 
-class CVeltoDocManager : public wxDocManager {
+class CVeltoDocManager : public wxDocManager, public FileDialogHost {
 public:
     CVeltoDocManager();
 
@@ -43,7 +43,8 @@ public:
     // for Open), `format` the format of the document it is asked for. A confirmed
     // dialog stores the file type and the Mac permission, and its choice is returned;
     // the format and the name are the caller's to apply.
-    std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile, TextFormat format);
+    std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile,
+                                         TextFormat format) override;
     // The Open dialog for `doc`: its choice, the file's format to detect or to take.
     std::optional<FileChoice> AskToOpen(CVeltoDoc& doc);
     // Whether an extension (".html") begins with a type's pattern (".htm*") less its stars.

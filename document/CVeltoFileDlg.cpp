@@ -119,9 +119,9 @@ wxString CVeltoFileDlg::GetChosenPath(bool* extended) const {
     if (path.empty())
         path = wxFileDialogBase::GetPath();
     const bool extend =
-        !m_bOpenMode && !path.empty() && !m_strDefaultExt.empty() && SplitPathParts(path).extension.empty();
+        !m_bOpenMode && !path.empty() && !m_defaultExtension.empty() && SplitPathParts(path).extension.empty();
     if (extend)
-        path << '.' << m_strDefaultExt;
+        path << '.' << m_defaultExtension;
     if (extended)
         *extended = extend;
     return path;

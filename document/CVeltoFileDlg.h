@@ -5,6 +5,7 @@
 // by the click handlers; the controls show it, so tests reach every rule through the same handlers without showing the
 // dialog. It keeps the choice to itself: the caller takes it with GetChoice once the dialog was confirmed.
 #include <memory>
+#include <optional>
 
 #include <wx/filedlg.h>
 
@@ -20,6 +21,17 @@ struct FileChoice {
     // Open only: 「自動判別」 was chosen, so the file's format is detected; otherwise
     // the file is read as `format`.
     bool detect = false;
+};
+
+// Who shows the file dialog for a document: the document manager, which keeps the
+// file types and the one last chosen. A confirmed dialog's choice, or nothing.
+class FileDialogHost {
+public:
+    virtual std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile,
+                                                 TextFormat format) = 0;
+
+protected:
+    ~FileDialogHost() = default;
 };
 
 class CVeltoFileDlg : public wxFileDialog {
@@ -45,8 +57,8 @@ public:
     bool IsRadioEnabled(TextFormat format) const;
     bool IsMacBoxTicked() const { return m_bUseMac == 1; }
 
-    void SetDefaultExtension(const wxString& extension) { m_strDefaultExt = extension; }
-    const wxString& GetDefaultExtension() const { return m_strDefaultExt; }
+    void SetDefaultExtension(const wxString& extension) { m_defaultExtension = extension; }
+    const wxString& GetDefaultExtension() const { return m_defaultExtension; }
     // The chosen name; a save without an extension gets the default extension
     // (*extended tells whether it did).
     wxString GetChosenPath(bool* extended = nullptr) const;
@@ -60,7 +72,7 @@ private:
     int m_bUseMac; // an int despite its name: the stored UseMacSave until the box is changed
     bool m_bOpenMode;
     bool m_bDetect; // the Open dialog's 「自動判別」; never in the save dialog
-    wxString m_strDefaultExt;
+    wxString m_defaultExtension;
     std::unique_ptr<FormatControls> m_controls;
 };
 

@@ -358,7 +358,7 @@ bool CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
 TextPos CVeltoEdit::ReplaceRange(TextPos start, TextPos end, std::string_view text, bool canUndo) {
     const TextPos before = GetTextLength();
     if (ReplaceControlRange(ControlFromWorking(start), ControlFromWorking(end), text, canUndo) < 0)
-        return -1;
+        return kNoPos;
     // The inserted text ends where the range ended, moved by what the text grew.
     return end + (GetTextLength() - before);
 }
@@ -390,16 +390,16 @@ int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, boo
     return from + static_cast<int>(utf8.size());
 }
 
-std::ptrdiff_t CVeltoEdit::LineFromChar(TextPos pos) const {
-    const int at = pos < 0 ? GetSelectionStart() : ControlFromWorking(pos);
+TextLine CVeltoEdit::LineFromChar(TextPos pos) const {
+    const int at = pos == kSelectionStart ? GetSelectionStart() : ControlFromWorking(pos);
     return LineFromPosition(at);
 }
 
-TextPos CVeltoEdit::LineIndex(std::ptrdiff_t line) const {
-    if (line == -1)
+TextPos CVeltoEdit::LineIndex(TextLine line) const {
+    if (line == kCaretLine)
         line = LineFromPosition(GetCurrentPos());
     if (line < 0 || line >= GetLineCount())
-        return -1;
+        return kNoPos;
     return WorkingFromControl(PositionFromLine(static_cast<int>(line)));
 }
 
@@ -429,19 +429,19 @@ TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std
     minPos = std::clamp<TextPos>(minPos, 0, total);
     const std::string utf8 = SjisToUtf8(what, &m_lending);
     if (utf8.empty() || minPos > maxPos)
-        return -1;
+        return kNoPos;
     // No match starts inside a character: a start there means the next character.
     int from = ControlFromWorking(minPos);
     if (WorkingFromControl(from) < minPos)
         from = PositionAfter(from);
     const int to = ControlFromWorking(maxPos);
     if (from > to) // the control would search backwards
-        return -1;
+        return kNoPos;
     int endUtf8 = 0;
     const int found = wxStyledTextCtrl::FindText(from, to, wxString::FromUTF8(utf8.data(), utf8.size()),
                                                  matchCase ? wxSTC_FIND_MATCHCASE : 0, &endUtf8);
     if (found < 0)
-        return -1;
+        return kNoPos;
     const TextPos start = WorkingFromControl(found);
     if (matchEnd) {
         // The match's own length, rather than a second walk from its piece's start.
@@ -473,7 +473,7 @@ TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRec
 
 // --- editing operations -----------------------------------------------------
 
-void CVeltoEdit::GetLineColumn(TextPos& column, std::ptrdiff_t& line) const {
+void CVeltoEdit::GetLineColumn(TextPos& column, TextLine& line) const {
     const int start = GetSelectionStart();
     const int line0 = LineFromPosition(start);
     column = WorkingFromControl(start) - WorkingFromControl(PositionFromLine(line0)) + 1;

@@ -84,7 +84,7 @@ public:
     std::string WorkingTextOf(std::string_view utf8);
     virtual bool ClearText(); // empty text, modified flag cleared; always true
 
-    // Selection: (0, -1) selects all, (-1, -1) puts the caret at the end.
+    // Selection: (0, kTextEnd) selects all, (kTextEnd, kTextEnd) puts the caret at the end.
     void GetSel(TextPos& start, TextPos& end) const;
     void SetSel(TextPos start, TextPos end);
     std::string GetSelText() const;
@@ -95,12 +95,13 @@ public:
     // result is false.
     bool ReplaceSel(std::string_view text, bool canUndo);
     // The same for [start, end), the caret and the view left where they are; returns
-    // the position after the inserted text, or -1 when it was refused. Setting no
+    // the position after the inserted text, or kNoPos when it was refused. Setting no
     // selection on the way spares the toolkit's primary selection and a scroll per call.
     TextPos ReplaceRange(TextPos start, TextPos end, std::string_view text, bool canUndo);
 
-    std::ptrdiff_t LineFromChar(TextPos pos) const; // -1: line of the selection start
-    TextPos LineIndex(std::ptrdiff_t line) const; // first position, -1 past the end; -1: the caret's line
+    TextLine LineFromChar(TextPos pos) const; // kSelectionStart: the line of the selection's start
+    // The line's first position, kNoPos past the end; kCaretLine: the caret's line.
+    TextPos LineIndex(TextLine line) const;
     void ScrollCaret();
 
     bool GetModify() const;
@@ -116,8 +117,8 @@ public:
     // 0 or less: 65536, as the control's default; above kMaxLimit: kMaxLimit.
     void LimitText(TextPos limit);
 
-    // Searches [minPos, maxPos) (maxPos -1: to the end) forward; returns the match
-    // start or -1 and sets *matchEnd. A minPos inside a double-byte character
+    // Searches [minPos, maxPos) (maxPos kTextEnd: to the end) forward; returns the
+    // match start or kNoPos and sets *matchEnd. A minPos inside a double-byte character
     // starts at the character after it.
     TextPos FindText(bool matchCase, TextPos minPos, TextPos maxPos, std::string_view what,
                      TextPos* matchEnd = nullptr);
@@ -134,7 +135,7 @@ public:
                         TextPos start, TextPos end);
 
     // Editing operations.
-    void GetLineColumn(TextPos& column, std::ptrdiff_t& line) const; // both from 1
+    void GetLineColumn(TextPos& column, TextLine& line) const; // both from 1
     wxString GetTimeStyle() const { return m_strTimeStyle; }
     void SetTimeStyle(const wxString& style) { m_strTimeStyle = style; }
     void InsertDateTime();

@@ -29,7 +29,7 @@ CVeltoPrintout::CVeltoPrintout(CVeltoEdit& edit, bool wordWrap, const wxString& 
 }
 
 void CVeltoPrintout::OnPreparePrinting() {
-    if (!m_bCountPagesFirst || IsPreview())
+    if (!m_countPagesFirst || IsPreview())
         return;
     OnBeginPrinting();
     FormatUpToPage(std::numeric_limits<int>::max());
@@ -58,7 +58,7 @@ void CVeltoPrintout::OnBeginPrinting() {
     MeasurePaper();
     if (m_aPageFirstChar.empty() || paper != m_sizePrintPaper || !(margins == m_rectPrintMargins)) {
         m_aPageFirstChar.assign(1, 0);
-        m_nLastPage = 0;
+        m_lastPage = 0;
     }
     m_edit.SetPrintWrapMode(m_bWordWrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
     m_edit.SetPrintColourMode(wxSTC_PRINT_COLOURONWHITE);
@@ -72,11 +72,11 @@ void CVeltoPrintout::OnEndPrinting() {
         m_aPageFirstChar.clear();
 }
 
-bool CVeltoPrintout::HasPage(int page) { return page >= 1 && (m_nLastPage == 0 || page <= m_nLastPage); }
+bool CVeltoPrintout::HasPage(int page) { return page >= 1 && (m_lastPage == 0 || page <= m_lastPage); }
 
 void CVeltoPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = 1;
-    *maxPage = m_nLastPage != 0 ? m_nLastPage : kUnknownPageCount;
+    *maxPage = m_lastPage != 0 ? m_lastPage : kUnknownPageCount;
     *pageFrom = 1;
     *pageTo = *maxPage;
 }
@@ -95,7 +95,7 @@ bool CVeltoPrintout::OnPrepareDC(int page) {
 }
 
 bool CVeltoPrintout::FormatUpToPage(int page) {
-    if (m_aPageFirstChar.empty() || (m_nLastPage != 0 && page > m_nLastPage))
+    if (m_aPageFirstChar.empty() || (m_lastPage != 0 && page > m_lastPage))
         return false;
     wxBusyCursor wait;
     wxStopWatch sinceRepaint;
@@ -119,12 +119,12 @@ bool CVeltoPrintout::FormatUpToPage(int page) {
 
 void CVeltoPrintout::OnPrint(int page, bool render) {
     const TextPos first = m_aPageFirstChar[page - 1];
-    const TextPos next = FormatPage(render, first, -1);
+    const TextPos next = FormatPage(render, first, kTextEnd);
     // A page that takes nothing (shorter than one line) would never end the job:
     // it is the last one.
     if (next >= m_edit.GetTextLength() || next <= first) {
-        if (m_nLastPage == 0) {
-            m_nLastPage = page;
+        if (m_lastPage == 0) {
+            m_lastPage = page;
             if (m_onLastPage)
                 m_onLastPage(page);
         }

@@ -38,7 +38,7 @@ public:
     // Where the pages known so far start, as working-text positions.
     const std::vector<TextPos>& GetPageStarts() const { return m_aPageFirstChar; }
     // The last page, once the layout has reached the end of the text; 0 before.
-    int GetLastPage() const { return m_nLastPage; }
+    int GetLastPage() const { return m_lastPage; }
     wxRect GetPaperRect() const; // (0, 0, paper width, paper height), twips
     wxRect GetPrintableRect() const; // the paper less the margins, twips
 
@@ -48,7 +48,7 @@ public:
     // The job prints through a platform that asks for the page count before the
     // first page (GTK): the pages are then counted, without output, when the job is
     // prepared.
-    void SetCountPagesFirst(bool count) { m_bCountPagesFirst = count; }
+    void SetCountPagesFirst(bool count) { m_countPagesFirst = count; }
 
 protected:
     // Lays out (render false) or prints the page that starts at `first`, up to
@@ -72,12 +72,12 @@ private:
 
     CVeltoEdit& m_edit;
     const bool m_bWordWrap;
-    bool m_bCountPagesFirst = false;
+    bool m_countPagesFirst = false;
 
     std::vector<TextPos> m_aPageFirstChar;
     wxSize m_sizePrintPaper; // twips
     Margins m_rectPrintMargins; // twips
-    int m_nLastPage = 0;
+    int m_lastPage = 0;
 
     // Print and preview measure the text on this one surface, in screen pixels, so
     // both break the pages at the same places whatever the output's resolution.

@@ -152,7 +152,7 @@ wxString CVeltoView::GetLineColumnText() const {
     if (m_bWordWrap)
         return LoadString(IDS_WORD_WRAP_MODE);
     TextPos column = 1;
-    std::ptrdiff_t line = 1;
+    TextLine line = 1;
     m_edit->GetLineColumn(column, line);
     return wxString::Format(LoadString(IDS_LINE_COLUMN), static_cast<int>(line), static_cast<int>(column));
 }
@@ -176,7 +176,7 @@ void CVeltoView::OnCut(wxCommandEvent&) { m_edit->CutPlain(); }
 void CVeltoView::OnCopy(wxCommandEvent&) { m_edit->CopyPlain(); }
 void CVeltoView::OnPaste(wxCommandEvent&) { m_edit->PastePlain(); }
 void CVeltoView::OnClear(wxCommandEvent&) { m_edit->Clear(); }
-void CVeltoView::OnSelectAll(wxCommandEvent&) { m_edit->SetSel(0, -1); }
+void CVeltoView::OnSelectAll(wxCommandEvent&) { m_edit->SetSel(0, kTextEnd); }
 void CVeltoView::OnDateTime(wxCommandEvent&) { m_edit->InsertDateTime(); }
 
 void CVeltoView::OnWordWrap(wxCommandEvent&) {
@@ -190,7 +190,7 @@ void CVeltoView::OnChooseFont(wxCommandEvent&) {
     CFontDlg dialog(GetFrame(), m_appearance->GetLogFont(), m_appearance->GetTextColor());
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
-    ChooseFont(dialog.GetLogFont(), dialog.GetColor());
+    ApplyFontChoice(dialog.GetLogFont(), dialog.GetColor());
 }
 
 void CVeltoView::OnChooseBackColor(wxCommandEvent&) {
@@ -202,14 +202,14 @@ void CVeltoView::OnChooseBackColor(wxCommandEvent&) {
     wxColourDialog dialog(GetFrame(), &data);
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
-    ChooseBackColor(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
+    ApplyBackColorChoice(dialog.GetColourData().GetColour().GetRGB() & 0x00FFFFFF);
 }
 
 void CVeltoView::OnResetAppearance(wxCommandEvent&) { ResetAppearance(); }
 
 void CVeltoView::OnTimeStyle(wxCommandEvent& event) {
     if (const char* style = timeStyleOf(event.GetId()))
-        ChooseTimeStyle(style);
+        ApplyTimeStyleChoice(style);
 }
 
 // --- the settings -----------------------------------------------------------
@@ -258,14 +258,14 @@ void CVeltoView::StoreColors() {
     WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(m_appearance->GetTextColor())));
 }
 
-void CVeltoView::ChooseFont(const LogFont& logFont, unsigned int textColor) {
+void CVeltoView::ApplyFontChoice(const LogFont& logFont, unsigned int textColor) {
     m_appearance->ApplyFont(logFont);
     StoreFont();
     if (m_appearance->SetTextColor(textColor))
         WriteSettingInt(kFontColor, static_cast<int>(EncodeColor(m_appearance->GetTextColor())));
 }
 
-void CVeltoView::ChooseBackColor(unsigned int color) {
+void CVeltoView::ApplyBackColorChoice(unsigned int color) {
     if (m_appearance->SetBackColor(color))
         WriteSettingInt(kBackColor, static_cast<int>(EncodeColor(m_appearance->GetBackColor())));
 }
@@ -278,7 +278,7 @@ void CVeltoView::ResetAppearance() {
     WriteSettingInt(kFontColor, 0);
 }
 
-void CVeltoView::ChooseTimeStyle(const wxString& style) {
+void CVeltoView::ApplyTimeStyleChoice(const wxString& style) {
     WriteSettingString(kTimeStyle, style);
     m_edit->SetTimeStyle(style);
 }
@@ -306,13 +306,13 @@ void CVeltoView::ReplaceAllMatches(bool matchCase, std::string_view find, std::s
 void CVeltoView::OnGotoLine(wxCommandEvent&) {
     CGotoLineDlg dialog(GetFrame());
     TextPos column = 1;
-    std::ptrdiff_t line = 1;
+    TextLine line = 1;
     m_edit->GetLineColumn(column, line);
     dialog.m_nLine = static_cast<unsigned int>(line);
     if (ShowModalDialog(dialog) != wxID_OK)
         return;
     // A line past the last one gives -1, which puts the caret at the end of the text.
-    const TextPos index = m_edit->LineIndex(static_cast<std::ptrdiff_t>(dialog.m_nLine) - 1);
+    const TextPos index = m_edit->LineIndex(static_cast<TextLine>(dialog.m_nLine) - 1);
     m_edit->SetSel(index, index);
     m_edit->ScrollCaret();
     m_edit->GetWindow().SetFocus();

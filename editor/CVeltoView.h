@@ -8,6 +8,14 @@
 
 #include <wx/docview.h>
 
+#ifdef __WXMSW__
+// windows.h makes ChooseFont a macro for ChooseFontW, and wx's undoing of such
+// macros leaves it: undone here, so that the view's own ChooseFont is meant in every
+// file that includes this header.
+#include <wx/msw/wrapwin.h>
+#undef ChooseFont
+#endif
+
 namespace velto {
 
 struct LogFont;
@@ -28,12 +36,11 @@ public:
     EditAppearance* GetAppearance() const { return m_appearance.get(); }
 
     // The appearance's changes, each applied and written to the settings at once.
-    void ChooseFont(const LogFont& logFont, unsigned int textColor);
-    void ChooseBackColor(unsigned int color);
+    void ApplyFontChoice(const LogFont& logFont, unsigned int textColor);
+    void ApplyBackColorChoice(unsigned int color);
     void ResetAppearance();
-    void ChooseTimeStyle(const wxString& style);
+    void ApplyTimeStyleChoice(const wxString& style);
 
-    bool IsWordWrap() const { return m_bWordWrap; }
     // The text of the line-and-column pane of the status bar.
     wxString GetLineColumnText() const;
 

@@ -84,28 +84,18 @@ void EditAppearance::PutColorsOnTheControl() {
     Control().StyleClearAll();
 }
 
-bool EditAppearance::SetBackColor(unsigned int color) {
-    color &= 0x00FFFFFF;
-    if (color == m_crBack)
-        return false;
-    if (color == m_crText)
-        ShowMessage(IDS_SAME_COLOR);
-    const bool modified = m_edit.GetModify();
-    m_crBack = color;
-    PutColorsOnTheControl();
-    if (m_edit.GetModify() != modified)
-        m_edit.SetModify(modified);
-    return true;
-}
+bool EditAppearance::SetBackColor(unsigned int color) { return SetColor(m_crBack, m_crText, color); }
 
-bool EditAppearance::SetTextColor(unsigned int color) {
+bool EditAppearance::SetTextColor(unsigned int color) { return SetColor(m_crText, m_crBack, color); }
+
+bool EditAppearance::SetColor(unsigned int& which, unsigned int other, unsigned int color) {
     color &= 0x00FFFFFF;
-    if (color == m_crText)
+    if (color == which)
         return false;
-    if (color == m_crBack)
+    if (color == other)
         ShowMessage(IDS_SAME_COLOR);
     const bool modified = m_edit.GetModify();
-    m_crText = color;
+    which = color;
     PutColorsOnTheControl();
     if (m_edit.GetModify() != modified)
         m_edit.SetModify(modified);

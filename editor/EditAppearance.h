@@ -48,6 +48,8 @@ public:
 
 private:
     wxStyledTextCtrl& Control();
+    // Sets `which` of the two colours; `other` is the one it must not equal unasked.
+    bool SetColor(unsigned int& which, unsigned int other, unsigned int color);
     void PutColorsOnTheControl();
     void ApplyTabWidth();
 

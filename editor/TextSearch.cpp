@@ -23,8 +23,8 @@ TextPos growthOfReplaceAll(CVeltoEdit& edit, bool matchCase, std::string_view fi
     TextPos growth = 0;
     for (;;) {
         TextPos end = 0;
-        const TextPos found = edit.FindText(matchCase, start, -1, find, &end);
-        if (found < 0)
+        const TextPos found = edit.FindText(matchCase, start, kTextEnd, find, &end);
+        if (found == kNoPos)
             return growth;
         growth += replaceLength - (end - found);
         start = end;
@@ -50,20 +50,20 @@ void SearchAndSelect(CVeltoEdit& edit, bool matchCase, std::string_view find, bo
     }
     const TextPos step = std::max<TextPos>(1, e - s);
 
-    TextPos hit = -1, hitEnd = -1;
+    TextPos hit = kNoPos, hitEnd = kNoPos;
     if (down) {
-        hit = edit.FindText(matchCase, s + step, -1, find, &hitEnd);
+        hit = edit.FindText(matchCase, s + step, kTextEnd, find, &hitEnd);
     } else {
         for (TextPos start = 0; start < s; start = hit + step) {
             TextPos end = 0;
             const TextPos found = edit.FindText(matchCase, start, s, find, &end);
-            if (found < 0)
+            if (found == kNoPos)
                 break;
             hit = found;
             hitEnd = end;
         }
     }
-    if (hit < 0) {
+    if (hit == kNoPos) {
         ShowMessage(IDS_SEARCH_END);
         return;
     }
@@ -92,16 +92,16 @@ void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, 
     // Each match is replaced where it lies; selecting it first, as a person would see
     // it, would make the toolkit copy it to the primary selection and scroll to it,
     // and nothing is drawn before the loop ends. The caret ends after the last one.
-    TextPos caret = -1;
+    TextPos caret = kNoPos;
     for (;;) {
         TextPos end = 0;
-        const TextPos found = edit.FindText(matchCase, start, -1, find, &end);
-        if (found < 0)
+        const TextPos found = edit.FindText(matchCase, start, kTextEnd, find, &end);
+        if (found == kNoPos)
             break;
         caret = edit.ReplaceRange(found, end, replace, false);
         start = found + length;
     }
-    if (caret < 0) {
+    if (caret == kNoPos) {
         ShowMessage(IDS_SEARCH_END);
         return;
     }

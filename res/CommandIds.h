@@ -96,7 +96,6 @@ enum StringId : int {
     IDS_MAIL_LINK = 11002, // the about box's e-mail link ("mailto:...")
     IDS_HELP_TITLE = 57346, // "ヘルプ (Velto)"
     IDS_MEMORY_FORMAT = 59148, // "%.3f MB"
-    IDS_RESOURCES_FORMAT = 59149, // "%2d%% 使用可能"
     IDS_EDIT_SIZE_FORMAT = 59150, // "%6d KB）"
     IDS_OPEN_TITLE = 61440, // "開く", the title of the Open dialog
     IDS_SAVE_AS_TITLE = 61441, // "名前を付けて保存", the title of the save dialog
@@ -144,8 +143,6 @@ enum StringId : int {
     IDS_ABOUT_MEMORY = 20307, // "XX.XXX MB"
     IDS_ABOUT_EDIT_SIZE_LABEL = 20308, // "（編集可能なサイズ"
     IDS_ABOUT_EDIT_SIZE = 20309, // "XXXXXX KB）"
-    IDS_ABOUT_RESOURCES_LABEL = 20310, // "システムリソース:"
-    IDS_ABOUT_RESOURCES = 20311, // "取得不能(RSRC32.DLLがない)"
 
     // Characters that a load or a save cannot carry over, and UTF-8 files.
     IDS_GETA_ON_LOAD = 10200, // count and first line of the characters read as 〓

@@ -7,6 +7,7 @@
 #include <wx/defs.h>
 
 #include "codec/TextFormat.h"
+#include "res/BuildInfo.h"
 #include "res/CommandIds.h"
 
 namespace velto {
@@ -166,13 +167,12 @@ constexpr std::pair<int, const char*> kStrings[] = {
 
     // About box: formats, links and labels
     {IDS_MEMORY_FORMAT, "%.3f MB"},
-    {IDS_RESOURCES_FORMAT, "%2d%% 使用可能"},
     {IDS_EDIT_SIZE_FORMAT, "%6d KB）"},
     {IDS_HOME_PAGE, kHomePageUrl},
     {IDS_MAIL_LINK, kMailUrl},
     {IDS_ABOUT_TITLE, "Veltoのバージョン情報"},
     {IDS_ABOUT_NAME, "Velto (Velto)"},
-    {IDS_ABOUT_VERSION, "Version 0.1.0"},
+    {IDS_ABOUT_VERSION, "Version " VELTO_VERSION},
     {IDS_ABOUT_COPYRIGHT, "Copyright (C)"},
     {IDS_ABOUT_AUTHOR, "Orvik"},
     {IDS_ABOUT_URL, "URL"},
@@ -180,8 +180,6 @@ constexpr std::pair<int, const char*> kStrings[] = {
     {IDS_ABOUT_MEMORY, "XX.XXX MB"},
     {IDS_ABOUT_EDIT_SIZE_LABEL, "（編集可能なサイズ"},
     {IDS_ABOUT_EDIT_SIZE, "XXXXXX KB）"},
-    {IDS_ABOUT_RESOURCES_LABEL, "システムリソース:"},
-    {IDS_ABOUT_RESOURCES, "取得不能(RSRC32.DLLがない)"},
 
     // Dialog labels
     {IDS_OK, "OK"},

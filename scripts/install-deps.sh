@@ -5,12 +5,13 @@
 set -euo pipefail
 if [ "${1:-}" = windows ]; then
     packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-              dpkg-dev wx3.2-i18n wine wine64 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales fonts-noto-cjk)
+              dpkg-dev wx3.2-i18n wine wine64 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales fonts-noto-cjk
+              nsis python3)
 else
     packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
               xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales
               acl attr fonts-noto-cjk fontconfig nkf poppler-utils clang clang-format libclang-rt-14-dev hyperfine libgtk-3-dev
-              at-spi2-core dbus-daemon python3-pyatspi strace)
+              at-spi2-core dbus-daemon python3-pyatspi strace dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin man-db)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds velto.exe, velto-conv.exe and the tests for 64-bit Windows into
-# build-windows/ and runs the tests under wine and Xvfb in a Japanese locale.
+# build-windows/ and runs the tests under wine and Xvfb in a Japanese locale; then
+# makes the program's zip and installer (build-windows/package/) and checks them,
+# the installer run and its uninstaller, under wine.
 #   VELTO_WXMSW_CACHE  where the static wxMSW and GoogleTest are built once and kept
 #                      (default /var/cache/velto-wxmsw when writable, else ~/.cache/velto-wxmsw)
 #   VELTO_JOBS         parallel jobs (default: the number of processors)
@@ -49,3 +51,7 @@ cd "$build"
 # output, passing on every rerun) gets one more try; a real failure fails both.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/run-tests.sh" \
     --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:2 -E "$("$here/skipped-tests.sh")"
+
+step "zip and installer"
+"$here/package.sh" "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$here/installer-test.sh" "$build"

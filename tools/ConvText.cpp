@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ConsoleText.h"
 #include "bridge/FileText.h"
 #include "bridge/SjisBridge.h"
 #include "codec/GetaCount.h"
@@ -82,7 +83,7 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
 bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& failed) {
     bool ok = true;
     for (std::size_t k = 0; k < notes.size(); ++k) {
-        std::fputs(notes[k].text.c_str(), stderr);
+        PutText(stderr, notes[k].text);
         ok = ok && !failed[k];
     }
     return ok;

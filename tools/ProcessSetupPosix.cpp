@@ -24,4 +24,12 @@ void PrepareProcess(int&, char**&) {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+const char* SystemHelp() {
+    return "OUT is written through a new file beside it, without a name until it is\n"
+           "renamed over OUT where the file system allows it. Where it does not, the new\n"
+           "file is named .velto-XXXXXX; an interrupt (SIGINT, SIGTERM, SIGHUP) removes it\n"
+           "before the program ends, but SIGKILL cannot be\ncaught and may leave it behind.\n"
+           "A FIFO or a device named as OUT is written into, never replaced.\n";
+}
+
 } // namespace velto::conv

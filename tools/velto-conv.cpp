@@ -1,5 +1,6 @@
 // velto-conv: detects and converts Japanese text files the way the editor loads and
 // saves them (scan and classification, decoding to working text, encoding).
+#include "ConsoleText.h"
 #include "ConvFiles.h"
 #include "ConvText.h"
 #include "InPlace.h"
@@ -7,6 +8,7 @@
 #include "codec/Conversion.h"
 #include "codec/LineBreakCount.h"
 #include "codec/TextFormat.h"
+#include "res/BuildInfo.h"
 
 #include <algorithm>
 #include <csignal>
@@ -62,12 +64,7 @@ constexpr const char* kUsage =
     "every character. Exit\n"
     "status: 0 on success, 1 when a file cannot be read or written or --strict\n"
     "refused it, 2 on a usage error.\n"
-    "\n"
-    "OUT is written through a new file beside it, without a name until it is\n"
-    "renamed over OUT where the file system allows it. Where it does not, the new\n"
-    "file is named .velto-XXXXXX; an interrupt (SIGINT, SIGTERM, SIGHUP) removes it\n"
-    "before the program ends, but SIGKILL cannot be\ncaught and may leave it behind.\n"
-    "A FIFO or a device named as OUT is written into, never replaced.\n";
+    "\n";
 
 struct Options {
     ConvertRequest request;
@@ -98,7 +95,7 @@ std::optional<TextFormat> ParseFormat(const std::string& name) {
 }
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "velto-conv: %s\nTry 'velto-conv --help' for more information.\n", message.c_str());
+    PrintText(stderr, "velto-conv: %s\nTry 'velto-conv --help' for more information.\n", message.c_str());
     return kExitUsage;
 }
 
@@ -210,7 +207,7 @@ bool Read(const std::string& path, InputBytes& file) {
     std::string error;
     if (ReadAll(path, file, error))
         return true;
-    std::fprintf(stderr, "velto-conv: cannot read %s: %s\n", DisplayName(path).c_str(), error.c_str());
+    PrintText(stderr, "velto-conv: cannot read %s: %s\n", DisplayName(path).c_str(), error.c_str());
     return false;
 }
 
@@ -226,11 +223,11 @@ int Detect(const Options& options) {
         const Classification c = DetectWithNotes(file.data(), file.size(), options.request.allowMac, notes);
         if (file.mapping.CutShort()) {
             notes.Add(kCutShortText);
-            std::fputs(notes.text.c_str(), stderr);
+            PutText(stderr, notes.text);
             status = kExitFailure;
             continue;
         }
-        std::fputs(notes.text.c_str(), stderr);
+        PutText(stderr, notes.text);
         std::string line = FormatLabel(c.format, c.utf8);
         if (options.verbose) {
             const LineBreakCounts breaks = CountLineBreaks(file.data(), file.size());
@@ -238,12 +235,12 @@ int Detect(const Options& options) {
                     " CR=" + std::to_string(breaks.cr);
         }
         if (options.files.size() > 1)
-            std::printf("%s: %s\n", path.c_str(), line.c_str());
+            PrintText(stdout, "%s: %s\n", path.c_str(), line.c_str());
         else
-            std::printf("%s\n", line.c_str());
+            PrintText(stdout, "%s\n", line.c_str());
     }
     if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "velto-conv: cannot write standard output: %s\n", std::strerror(errno));
+        PrintText(stderr, "velto-conv: cannot write standard output: %s\n", std::strerror(errno));
         return kExitFailure;
     }
     return status;
@@ -257,13 +254,13 @@ int Convert(const Options& options) {
     Notes notes{DisplayName(path), {}};
     ByteBuffer out;
     const bool converted = ConvertText(options.request, file, out, notes);
-    std::fputs(notes.text.c_str(), stderr);
+    PutText(stderr, notes.text);
     if (!converted)
         return kExitFailure;
     std::string error;
     if (!WriteAll(options.output, out.data.get(), out.size, error)) {
-        std::fprintf(stderr, "velto-conv: cannot write %s: %s\n",
-                     options.output == "-" ? "standard output" : options.output.c_str(), error.c_str());
+        PrintText(stderr, "velto-conv: cannot write %s: %s\n",
+                  options.output == "-" ? "standard output" : options.output.c_str(), error.c_str());
         return kExitFailure;
     }
     return kExitOk;
@@ -289,11 +286,11 @@ int main(int argc, char** argv) {
     if (const int status = ParseOptions(argc, argv, options); status != kExitOk)
         return status;
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        PutText(stdout, std::string(kUsage) + SystemHelp());
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
     if (options.version) {
-        std::printf("velto-conv %s\n", VELTO_VERSION);
+        PrintText(stdout, "velto-conv %s\n", VELTO_VERSION);
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
     try {
@@ -301,7 +298,7 @@ int main(int argc, char** argv) {
             return InPlace(options);
         return options.detect ? Detect(options) : Convert(options);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "velto-conv: not enough memory\n");
+        std::fputs("velto-conv: not enough memory\n", stderr); // nothing more to allocate
         return kExitFailure;
     }
 }

@@ -61,7 +61,8 @@ const std::string& WorkingText(const std::string& name) {
 void Scan(benchmark::State& state, const char* name) {
     const std::string& file = File(name);
     for (auto _ : state) {
-        int kanji, lineBreak;
+        KanjiCode kanji;
+        LineBreak lineBreak;
         benchmark::DoNotOptimize(
             ScanKanjiCode(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kanji, lineBreak));
         benchmark::DoNotOptimize(kanji + lineBreak);
@@ -79,7 +80,7 @@ void RunConverter(benchmark::State& state, const std::string& src, std::ptrdiff_
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * src.size()));
 }
 
-void Decode(benchmark::State& state, const char* name, int format) {
+void Decode(benchmark::State& state, const char* name, TextFormat format) {
     const std::string& file = File(name);
     RunConverter(state, file, OutputCapacity(static_cast<std::ptrdiff_t>(file.size())),
                  [format](const unsigned char* s, unsigned char* d, std::ptrdiff_t n, std::ptrdiff_t c) {
@@ -87,7 +88,7 @@ void Decode(benchmark::State& state, const char* name, int format) {
                  });
 }
 
-void Encode(benchmark::State& state, const char* name, int format) {
+void Encode(benchmark::State& state, const char* name, TextFormat format) {
     const std::string& text = WorkingText(name);
     const auto target = static_cast<TextFormat>(format);
     RunConverter(state, text, EncodeCapacity(static_cast<std::ptrdiff_t>(text.size()), target),

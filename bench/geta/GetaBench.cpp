@@ -81,7 +81,7 @@ void Load(const std::string& path, bool check) {
     sink += text.size;
 }
 
-void Save(const std::string& text, int format, const std::string& out, bool check) {
+void Save(const std::string& text, TextFormat format, const std::string& out, bool check) {
     if (check)
         sink += CountEncodeLosses(U(text), static_cast<std::ptrdiff_t>(text.size()), format).count;
     const ByteBuffer bytes = EncodeWorkingText(U(text), static_cast<std::ptrdiff_t>(text.size()), format);
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     const std::string sjis = ReadFile(dir + "/ja-100m.sjis-crlf.txt");
     const ByteBuffer working = DecodeFileBytes(U(sjis), static_cast<std::ptrdiff_t>(sjis.size()), kFormatWindows);
     const std::string text(reinterpret_cast<const char*>(working.data.get()), static_cast<std::size_t>(working.size));
-    for (const int format : {kFormatUnix, kFormatNetwork}) {
+    for (const TextFormat format : {kFormatUnix, kFormatNetwork}) {
         const std::string label = std::string("save as ") + FormatLabel(static_cast<TextFormat>(format));
         Compare(
             label.c_str(), [&] { Save(text, format, out, false); }, [&] { Save(text, format, out, true); }, runs);

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELTO_BENCH_BUILD:-$root/build-bench}
 export VELTO_CORPUS=${VELTO_CORPUS:-/tmp/velto-corpus}
-[ -s "$VELTO_CORPUS/ja-100m.jis-crlf.txt" ] || VELTO_CORPUS=$VELTO_CORPUS bash "$root/../shared/bench/make-corpus.sh" >/dev/null
+[ -s "$VELTO_CORPUS/ja-100m.jis-crlf.txt" ] || VELTO_CORPUS=$VELTO_CORPUS bash "$root/bench/corpus/make-corpus.sh" >/dev/null
 utf8=$VELTO_CORPUS/ja-100m.utf8-lf.txt
 [ -s "$utf8" ] || iconv -f CP932 -t UTF-8 "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" | sed 's/\r$//' >"$utf8"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null

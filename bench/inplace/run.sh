@@ -16,7 +16,7 @@ count=${VELTO_FILES:-10000}
 for tool in nkf hyperfine split; do
   command -v "$tool" >/dev/null || { echo "run.sh: missing $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
-[ -s "$corpus/ja-100m.sjis-crlf.txt" ] || VELTO_CORPUS=$corpus bash "$root/../shared/bench/make-corpus.sh" >/dev/null
+[ -s "$corpus/ja-100m.sjis-crlf.txt" ] || VELTO_CORPUS=$corpus bash "$root/bench/corpus/make-corpus.sh" >/dev/null
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target velto-conv -j8 >/dev/null
 conv=$build/tools/velto-conv

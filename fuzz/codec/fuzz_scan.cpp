@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<unsigned char[]> src(new unsigned char[size + 1]);
     std::memcpy(src.get(), data, size);
     src[size] = 0;
-    int kanji = -1, lineBreak = -1, ruledKanji = -1, ruledBreak = -1;
+    auto kanji = static_cast<velto::KanjiCode>(-1);
+    auto lineBreak = static_cast<velto::LineBreak>(-1);
+    int ruledKanji = -1, ruledBreak = -1;
     const int flags = velto::ScanKanjiCode(src.get(), n, kanji, lineBreak);
     const int ruled = velto::reference::Scan(src.get(), n, ruledKanji, ruledBreak);
     if (flags != ruled || kanji != ruledKanji || lineBreak != ruledBreak || (flags & ~2) != 0)

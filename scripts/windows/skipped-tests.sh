@@ -14,7 +14,7 @@ skipped=(
     # Types a character beyond U+FFFF as one wchar_t, which has 16 bits on Windows.
     '^TextTest\.EnteredTextTheWorkingTextCannotHoldBecomesGeta$'
     # Wine has no Japanese fixed-pitch face of its own for the default font.
-    '^EditTest\.FirstStartWithAnEmptyStore$'
+    '^EditTest\.DefaultFontIsFixedPitchWithTabsOfEightDigits$'
     # Its second half expects fontconfig's first answer; Windows enumerates its faces.
     '^KanaFaces\.FontconfigLinesGiveTheFacesThatCoverJapaneseInTheirOrder$'
     # wxMSW's preview needs a printer's device context, and wine here has no printer.

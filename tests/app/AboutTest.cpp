@@ -43,8 +43,6 @@ TEST_F(AboutTest, FiguresAreFormattedByTheirStrings) {
     EXPECT_EQ(CAboutDlg::EditSizeText(1048576), wxString::FromUTF8("  1024 KB）"));
     EXPECT_EQ(CAboutDlg::EditSizeText(0), wxString::FromUTF8("     0 KB）"));
     EXPECT_EQ(CAboutDlg::EditSizeText(-1), wxString::FromUTF8("4194303 KB）")) << "shifted as an unsigned value";
-    EXPECT_EQ(CAboutDlg::ResourcesText(85), wxString::FromUTF8("85% 使用可能"));
-    EXPECT_EQ(CAboutDlg::ResourcesText(7), wxString::FromUTF8(" 7% 使用可能"));
 }
 
 TEST_F(AboutTest, TheBoxShowsTheMachineAndTheEditableSize) {
@@ -63,9 +61,6 @@ TEST_F(AboutTest, TheBoxShowsTheMachineAndTheEditableSize) {
         EXPECT_EQ(control(dialog, CAboutDlg::IDC_MEMORY)->GetLabel(),
                   wxString::Format("%.3f MB", static_cast<double>(memTotal()) / 1048576.0));
         EXPECT_EQ(control(dialog, CAboutDlg::IDC_EDIT_SIZE)->GetLabel(), wxString::FromUTF8("  1024 KB）"));
-        // No resource library on this system: neither the label nor its value shows.
-        EXPECT_FALSE(control(dialog, CAboutDlg::IDC_RESOURCES_LABEL)->IsShown());
-        EXPECT_FALSE(control(dialog, CAboutDlg::IDC_RESOURCES)->IsShown());
         for (int id : {CAboutDlg::IDC_HOME_PAGE, CAboutDlg::IDC_MAIL}) {
             wxStaticText* link = control(dialog, id);
             EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255)) << id;

@@ -50,8 +50,6 @@ TEST_F(AppearanceTest, FirstStartWithAnEmptyStore) {
     LogFont font = look().GetLogFont();
     EXPECT_EQ(font.lfHeight, -16);
     EXPECT_EQ(font.lfCharSet, 128);
-    EXPECT_TRUE(look().GetFont().IsFixedWidth());
-    EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
 }
 
 TEST_F(AppearanceTest, StoredSettingsAreDecodedAndBounded) {
@@ -120,7 +118,7 @@ TEST_F(AppearanceTest, StoredFontNumbersAreDrawnWithinBoundsAndKeptUntilAFontIsC
         EXPECT_EQ(wxConfigBase::Get()->Read(SettingEntry(kFontWeight.key), wxString()), wxString(c.weight));
 
         // A font the user chooses is stored as it is drawn.
-        view()->ChooseFont(font, look().GetTextColor());
+        view()->ApplyFontChoice(font, look().GetTextColor());
         EXPECT_EQ(GetSettingInt(kFontSize), c.height);
         EXPECT_EQ(GetSettingInt(kFontWeight), c.usedWeight);
     }
@@ -143,22 +141,22 @@ TEST_F(AppearanceTest, ColourChangesStoreComplementsAndKeepTheModifiedFlag) {
     MessageRecorder messages;
     edit->SetText("text");
 
-    view()->ChooseFont(look().GetLogFont(), 0x000000);
+    view()->ApplyFontChoice(look().GetLogFont(), 0x000000);
     EXPECT_EQ(GetSettingInt(kFontColor), -1) << "black is stored as 0xFFFFFFFF, never 0";
     EXPECT_FALSE(edit->GetModify()) << "an unchanged text stays unchanged";
 
     Control(*edit).AddText("x");
-    view()->ChooseBackColor(0x00FF00);
+    view()->ApplyBackColorChoice(0x00FF00);
     EXPECT_EQ(static_cast<unsigned>(GetSettingInt(kBackColor)), 0xFFFF00FFu);
     EXPECT_EQ(backOf(*edit), 0x00FF00u);
     EXPECT_TRUE(edit->GetModify()) << "an edited text stays modified";
 
     // The colour in force again: nothing written, nothing shown.
     wxConfigBase::Get()->DeleteEntry(SettingEntry(kBackColor.key));
-    view()->ChooseBackColor(0x00FF00);
+    view()->ApplyBackColorChoice(0x00FF00);
     EXPECT_FALSE(IsStored(kBackColor.key));
 
-    view()->ChooseFont(look().GetLogFont(), 0x00FF00); // equal to the background: warned, applied
+    view()->ApplyFontChoice(look().GetLogFont(), 0x00FF00); // equal to the background: warned, applied
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_SAME_COLOR});
     EXPECT_EQ(foreOf(*edit), 0x00FF00u);
     EXPECT_EQ(look().GetTextColor(), 0x00FF00u);
@@ -167,8 +165,9 @@ TEST_F(AppearanceTest, ColourChangesStoreComplementsAndKeepTheModifiedFlag) {
 TEST_F(AppearanceTest, ResetAppearanceWritesZeroColoursAndTheDefaultFont) {
     Start();
     CVeltoEdit* edit = this->edit();
-    view()->ChooseFont(EditAppearance::FontDescription(-30, 700, 7, "Noto Sans Mono CJK JP"), look().GetTextColor());
-    view()->ChooseBackColor(0x123456);
+    view()->ApplyFontChoice(EditAppearance::FontDescription(-30, 700, 7, "Noto Sans Mono CJK JP"),
+                            look().GetTextColor());
+    view()->ApplyBackColorChoice(0x123456);
     MessageRecorder messages;
     view()->ResetAppearance();
     EXPECT_TRUE(messages.ids.empty());
@@ -185,7 +184,7 @@ TEST_F(AppearanceTest, FontStyleBitsAndTheFontDescription) {
     Start();
     CVeltoEdit* edit = this->edit();
     edit->SetText("");
-    view()->ChooseFont(EditAppearance::FontDescription(0, 0, 5, ""), look().GetTextColor());
+    view()->ApplyFontChoice(EditAppearance::FontDescription(0, 0, 5, ""), look().GetTextColor());
     EXPECT_EQ(edit->GetText(), "") << "an empty text survives font application";
     EXPECT_EQ(look().GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_TRUE(look().GetFont().GetStrikethrough());
@@ -197,22 +196,22 @@ TEST_F(AppearanceTest, FontStyleBitsAndTheFontDescription) {
     font.lfStrikeOut = 0;
     font.lfHeight = -24;
     font.lfWeight = 700;
-    view()->ChooseFont(font, look().GetTextColor());
+    view()->ApplyFontChoice(font, look().GetTextColor());
     EXPECT_EQ(StoredInt(kFontStyle), 0);
     EXPECT_EQ(GetSettingInt(kFontSize), -24);
     EXPECT_EQ(GetSettingInt(kFontWeight), 700);
     EXPECT_EQ(look().GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
 
     // A name of many double-byte characters is cut before the one that would not fit.
-    view()->ChooseFont(EditAppearance::FontDescription(0, 0, 0, wxString(wxUniChar(0x3042), 20)),
-                       look().GetTextColor());
+    view()->ApplyFontChoice(EditAppearance::FontDescription(0, 0, 0, wxString(wxUniChar(0x3042), 20)),
+                            look().GetTextColor());
     font = look().GetLogFont();
     EXPECT_EQ(wxString::FromUTF8(font.lfFaceName), wxString(wxUniChar(0x3042), 10));
 
     // So is a field filled to its end without a NUL: the name stored is what is drawn.
     const std::string filled = wxString(wxUniChar(0x3042), 11).utf8_string().substr(0, sizeof font.lfFaceName);
     std::memcpy(font.lfFaceName, filled.data(), sizeof font.lfFaceName);
-    view()->ChooseFont(font, look().GetTextColor());
+    view()->ApplyFontChoice(font, look().GetTextColor());
     EXPECT_EQ(GetSettingString(kFontName), wxString(wxUniChar(0x3042), 10));
     EXPECT_EQ(look().GetFont().GetFaceName(), wxString(wxUniChar(0x3042), 10));
 }

@@ -57,7 +57,7 @@ TEST_F(FileDialogTest, OpenStartsWithTheTextTypeAndRemembersTheTypeAndTheFolder)
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
         startIndex.push_back(dialog.GetFilterIndex());
         startFolder.push_back(dialog.GetDirectory());
-        EXPECT_TRUE(dialog.IsOpenMode());
+        EXPECT_FALSE(dialog.HasFlag(wxFD_SAVE));
         EXPECT_EQ(dialog.GetMessage(), wxString::FromUTF8("開く"));
         dialog.SetFilterIndex(1); // the HTML type
         dialog.SetPath(path(page));
@@ -94,7 +94,7 @@ TEST_F(FileDialogTest, SaveAsPreselectsTheTypeOfTheProposedName) {
             ASSERT_TRUE(Open(dir.file(name).string()));
         }
         FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
-            EXPECT_FALSE(dialog.IsOpenMode());
+            EXPECT_TRUE(dialog.HasFlag(wxFD_SAVE));
             EXPECT_EQ(dialog.GetMessage(), wxString::FromUTF8("名前を付けて保存"));
             EXPECT_EQ(dialog.GetFilterIndex(), c.filterIndex);
             EXPECT_EQ(dialog.GetDefaultExtension(), c.defaultExtension);

@@ -7,6 +7,7 @@
 #include "editor/EditAppearance.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "res/BuildInfo.h"
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/fileio/FileChecks.h"
@@ -58,7 +59,7 @@ TEST_F(FrameTest, LineColumnPaneCountsBytesAndGivesWayToWordWrap) {
 TEST_F(FrameTest, WordWrapSurvivesARestart) {
     SetSetting(kWordWrap, 1);
     Start();
-    EXPECT_TRUE(view()->IsWordWrap());
+    EXPECT_TRUE(UpdateRule(ID_WORD_WRAP).second);
     EXPECT_EQ(edit()->GetWrapMode(), wxSTC_WRAP_WORD);
 }
 
@@ -182,9 +183,30 @@ TEST_F(FrameTest, CalculatorThatCannotStartIsReported) {
     EXPECT_EQ(messages.ids, std::vector<int>{IDS_CALC_FAILED});
 }
 
-TEST_F(FrameTest, HelpPageIsBesideTheExecutable) {
-    EXPECT_EQ(CVeltoApp::HelpPagePath("/opt/velto.d/bin/velto"), "/opt/velto.d/bin/velto.htm");
-    EXPECT_EQ(CVeltoApp::HelpPagePath("/opt/bin/velto.exe"), "/opt/bin/velto.htm");
+// The page beside the executable comes first (the build tree, Windows), then the
+// installed one found from the executable's folder; with neither, the one beside.
+TEST_F(FrameTest, HelpPageIsBesideTheExecutableOrWhereItIsInstalled) {
+    ScratchFolder dir;
+    const std::filesystem::path bin = dir / "bin";
+    const std::filesystem::path beside = bin / "velto.htm";
+    const std::filesystem::path installed = (bin / VELTO_HELP_FROM_BINDIR / "velto.htm").lexically_normal();
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(installed.parent_path());
+    const wxString executable = wxString::FromUTF8((bin / "velto").string());
+    struct Case {
+        bool besideExists, installedExists;
+        std::filesystem::path expected;
+    };
+    for (const Case& c : {Case{true, true, beside}, Case{false, true, installed}, Case{false, false, beside}}) {
+        std::filesystem::remove(beside);
+        std::filesystem::remove(installed);
+        if (c.installedExists)
+            WriteBytes(installed, "<p>installed</p>");
+        if (c.besideExists)
+            WriteBytes(beside, "<p>beside</p>");
+        EXPECT_EQ(CVeltoApp::HelpPagePath(executable).utf8_string(), c.expected.string())
+            << c.besideExists << c.installedExists;
+    }
 }
 
 TEST_F(FrameTest, FirstStartWritesTheAppearanceButNotTheSwitches) {

@@ -293,7 +293,7 @@ TEST_F(SaveTest, ModifiedStateJoinsTheDocumentAndTheControl) {
     Command(wxID_SAVE);
     EXPECT_FALSE(doc()->IsModified());
     EXPECT_FALSE(edit()->GetModify());
-    view()->ChooseBackColor(0x123456);
+    view()->ApplyBackColorChoice(0x123456);
     EXPECT_FALSE(doc()->IsModified());
     doc()->SetModifiedFlag(true);
     EXPECT_TRUE(edit()->GetModify());

@@ -198,7 +198,9 @@ TEST_P(Conversion, DecodeAndEncodeWholeBuffers) {
 TEST_P(Conversion, TakingTheWorkingTextGivesTheSameBytes) {
     const Bytes working = B({0x82, 0xA0, 0x0D, 0x0A, 0xB1, 'a', 0x0D, 0x0A, 0x00});
     const auto n = static_cast<std::ptrdiff_t>(working.size()) - 1;
-    for (const int format : {int{kFormatWindows}, int{kFormatUnix}, int{kFormatNetwork}, int{kFormatMac}, 7}) {
+    // 7 is no format: it is saved as Windows, as an unknown value always was.
+    for (const TextFormat format :
+         {kFormatWindows, kFormatUnix, kFormatNetwork, kFormatMac, static_cast<TextFormat>(7)}) {
         ByteBuffer text = AllocateBuffer(n + 1);
         std::copy(working.begin(), working.end(), text.data.get());
         text.size = n;

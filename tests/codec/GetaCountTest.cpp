@@ -19,7 +19,7 @@ namespace {
 const unsigned char* U(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.c_str()); }
 std::ptrdiff_t N(const std::string& s) { return static_cast<std::ptrdiff_t>(s.size()); }
 
-GetaLoss Decoded(const std::string& file, int format) {
+GetaLoss Decoded(const std::string& file, TextFormat format) {
     GetaLoss lost;
     DecodeFileBytes(U(file), N(file), format, &lost);
     return lost;
@@ -29,7 +29,7 @@ TEST(GetaCount, DecodingCountsOnlyTheCharactersItReplaced) {
     struct Case {
         const char* name;
         std::string file;
-        int format;
+        TextFormat format;
         std::ptrdiff_t count, line;
     } cases[] = {
         {"euc 0x8f on line 2",
@@ -67,14 +67,14 @@ TEST(GetaCount, EncodingCountsWhatEucAndJisCannotHold) {
     // ⅰ (IBM extension), a user-defined character, 髙, a 〓 of the text's own, and を,
     // whose trail byte 0xF0 is no lead.
     const std::string text = "\x82\xF0\r\n\xFA\x40\xF0\x40\r\n\xFB\xFC\x81\xAC\xFA\x40";
-    for (const int format : {kFormatUnix, kFormatNetwork}) {
+    for (const TextFormat format : {kFormatUnix, kFormatNetwork}) {
         const GetaLoss lost = CountEncodeLosses(U(text), N(text), format);
         EXPECT_EQ(lost.count, 4) << format;
         EXPECT_EQ(lost.firstLine, 2) << format;
         EXPECT_EQ(std::vector<std::uint16_t>(lost.samples, lost.samples + lost.sampleCount),
                   (std::vector<std::uint16_t>{0xFA40, 0xF040, 0xFBFC}));
     }
-    for (const int format : {kFormatWindows, kFormatMac})
+    for (const TextFormat format : {kFormatWindows, kFormatMac})
         EXPECT_EQ(CountEncodeLosses(U(text), N(text), format).count, 0) << format;
     // What the encoder writes for them: the geta mark, or for 0xF040 bytes no reader takes back.
     unsigned char out[64];

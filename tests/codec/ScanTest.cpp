@@ -26,8 +26,8 @@ struct ScanCase {
 };
 
 struct ScanResult {
-    int kanjiCode = -1;
-    int lineBreak = -1;
+    KanjiCode kanjiCode = static_cast<KanjiCode>(-1);
+    LineBreak lineBreak = static_cast<LineBreak>(-1);
     int flags = -1;
 };
 
@@ -77,7 +77,8 @@ TEST_P(KanjiScan, Table) {
 
 TEST_P(KanjiScan, NegativeLengthLeavesZeros) {
     const unsigned char data[] = {0x1B, 0x0A, 0x00};
-    int kanjiCode = 7, lineBreak = 7;
+    auto kanjiCode = static_cast<KanjiCode>(7);
+    auto lineBreak = static_cast<LineBreak>(7);
     EXPECT_EQ(ScanKanjiCode(data, -1, kanjiCode, lineBreak), 0);
     EXPECT_EQ(kanjiCode, 0);
     EXPECT_EQ(lineBreak, 0);
@@ -101,10 +102,12 @@ TEST_P(KanjiScan, AgreesWithTheRulesAtEveryOffset) {
                     data[static_cast<std::size_t>(at)] = m1;
                     data[static_cast<std::size_t>((at * 7 + 5) % len)] = m2;
                     data.push_back(0);
-                    int k1, l1, k2, l2;
+                    KanjiCode k1;
+                    LineBreak l1;
+                    int k2, l2;
                     const int f1 = ScanKanjiCode(data.data(), len, k1, l1);
                     const int f2 = reference::Scan(data.data(), len, k2, l2);
-                    ASSERT_EQ(std::make_tuple(k1, l1, f1), std::make_tuple(k2, l2, f2)) << Hex(data);
+                    ASSERT_EQ(std::make_tuple(int{k1}, int{l1}, f1), std::make_tuple(k2, l2, f2)) << Hex(data);
                 }
 }
 
@@ -118,10 +121,12 @@ TEST_P(KanjiScan, AgreesWithTheRulesOnRandomText) {
             data.push_back(random() % 4 == 0 ? static_cast<unsigned char>(random())
                                              : alphabet[random() % sizeof alphabet]);
         data.push_back(0);
-        int k1, l1, k2, l2;
+        KanjiCode k1;
+        LineBreak l1;
+        int k2, l2;
         const int f1 = ScanKanjiCode(data.data(), len, k1, l1);
         const int f2 = reference::Scan(data.data(), len, k2, l2);
-        ASSERT_EQ(std::make_tuple(k1, l1, f1), std::make_tuple(k2, l2, f2)) << Hex(data);
+        ASSERT_EQ(std::make_tuple(int{k1}, int{l1}, f1), std::make_tuple(k2, l2, f2)) << Hex(data);
     }
 }
 
@@ -143,7 +148,8 @@ TEST(ClassifyTextFormat, TableWithMacPermitted) {
     };
     for (const ClassCase& c : table) {
         for (bool useMac : {true, false}) {
-            const Classification r = ClassifyTextFormat(c.kanjiCode, c.lineBreak, 0, useMac);
+            const Classification r =
+                ClassifyTextFormat(static_cast<KanjiCode>(c.kanjiCode), static_cast<LineBreak>(c.lineBreak), 0, useMac);
             const bool mac = c.format == kFormatMac;
             EXPECT_EQ(r.format, mac && !useMac ? kFormatWindows : c.format)
                 << c.kanjiCode << "/" << c.lineBreak << " mac " << useMac;

@@ -52,16 +52,28 @@ desktop_start() {
     export GSETTINGS_BACKEND=memory
     # xdotool types the text in the locale's encoding.
     export LC_ALL=C.UTF-8
-    if ! wmctrl -m >/dev/null 2>&1; then
+    if ! window_manager_running; then
         openbox --sm-disable >/dev/null 2>&1 &
         e2e_pids+=($!)
-        local _
-        for _ in $(seq 1 50); do
-            wmctrl -m >/dev/null 2>&1 && break
-            sleep 0.1
-        done
-        wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+        # As long as a window is waited for: a loaded machine starts it slowly.
+        within "$e2e_wait_seconds" window_manager_running || fail "the window manager did not start"
     fi
+}
+
+window_manager_running() { wmctrl -m >/dev/null 2>&1; }
+
+# How long anything of the desktop is waited for before the run fails.
+e2e_wait_seconds=20
+
+# Runs the command every 0.2 s until it succeeds, for at most SECONDS.
+within() {
+    local seconds=$1 _
+    shift
+    for _ in $(seq 1 $((seconds * 5))); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
 }
 
 desktop_japanese() {
@@ -98,7 +110,7 @@ titled() {
 wait_window() {
     local pattern=$1 id _
     window=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 $((e2e_wait_seconds * 5))); do
         id=$(titled "$pattern" | tail -n 1)
         if [ -n "$id" ] && xdotool windowactivate --sync "$((id))" >/dev/null 2>&1; then
             # The focus must really be there before keys are sent through XTEST.

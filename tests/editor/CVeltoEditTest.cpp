@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include "editor/EditAppearance.h"
 #include "platform/Settings.h"
 #include "platform/TimeStamp.h"
 #include "res/CommandIds.h"
@@ -33,6 +34,16 @@ static_assert(!TakesControlPositions<CVeltoEdit>);
 static_assert(!std::is_convertible_v<CVeltoEdit*, wxStyledTextCtrl*>);
 static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextEntryBase*>);
 static_assert(!std::is_convertible_v<CVeltoEdit*, wxTextAreaBase*>);
+
+// The default description makes a fixed-pitch font, whose tabs are eight digits wide.
+TEST_F(EditTest, DefaultFontIsFixedPitchWithTabsOfEightDigits) {
+    CVeltoEdit* edit = MakeEdit();
+    EditAppearance look(*edit);
+    look.ApplyFont(EditAppearance::FontDescription(0, 0, 0, wxString()));
+    EXPECT_EQ(look.GetLogFont().lfHeight, -16);
+    EXPECT_TRUE(look.GetFont().IsFixedWidth());
+    EXPECT_EQ(Control(*edit).GetTabWidth(), 8);
+}
 
 TEST_F(EditTest, ModifiedFlagCanBeSetByHand) {
     CVeltoEdit* edit = MakeEdit();

@@ -22,8 +22,6 @@ TEST(Strings, StatusFormatsProduceThePaneTexts) {
         const char* expected;
     } cases[] = {
         {wxString::Format(LoadString(IDS_EDIT_SIZE_FORMAT), 1048576u >> 10), "  1024 KB）"},
-        {wxString::Format(LoadString(IDS_RESOURCES_FORMAT), 85), "85% 使用可能"},
-        {wxString::Format(LoadString(IDS_RESOURCES_FORMAT), 7), " 7% 使用可能"},
         {wxString::Format(LoadString(IDS_MEMORY_FORMAT), 64.0), "64.000 MB"},
     };
     for (const auto& c : cases)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # velto-conv.exe under wine: standard streams in binary, Japanese file names on the
-# command line, a new output file and the replacement of an old one, detection of
-# each format, a large input read through the mapping and one that fills its last
+# command line, wildcards expanded, messages in a console, a new output file and the
+# replacement of an old one, detection of each format, a large input read through the mapping and one that fills its last
 # page exactly (read instead), and the failure of a missing input.
 set -euo pipefail
 conv=$1
@@ -40,6 +40,29 @@ printf 'sjis.txt: %s\neuc.txt: %s\njis.txt: %s\nmac.txt: %s\n' \
 same detected.txt expected.txt
 [ "$(wc -l < detected.txt)" = 4 ] && [ "$(sort -u detected.txt | cut -d' ' -f2- | sort -u | wc -l)" = 4 ] ||
     fail "four formats were not told apart: $(cat detected.txt)"
+
+# Wildcards, which the command line leaves to the program: each match is a file,
+# in the folder's order, and a pattern that matches nothing is a name like another.
+mkdir -p many
+cp sjis.txt many/a.dat
+cp euc.txt many/b.dat
+cd many
+run --detect '*.dat' | tr -d '\r' > ../detected.txt
+cd ..
+printf 'a.dat: %s\nb.dat: %s\n' "$(run --detect sjis.txt | tr -d '\r')" "$(run --detect euc.txt | tr -d '\r')" \
+    > expected.txt
+same detected.txt expected.txt
+status=0
+run --detect 'none*.dat' 2> err.txt || status=$?
+[ "$status" = 1 ] && grep -q 'cannot read none\*\.dat' err.txt || fail "an unmatched pattern: $status $(cat err.txt)"
+
+# In a console (wine makes one of a terminal, here script's): the message in the
+# console's own characters, and its code page as the program found it.
+inner="$(printf '%q' "$wine_run") cmd /c \"chcp & $conv --detect 無い.txt & chcp\""
+console=$(VELTO_WINE_TIMEOUT=60 timeout 90 script -qec "$inner" /dev/null | tr -d '\r' |
+    sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | grep -v '^$')
+[ "$(grep -c ': 932$' <<<"$console")" = 2 ] || fail "the console's code page changed: $console"
+grep -q 'cannot read 無い\.txt' <<<"$console" || fail "the message was garbled in the console: $console"
 
 # Large inputs: 10-byte lines, 150001 of them (mapped, a partial last page) and
 # 122880 (1228800 bytes: the last page full, read into a buffer).
