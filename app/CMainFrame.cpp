@@ -71,6 +71,15 @@ int formatStringId(TextFormat format) {
     }
 }
 
+// The format pane: a UTF-8 file's words name its mark and line break.
+wxString formatPaneText(const CVeltoDoc* doc) {
+    const TextFormat format = doc ? doc->GetTextFormat() : kFormatWindows;
+    if (format != kFormatUtf8)
+        return LoadString(formatStringId(format));
+    const Utf8Form form = doc->GetUtf8Form();
+    return wxString::Format(LoadString(IDS_FORMAT_UTF8), form.bom ? " BOM" : "", form.crLf ? "CRLF" : "LF");
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocParentFrame)
@@ -190,7 +199,7 @@ void CMainFrame::SetPaneText(int pane, const wxString& text) {
 void CMainFrame::UpdatePanes() {
     // The current document's format; Windows before the first document starts.
     const auto* doc = m_docManager ? dynamic_cast<const CVeltoDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
-    SetPaneText(kPaneFormat, LoadString(formatStringId(doc ? doc->GetTextFormat() : kFormatWindows)));
+    SetPaneText(kPaneFormat, formatPaneText(doc));
     if (CVeltoView* view = GetEditorView(); view && view->GetEditCtrl())
         SetPaneText(kPaneLineColumn, view->GetLineColumnText());
     // Linux has no kana lock; the others follow the keys where the toolkit can read them.
@@ -259,14 +268,19 @@ void CMainFrame::OnFindReplaceMessage(wxFindDialogEvent& event) {
     if (!view)
         return;
     const bool matchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
-    const std::string find = CFindDlg::WorkingText(event.GetFindString());
+    // Held as typed text is, so that a character outside code page 932 finds itself.
+    CVeltoEdit* edit = view->GetEditCtrl();
+    const auto working = [edit](const wxString& shown) {
+        return edit ? edit->WorkingTextOf(shown.utf8_string()) : CFindDlg::WorkingText(shown);
+    };
+    const std::string find = working(event.GetFindString());
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT)
         view->SearchAndSelect(matchCase, find, (event.GetFlags() & wxFR_DOWN) != 0, std::nullopt);
     else if (type == wxEVT_FIND_REPLACE)
-        view->SearchAndSelect(matchCase, find, true, CFindDlg::WorkingText(event.GetReplaceString()));
+        view->SearchAndSelect(matchCase, find, true, working(event.GetReplaceString()));
     else if (type == wxEVT_FIND_REPLACE_ALL)
-        view->ReplaceAllMatches(matchCase, find, CFindDlg::WorkingText(event.GetReplaceString()));
+        view->ReplaceAllMatches(matchCase, find, working(event.GetReplaceString()));
 }
 
 void CMainFrame::OnFindDialogGone(wxFindDialogEvent&) {

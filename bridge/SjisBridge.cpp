@@ -18,7 +18,6 @@ namespace {
 constexpr char32_t kInvalidByteBase = 0xF700;
 constexpr char32_t kDuplicateBase = 0xF000;
 constexpr char32_t kDuplicateLimit = 0xF700;
-constexpr std::uint16_t kGetaCode = 0x81AC;
 
 bool isPrivate(char32_t cp) { return cp >= kDuplicateBase && cp < kInvalidByteBase + 0x100; }
 
@@ -54,6 +53,7 @@ struct Tables {
     std::uint16_t pair[0x10000] = {}; // by lead << 8 | trail; 0: no valid pair
     std::uint16_t encode[0x10000] = {}; // BMP code point -> code (<= 0xFF: one byte); 0: none
     char32_t duplicateCount = 0;
+    char32_t duplicateOf[kDuplicateLimit - kDuplicateBase] = {}; // the character each stands for
     std::unique_ptr<Cp932Converter> converter;
     std::uint8_t fallback[0x10000] = {}; // MakeHoldable's cache: 0 unknown, 1 asked
     char32_t fallbackTo[0x10000] = {};
@@ -133,6 +133,7 @@ struct Tables {
             }
             const char32_t priv = kDuplicateBase + duplicateCount++;
             representations.push_back({utf8Of(priv), utf8Of(pair[code])});
+            duplicateOf[priv - kDuplicateBase] = pair[code];
             pair[code] = static_cast<std::uint16_t>(priv);
             encode[priv] = code;
         }
@@ -183,11 +184,31 @@ inline char32_t decodeUtf8(const unsigned char* p, std::size_t avail, unsigned& 
     return sequence.codePoint;
 }
 
+// The character that a working-text code reads back as.
+inline char32_t readBackOf(std::uint16_t code, const Tables& t) { return code <= 0xFF ? t.single[code] : t.pair[code]; }
+
+// Whether cp may be lent a code: only characters without a code of their own, those
+// held by another character's code (the JIS twins), those whose own code is a
+// user-defined one (lent to another character first), and the private code points
+// are; the table is asked about no other.
+inline bool mayBeLent(char32_t cp, const Tables& t) {
+    if (cp >= 0x10000 || isPrivate(cp))
+        return true;
+    const std::uint16_t code = t.encode[cp];
+    return code == 0 || code >= CodeLending::kFirstCode || readBackOf(code, t) != cp;
+}
+
 // The working-text code of cp: one byte (<= 0xFF), two bytes, or the geta mark.
-inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single) {
+inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single, const CodeLending* lending = nullptr) {
     if (cp < 0x80) {
         single = true;
         return static_cast<std::uint16_t>(cp);
+    }
+    if (lending && !lending->IsEmpty() && mayBeLent(cp, t)) {
+        if (const std::uint16_t lent = lending->CodeOf(cp)) {
+            single = false;
+            return lent;
+        }
     }
     if (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100) {
         single = true;
@@ -205,8 +226,10 @@ inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single) {
 } // namespace
 
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
-                              std::size_t* outLength) {
+                              std::size_t* outLength, const CodeLending* lending) {
     const Tables& t = tables();
+    if (lending && lending->IsEmpty())
+        lending = nullptr;
     const std::size_t end = std::min(n, maxIn);
     auto* o = reinterpret_cast<unsigned char*>(out);
     std::size_t i = 0;
@@ -222,7 +245,14 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
         // Each store moves four bytes: a pair has room for six, a single byte for three
         // (its entry's fourth byte is not stored).
         if (IsSjisLeadByte(b) && i + 1 < n) {
-            const Utf8Of& pair = t.pairUtf8[b << 8 | in[i + 1]];
+            const auto code = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
+            if (lending && b >= 0xF0)
+                if (const char32_t lent = lending->CharacterOf(code)) {
+                    o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
+                    i += 2;
+                    continue;
+                }
+            const Utf8Of& pair = t.pairUtf8[code];
             if (pair.length != 0) {
                 std::memcpy(o, &pair, 4);
                 o += pair.length;
@@ -239,17 +269,19 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
     return i;
 }
 
-void AppendSjisAsUtf8(std::string_view sjis, std::string& out) {
+void AppendSjisAsUtf8(std::string_view sjis, std::string& out, const CodeLending* lending) {
     const std::size_t old = out.size();
     out.resize(old + sjis.size() * 3);
     std::size_t written = 0;
     ConvertSjisToUtf8(reinterpret_cast<const unsigned char*>(sjis.data()), sjis.size(), sjis.size(), out.data() + old,
-                      &written);
+                      &written, lending);
     out.resize(old + written);
 }
 
-std::size_t Utf8LengthOfSjis(std::string_view sjis) {
+std::size_t Utf8LengthOfSjis(std::string_view sjis, const CodeLending* lending) {
     const Tables& t = tables();
+    if (lending && lending->IsEmpty())
+        lending = nullptr;
     const auto* in = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
     std::size_t total = 0;
@@ -262,7 +294,14 @@ std::size_t Utf8LengthOfSjis(std::string_view sjis) {
             continue;
         }
         if (IsSjisLeadByte(b) && i + 1 < n) {
-            if (const unsigned length = t.pairUtf8[b << 8 | in[i + 1]].length) {
+            const auto code = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
+            if (lending && b >= 0xF0)
+                if (const char32_t lent = lending->CharacterOf(code)) {
+                    total += lent < 0x800 ? 2 : lent < 0x10000 ? 3 : 4; // every lent code is above U+007F
+                    i += 2;
+                    continue;
+                }
+            if (const unsigned length = t.pairUtf8[code].length) {
                 total += length;
                 i += 2;
                 continue;
@@ -274,13 +313,14 @@ std::size_t Utf8LengthOfSjis(std::string_view sjis) {
     return total;
 }
 
-std::string SjisToUtf8(std::string_view sjis) {
+std::string SjisToUtf8(std::string_view sjis, const CodeLending* lending) {
     std::string out;
-    AppendSjisAsUtf8(sjis, out);
+    AppendSjisAsUtf8(sjis, out, lending);
     return out;
 }
 
-std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, std::size_t* consumed) {
+std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, std::size_t* consumed,
+                       const CodeLending* lending) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -300,7 +340,7 @@ std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, s
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
         bool single = false;
-        const std::uint16_t code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single);
+        const std::uint16_t code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single, lending);
         if (single) {
             if (o + 1 > capacity)
                 break;
@@ -318,13 +358,13 @@ std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, s
     return o;
 }
 
-std::string Utf8ToSjis(std::string_view utf8) {
-    std::string out(WorkingLength(utf8), '\0');
-    Utf8ToSjis(utf8, out.data(), out.size());
+std::string Utf8ToSjis(std::string_view utf8, const CodeLending* lending) {
+    std::string out(WorkingLength(utf8, lending), '\0');
+    Utf8ToSjis(utf8, out.data(), out.size(), nullptr, lending);
     return out;
 }
 
-Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail) {
+Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail, const CodeLending* lending) {
     if (p[0] < 0x80)
         return {1, 1};
     unsigned length;
@@ -332,11 +372,11 @@ Utf8Unit ReadUtf8Unit(const unsigned char* p, std::size_t avail) {
     if (cp == kInvalidUtf8)
         return {1, 2};
     bool single = false;
-    codeOf(cp, tables(), single);
+    codeOf(cp, tables(), single, lending);
     return {length, single ? 1u : 2u};
 }
 
-std::size_t WorkingLength(std::string_view utf8) {
+std::size_t WorkingLength(std::string_view utf8, const CodeLending* lending) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -352,7 +392,7 @@ std::size_t WorkingLength(std::string_view utf8) {
         const char32_t cp = decodeUtf8(p + i, n - i, length);
         bool single = false;
         if (cp != kInvalidUtf8)
-            codeOf(cp, t, single);
+            codeOf(cp, t, single, lending);
         total += single ? 1 : 2;
         i += length;
     }
@@ -361,18 +401,10 @@ std::size_t WorkingLength(std::string_view utf8) {
 
 namespace {
 
-// What MakeHoldable writes for cp: the character its code reads back as (cp itself,
-// or the code page 932 twin of a JIS character), the character a one-way mapping
-// reads back as, or the geta mark.
-char32_t holdableOf(char32_t cp, Tables& t) {
-    if (cp == kInvalidUtf8)
-        return kGetaMark;
-    if (cp < 0x80 || (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100))
-        return cp;
+// The character a one-way mapping of the converter reads back as, or the geta mark.
+char32_t oneWayOf(char32_t cp, Tables& t) {
     if (cp >= 0x10000)
         return kGetaMark;
-    if (const std::uint16_t code = t.encode[cp]; code != 0)
-        return code <= 0xFF ? t.single[code] : t.pair[code];
     if (!t.fallback[cp]) {
         // Not a character of the table: the converter may still write
         // it by a one-way mapping (U+00A5 as 0x5C, for example).
@@ -388,9 +420,42 @@ char32_t holdableOf(char32_t cp, Tables& t) {
     return t.fallbackTo[cp];
 }
 
+// What MakeHoldable writes for cp: cp itself (held on its own code or a lent one),
+// the character its code reads back as (the code page 932 twin of a JIS character,
+// or a one-way mapping of the converter), or the geta mark. A document that keeps
+// every code point (UTF-8) lends the twins a code instead, so they stay themselves.
+char32_t holdableOf(char32_t cp, Tables& t, CodeLending* lending) {
+    if (cp == kInvalidUtf8)
+        return kGetaMark;
+    if (cp < 0x80 || (cp >= kInvalidByteBase && cp < kInvalidByteBase + 0x100))
+        return cp;
+    const std::uint16_t own = cp < 0x10000 ? t.encode[cp] : 0;
+    const char32_t readBack = own == 0 ? 0 : readBackOf(own, t);
+    if (!lending)
+        return own != 0 ? readBack : oneWayOf(cp, t);
+    if (lending->CodeOf(cp) != 0)
+        return cp;
+    // A user-defined character of the text's own keeps its code unless that code is
+    // already lent; the code is then never lent to another.
+    if (own != 0 && readBack == cp && !lending->IsLent(own)) {
+        lending->MarkUsed(own);
+        return cp;
+    }
+    if (!lending->KeepsEveryCodePoint()) {
+        if (own != 0 && readBack != cp)
+            return readBack;
+        if (own == 0) {
+            const char32_t to = oneWayOf(cp, t);
+            if (to != kGetaMark)
+                return to;
+        }
+    }
+    return lending->Lend(cp) != 0 ? cp : kGetaMark;
+}
+
 } // namespace
 
-bool MakeHoldable(std::string_view utf8, std::string& out) {
+bool MakeHoldable(std::string_view utf8, std::string& out, CodeLending* lending) {
     Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
@@ -403,7 +468,7 @@ bool MakeHoldable(std::string_view utf8, std::string& out) {
         // The working text holds no NUL (a load drops them too): kept, it would end
         // the text early wherever the text is handed on with its terminator.
         const bool drop = cp == 0;
-        const char32_t keep = holdableOf(cp, t);
+        const char32_t keep = holdableOf(cp, t, lending);
         if ((drop || keep != cp) && !changed) {
             changed = true;
             result.assign(utf8.data(), i);
@@ -432,23 +497,169 @@ Unholdable CountUnholdable(std::string_view utf8) {
         }
         unsigned length;
         const char32_t cp = decodeUtf8(p + i, n - i, length);
-        if (cp != kGetaMark && holdableOf(cp, t) == kGetaMark && found.count++ == 0)
+        if (cp != kGetaMark && holdableOf(cp, t, nullptr) == kGetaMark && found.count++ == 0)
             found.firstAt = i;
         i += length;
     }
     return found;
 }
 
+std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char* out, CodeLending& lending,
+                           Unholdable& lost) {
+    const Tables& t = tables();
+    lost = Unholdable();
+    // The file's own user-defined characters (U+E000 to U+E757, EE 80 80 to EE 9D 97)
+    // first, so that no code is lent that the text itself holds.
+    for (const unsigned char* p = in; (p = static_cast<const unsigned char*>(std::memchr(p, 0xEE, n - (p - in))));
+         ++p) {
+        unsigned length;
+        const char32_t cp = decodeUtf8(p, n - static_cast<std::size_t>(p - in), length);
+        if (cp != kInvalidUtf8 && !isPrivate(cp))
+            if (const std::uint16_t own = t.encode[cp])
+                lending.MarkUsed(own);
+    }
+    std::size_t o = 0;
+    auto put = [&](std::uint16_t code) {
+        if (code > 0xFF)
+            out[o++] = static_cast<unsigned char>(code >> 8);
+        out[o++] = static_cast<unsigned char>(code);
+    };
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = in[i];
+        if (b < 0x80) {
+            // The decoders' rule: every kind of line break becomes CR LF, NUL goes.
+            if (b == '\r' || b == '\n') {
+                i += b == '\r' && i + 1 < n && in[i + 1] == '\n' ? 2 : 1;
+                out[o++] = '\r';
+                out[o++] = '\n';
+            } else {
+                if (b != 0)
+                    out[o++] = static_cast<unsigned char>(b);
+                ++i;
+            }
+            continue;
+        }
+        unsigned length = 3;
+        char32_t cp;
+        // Kana and kanji first: three bytes under a lead byte that limits neither
+        // follower (not E0, not ED).
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && ((in[i + 1] ^ 0x80) | (in[i + 2] ^ 0x80)) < 0x40)
+            cp = (b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
+        else
+            cp = decodeUtf8(in + i, n - i, length);
+        // Nearly every character has a code of its own below the user-defined ones,
+        // which no table can have lent.
+        if (cp < kDuplicateBase) {
+            const std::uint16_t own = t.encode[cp];
+            if (own != 0 && own < CodeLending::kFirstCode && readBackOf(own, t) == cp) {
+                put(own);
+                i += length;
+                continue;
+            }
+        }
+        std::uint16_t code = 0;
+        if (cp != kInvalidUtf8) {
+            const std::uint16_t own = cp < 0x10000 && !isPrivate(cp) ? t.encode[cp] : 0;
+            code = mayBeLent(cp, t) ? lending.CodeOf(cp) : 0;
+            if (code == 0 && own != 0 && readBackOf(own, t) == cp && !lending.IsLent(own))
+                code = own;
+            if (code == 0)
+                code = lending.Lend(cp);
+        }
+        if (code == 0) {
+            if (lost.count++ == 0)
+                lost.firstAt = o;
+            code = kGetaCode;
+        }
+        put(code);
+        i += length;
+    }
+    out[o] = 0;
+    return o;
+}
+
+std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf) {
+    const Tables& t = tables();
+    if (lending && lending->IsEmpty())
+        lending = nullptr;
+    char* o = out;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = text[i];
+        if (b < 0x80) {
+            if (b == '\r' && !crLf && i + 1 < n && text[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            *o++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        if (IsSjisLeadByte(b) && i + 1 < n) {
+            const auto code = static_cast<std::uint16_t>(b << 8 | text[i + 1]);
+            cp = lending && b >= 0xF0 ? lending->CharacterOf(code) : 0;
+            if (cp == 0) {
+                cp = t.pair[code];
+                // A duplicate of code page 932 is written as the character it stands for.
+                if (cp >= kDuplicateBase && cp < kDuplicateBase + t.duplicateCount)
+                    cp = t.duplicateOf[cp - kDuplicateBase];
+            }
+        }
+        if (cp != 0) {
+            i += 2;
+        } else {
+            cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
+            ++i;
+        }
+        o += Tables::writeUtf8(cp, o);
+    }
+    *o = 0;
+    return static_cast<std::size_t>(o - out);
+}
+
+std::string CodeAsUtf8(std::uint16_t code, const CodeLending* lending) {
+    const unsigned char pair[3] = {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF), 0};
+    const unsigned char* text = code > 0xFF ? pair : pair + 1;
+    char out[8];
+    return std::string(out, EncodeUtf8File(text, code > 0xFF ? 2 : 1, out, lending, true));
+}
+
+std::uint16_t LegacyCodeOf(char32_t cp) {
+    Tables& t = tables();
+    if (cp < 0x80)
+        return static_cast<std::uint16_t>(cp);
+    if (const std::uint16_t own = OwnCodeOf(cp))
+        return own;
+    const char32_t to = oneWayOf(cp, t);
+    if (to == kGetaMark)
+        return 0;
+    bool single = false;
+    return codeOf(to, t, single);
+}
+
+std::uint16_t OwnCodeOf(char32_t cp) {
+    const Tables& t = tables();
+    if (cp >= 0x10000 || isPrivate(cp))
+        return 0;
+    return t.encode[cp];
+}
+
+std::string Utf8OfCodePoint(char32_t cp) { return Tables::utf8Of(cp); }
+
 const std::vector<PrivateRepresentation>& PrivateRepresentations() { return tables().representations; }
 
-std::string LostCharactersText(const GetaLoss& lost) {
+std::string LostCharactersText(const GetaLoss& lost, const CodeLending* lending) {
     std::string text;
     for (int k = 0; k < lost.sampleCount; ++k) {
         const std::uint16_t code = lost.samples[k];
-        const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-        const std::string utf8 = SjisToUtf8(code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1));
         if (k > 0)
             text += ' ';
+        if (const char32_t lent = lending && code > 0xFF ? lending->CharacterOf(code) : 0) {
+            text += Tables::utf8Of(lent);
+            continue;
+        }
+        const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const std::string utf8 = SjisToUtf8(code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1));
         const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
         for (std::size_t i = 0; i < utf8.size();) {
             unsigned length;

@@ -1,6 +1,8 @@
 #include "codec/TextFormat.h"
 
+#include "codec/LineBreakCount.h"
 #include "codec/Scan.h"
+#include "codec/Utf8Check.h"
 
 #include <cstdint>
 #include <limits>
@@ -35,11 +37,42 @@ Classification ClassifyTextFormat(KanjiCode kanjiCode, LineBreak lineBreak, std:
     return result;
 }
 
+bool HasUtf8Bom(const unsigned char* data, std::ptrdiff_t n) {
+    return n >= 3 && data[0] == kUtf8Bom[0] && data[1] == kUtf8Bom[1] && data[2] == kUtf8Bom[2];
+}
+
+Utf8Form Utf8FormOf(const unsigned char* data, std::ptrdiff_t n) {
+    Utf8Form form;
+    form.bom = HasUtf8Bom(data, n);
+    for (std::ptrdiff_t i = n; i-- > 0;) {
+        if (data[i] == '\n') {
+            form.crLf = i > 0 && data[i - 1] == '\r';
+            break;
+        }
+        if (data[i] == '\r') {
+            form.crLf = true;
+            break;
+        }
+    }
+    return form;
+}
+
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave) {
     KanjiCode kanjiCode = kKanjiNone;
     LineBreak lineBreak = kBreakNone;
     const std::uint8_t flags = ScanKanjiCode(data, length, kanjiCode, lineBreak);
-    return ClassifyTextFormat(kanjiCode, lineBreak, flags, useMacSave);
+    // Shift_JIS and EUC-JP text fails the check at its first character, so the legacy
+    // formats pay a few bytes of it.
+    if (!HasUtf8Bom(data, length) && !LooksLikeUtf8(data, length))
+        return ClassifyTextFormat(kanjiCode, lineBreak, flags, useMacSave);
+    Classification result;
+    result.format = kFormatUtf8;
+    result.warnNul = (flags & kScanHasNul) != 0;
+    result.utf8 = Utf8FormOf(data, length);
+    const LineBreakCounts breaks = CountLineBreaks(data, length);
+    const std::ptrdiff_t foreign = result.utf8.crLf ? breaks.lf + breaks.cr : breaks.crlf + breaks.cr;
+    result.warnLineBreak = foreign > 0;
+    return result;
 }
 
 namespace {
@@ -71,12 +104,16 @@ std::ptrdiff_t EncodeCapacity(std::ptrdiff_t n, TextFormat format) {
     return network > capacity ? network : capacity;
 }
 
-const char* FormatLabel(TextFormat format) {
+const char* FormatLabel(TextFormat format, Utf8Form utf8) {
     switch (format) {
     case kFormatWindows: return "WIN(SJIS/CRLF)";
     case kFormatUnix: return "UNIX(EUC/LF)";
     case kFormatNetwork: return "NET(JIS/CRLF)";
     case kFormatMac: return "MAC(SJIS/CR)";
+    case kFormatUtf8:
+        if (utf8.bom)
+            return utf8.crLf ? "UTF-8 BOM(CRLF)" : "UTF-8 BOM(LF)";
+        return utf8.crLf ? "UTF-8(CRLF)" : "UTF-8(LF)";
     }
     return "";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The four file formats and how a scan result maps onto one of them.
+// The file formats and how a file's bytes map onto one of them.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +11,23 @@ enum TextFormat : int {
     kFormatUnix = 1, // EUC-JP, LF
     kFormatNetwork = 2, // ISO-2022-JP, CR LF
     kFormatMac = 3, // Shift_JIS, CR
+    kFormatUtf8 = 4, // UTF-8 with the file's own line break and byte-order mark (Utf8Form)
 };
+
+// What a UTF-8 file keeps of its own beside its characters. A new document gets the
+// platform's line break and no mark.
+struct Utf8Form {
+    bool crLf = kNativeCrLf;
+    bool bom = false;
+#if defined(_WIN32)
+    static constexpr bool kNativeCrLf = true;
+#else
+    static constexpr bool kNativeCrLf = false;
+#endif
+};
+inline bool operator==(Utf8Form a, Utf8Form b) { return a.crLf == b.crLf && a.bom == b.bom; }
+
+inline constexpr unsigned char kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
 
 // Kanji code and line break as reported by ScanKanjiCode.
 enum KanjiCode : int { kKanjiNone = 0, kKanjiJis = 1, kKanjiSjis = 2, kKanjiEuc = 3 };
@@ -33,14 +49,25 @@ struct Classification {
     // are made CR LF (IDS_BAD_LINE_BREAK).
     bool warnNul = false;
     bool warnLineBreak = false;
+    Utf8Form utf8; // for kFormatUtf8
 };
 
 // The classification table with the Mac permission applied; pure, so the document
 // only reads the setting, calls this and shows the messages.
 Classification ClassifyTextFormat(KanjiCode kanjiCode, LineBreak lineBreak, std::uint8_t flags, bool useMacSave);
 
-// Scans data (length bytes followed by a NUL) and classifies it.
+// Scans data (length bytes followed by a NUL) and classifies it: UTF-8 when it starts
+// with the byte-order mark or is valid UTF-8 with a multi-byte sequence (LooksLikeUtf8),
+// otherwise by the kanji code scan. UTF-8 keeps its last line break when that is LF or
+// CR LF (CR LF otherwise) and warns when any other break would be converted.
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave);
+
+// Whether the n bytes start with the UTF-8 byte-order mark.
+bool HasUtf8Bom(const unsigned char* data, std::ptrdiff_t n);
+
+// The form a UTF-8 file of n bytes keeps: its mark, and CR LF unless its last line
+// break is an LF alone (the platform's own break when it has none).
+Utf8Form Utf8FormOf(const unsigned char* data, std::ptrdiff_t n);
 
 // Buffer size for decoding n file bytes or encoding n bytes of working text to the
 // Windows, Unix or Mac format: (n < 65536 ? 8 : 2) * n + 4096.
@@ -51,7 +78,8 @@ std::ptrdiff_t OutputCapacity(std::ptrdiff_t n);
 // change of character set costs an escape sequence.
 std::ptrdiff_t EncodeCapacity(std::ptrdiff_t n, TextFormat format);
 
-// Status-bar words for a format: "WIN(SJIS/CRLF)", "UNIX(EUC/LF)", "NET(JIS/CRLF)", "MAC(SJIS/CR)".
-const char* FormatLabel(TextFormat format);
+// Status-bar words for a format: "WIN(SJIS/CRLF)", "UNIX(EUC/LF)", "NET(JIS/CRLF)",
+// "MAC(SJIS/CR)", and for UTF-8 by its form "UTF-8(LF)", "UTF-8(CRLF)", "UTF-8 BOM(CRLF)"...
+const char* FormatLabel(TextFormat format, Utf8Form utf8 = Utf8Form());
 
 } // namespace velto

@@ -6,6 +6,14 @@ namespace velto {
 
 using namespace detail;
 
+namespace {
+
+// A lead byte of three that takes any two continuation bytes: not E0 (overlong
+// forms) nor ED (surrogates).
+inline bool IsFreeThreeByteLead(unsigned b) { return b >= 0xE1 && b <= 0xEF && b != 0xED; }
+
+} // namespace
+
 bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
     bool multiByte = false;
     std::ptrdiff_t i = 0;
@@ -20,6 +28,12 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
             break;
         if (data[i] < 0x80) {
             ++i;
+            continue;
+        }
+        // Kana and kanji: three bytes under a lead byte that limits neither follower.
+        if (IsFreeThreeByteLead(data[i]) && i + 2 < n && ((data[i + 1] ^ 0x80) | (data[i + 2] ^ 0x80)) < 0x40) {
+            multiByte = true;
+            i += 3;
             continue;
         }
         const int length = ReadUtf8Sequence(data + i, n - i).length;

@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/numformatter.h>
 
+#include "bridge/FileText.h"
 #include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
@@ -90,10 +91,10 @@ void tellAfterLoad(bool utf8, TextFormat format, const GetaLoss& lost) {
 }
 
 // Asks before a save writes characters that the format cannot hold; true to go on.
-bool agreeToLose(TextFormat format, const GetaLoss& lost) {
+bool agreeToLose(TextFormat format, const GetaLoss& lost, const CodeLending& lending) {
     if (lost.count == 0)
         return true;
-    const wxString characters = wxString::FromUTF8(LostCharactersText(lost));
+    const wxString characters = wxString::FromUTF8(LostCharactersText(lost, &lending));
     const wxString question =
         wxString::Format(LoadString(IDS_GETA_ON_SAVE), FormatLabel(format), static_cast<long long>(lost.count),
                          static_cast<long long>(lost.firstLine), characters);
@@ -106,6 +107,7 @@ bool CVeltoDoc::OnNewDocument() {
     // The manager has already asked whether to save. The document is reused, so what
     // the last file left goes before wx names the new one.
     Modify(false);
+    m_utf8Form = Utf8Form(); // a new UTF-8 document takes the platform's line break
     if (CVeltoEdit* edit = GetEditCtrl())
         edit->ClearText();
     m_fileOnDisk.reset();
@@ -113,10 +115,12 @@ bool CVeltoDoc::OnNewDocument() {
     return wxDocument::OnNewDocument();
 }
 
-bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed) {
+bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen) {
     m_macAllowedOnLoad = macAllowed;
+    m_chosenOnLoad = chosen;
     const bool opened = OnOpenDocument(path);
     m_macAllowedOnLoad = true;
+    m_chosenOnLoad.reset();
     return opened;
 }
 
@@ -125,7 +129,12 @@ bool CVeltoDoc::DoOpenDocument(const wxString& path) {
     wxDocument::Modify(true);
     try {
         // Any value but 0 lets the scan report the Mac format.
-        m_nTextFormat = ReadText(path, m_macAllowedOnLoad && GetSettingInt(kUseMacSave) != 0);
+        const Classification read =
+            ReadText(path, m_macAllowedOnLoad && GetSettingInt(kUseMacSave) != 0, m_chosenOnLoad);
+        m_nTextFormat = read.format;
+        m_utf8Form = read.utf8;
+        if (CVeltoEdit* edit = GetEditCtrl())
+            edit->KeepEveryCodePoint(m_nTextFormat == kFormatUtf8);
     } catch (const UserCancel&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -145,8 +154,10 @@ bool CVeltoDoc::OnSaveDocument(const wxString& path) { return SaveFile(path, m_n
 bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
     if (path.empty() || !MayOverwrite(path))
         return false;
+    // A UTF-8 file keeps its own form; a document becoming UTF-8 takes the platform's.
+    const Utf8Form form = m_nTextFormat == kFormatUtf8 ? m_utf8Form : Utf8Form();
     try {
-        WriteText(path, format);
+        WriteText(path, format, form);
     } catch (const UserCancel&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -155,6 +166,9 @@ bool CVeltoDoc::SaveFile(const wxString& path, TextFormat format) {
     }
     // What wx's own OnSaveDocument does after a write, with the format beside the name.
     m_nTextFormat = format;
+    m_utf8Form = form;
+    if (CVeltoEdit* edit = GetEditCtrl())
+        edit->KeepEveryCodePoint(format == kFormatUtf8);
     if (wxCommandProcessor* commands = GetCommandProcessor())
         commands->MarkAsSaved();
     Modify(false);
@@ -315,16 +329,26 @@ CVeltoEdit* CVeltoDoc::GetEditCtrl() const {
     return view ? view->GetEditCtrl() : nullptr;
 }
 
-TextFormat CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed) {
-    const Classification result = velto::DetectTextFormat(data, length, macAllowed);
+Classification CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed,
+                                           std::optional<TextFormat> chosen) {
+    Classification result;
+    if (chosen) {
+        // The user's choice stands: no guess and no line-break warning, but NUL bytes
+        // still go and are still told of.
+        result.format = *chosen;
+        result.utf8 = Utf8FormOf(data, length);
+        result.warnNul = std::memchr(data, 0, static_cast<std::size_t>(length)) != nullptr;
+    } else {
+        result = velto::DetectTextFormat(data, length, macAllowed);
+    }
     if (result.warnNul)
         ShowMessage(IDS_NUL_FOUND);
     if (result.warnLineBreak)
         ShowMessage(IDS_BAD_LINE_BREAK);
-    return result.format;
+    return result;
 }
 
-TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
+Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
@@ -336,10 +360,13 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
     if (!ReadWholeFile(path, n, file, error))
         giveUp(error);
 
-    const TextFormat format = DetectTextFormat(file.data.get(), n, macAllowed);
+    const Classification read = DetectTextFormat(file.data.get(), n, macAllowed, chosen);
+    const TextFormat format = read.format;
     GetaLoss lost;
-    ByteBuffer text = DecodeFileBytes(file.data.get(), n, format, &lost);
-    const bool utf8 = LooksLikeUtf8(file.data.get(), n);
+    CodeLending lending;
+    ByteBuffer text = DecodeDocumentFile(file.data.get(), n, format, lending, lost);
+    // Detection takes such a file for UTF-8: only a format the user chose reads it as mojibake.
+    const bool utf8 = chosen && format != kFormatUtf8 && LooksLikeUtf8(file.data.get(), n);
     const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
     file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
 
@@ -372,7 +399,7 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
         return !cancelled;
     };
     if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)),
-                       tell)) {
+                       std::move(lending), tell)) {
         if (cancelled)
             throw UserCancel();
         refuseTooLarge(n, limit);
@@ -382,10 +409,10 @@ TextFormat CVeltoDoc::ReadText(const wxString& path, bool macAllowed) {
         edit->ScrollCaret();
     }
     tellAfterLoad(utf8, format, lost);
-    return format;
+    return read;
 }
 
-void CVeltoDoc::WriteText(const wxString& path, TextFormat format) {
+void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
@@ -396,10 +423,11 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format) {
         giveUp(IDS_EDIT_READ_FAILED);
     text.size = n;
     // Nothing is written when the user would rather keep the characters.
-    if (!agreeToLose(format, CountEncodeLosses(text.data.get(), n, format)))
+    const CodeLending& lending = edit->GetLending();
+    if (!agreeToLose(format, CountDocumentLosses(text.data.get(), n, format, lending), lending))
         throw UserCancel();
 
-    const ByteBuffer bytes = EncodeWorkingText(std::move(text), format);
+    const ByteBuffer bytes = EncodeDocumentText(std::move(text), format, form, lending);
     FileError error;
     if (!ReplaceFileContents(path, bytes.data.get(), bytes.size, error))
         giveUp(error);

@@ -31,12 +31,15 @@ public:
 
     // The format of the file being edited: set by a load and by a save that succeeded.
     TextFormat GetTextFormat() const { return m_nTextFormat; }
+    // The line break and mark of a UTF-8 file (for the UTF-8 format only).
+    Utf8Form GetUtf8Form() const { return m_utf8Form; }
     // The full path of the file being edited; empty for a document that has none yet.
     wxString GetFilePath() const;
 
     // Opens a file as wx's OnOpenDocument does; with `macAllowed` false the Mac
-    // format is not detected, whatever the setting says.
-    bool OpenFile(const wxString& path, bool macAllowed);
+    // format is not detected, whatever the setting says. A `chosen` format is taken
+    // as it is, without detection.
+    bool OpenFile(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen = std::nullopt);
     // Writes the text to `path` in `format`. Only when the file was written do the
     // format and the name become the document's, and is it unmodified; a refused
     // or failed write leaves the document as it was.
@@ -67,16 +70,19 @@ public:
     CVeltoView* GetView() const;
     CVeltoEdit* GetEditCtrl() const;
 
-    // Load: reads the file, classifies and decodes it, adds the .LOG stamp and puts
-    // the text into the control. Throws UserCancel after telling the user why.
-    // The Mac format is detected only when `macAllowed`.
-    TextFormat ReadText(const wxString& path, bool macAllowed);
-    // Save: encodes the control's text by `format` and replaces the file. Throws
-    // UserCancel after telling the user why.
-    void WriteText(const wxString& path, TextFormat format);
+    // Load: reads the file, classifies (or takes the `chosen` format) and decodes it,
+    // adds the .LOG stamp and puts the text into the control; returns the format
+    // found. Throws UserCancel after telling the user why. The Mac format is detected
+    // only when `macAllowed`.
+    Classification ReadText(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen = std::nullopt);
+    // Save: encodes the control's text by `format` (a UTF-8 file in `form`) and
+    // replaces the file. Throws UserCancel after telling the user why.
+    void WriteText(const wxString& path, TextFormat format, Utf8Form form = Utf8Form());
 
-    // Shows the warnings of the classification and returns the format.
-    TextFormat DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed);
+    // Shows the warnings of the classification (none but NUL bytes' for a `chosen`
+    // format) and returns it.
+    Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed,
+                                    std::optional<TextFormat> chosen = std::nullopt);
 
     // The conversions of the selected text, by code.
     enum ConversionCode { kWidenKana, kNarrowAlnum, kWidenAlnum, kTagUpper, kTagLower };
@@ -109,8 +115,10 @@ private:
     bool m_checkingDisk = false;
 
     TextFormat m_nTextFormat = kFormatWindows;
+    Utf8Form m_utf8Form;
     // Whether the load under way may detect the Mac format (see OpenFile).
     bool m_macAllowedOnLoad = true;
+    std::optional<TextFormat> m_chosenOnLoad; // the format the Open dialog chose
 
     wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);
     wxDECLARE_EVENT_TABLE();

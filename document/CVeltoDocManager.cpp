@@ -119,21 +119,23 @@ wxDocument* CVeltoDocManager::CreateDocument(const wxString& requestedPath, long
     }
 
     if (requestedPath.empty()) {
-        // The Open command: the chosen name goes the road of every name.
-        wxDocTemplate* docTemplate = doc->GetDocumentTemplate();
-        wxString path;
-        if (!SelectDocumentPath(&docTemplate, 1, path, 0))
+        // The Open command: the chosen name goes the road of every name, with the
+        // format the dialog chose, if it chose one.
+        const std::optional<FileChoice> choice = AskToOpen(*doc);
+        if (!choice)
             return nullptr;
-        return OpenDocumentFile(path);
+        return OpenDocumentFile(choice->path, true,
+                                choice->detect ? std::nullopt : std::optional<TextFormat>(choice->format));
     }
     // A file that cannot be opened is refused before the save question, so the
     // current text stays as it is.
     if (!doc->CanOpen(requestedPath) || !doc->OnSaveModified())
         return nullptr;
-    return OpenInto(doc, requestedPath, true) ? doc : nullptr;
+    return OpenInto(doc, requestedPath, true, std::nullopt) ? doc : nullptr;
 }
 
-wxDocument* CVeltoDocManager::OpenDocumentFile(const wxString& fileName, bool macAllowed) {
+wxDocument* CVeltoDocManager::OpenDocumentFile(const wxString& fileName, bool macAllowed,
+                                               std::optional<TextFormat> chosen) {
     CVeltoDoc* doc = GetVeltoDocument();
     if (!doc)
         return nullptr;
@@ -151,14 +153,15 @@ wxDocument* CVeltoDocManager::OpenDocumentFile(const wxString& fileName, bool ma
     }
     if (!doc->CanOpen(name) || !doc->OnSaveModified())
         return nullptr;
-    return OpenInto(doc, name, macAllowed) ? doc : nullptr;
+    return OpenInto(doc, name, macAllowed, chosen) ? doc : nullptr;
 }
 
-bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path, bool macAllowed) {
+bool CVeltoDocManager::OpenInto(CVeltoDoc* doc, const wxString& path, bool macAllowed,
+                                std::optional<TextFormat> chosen) {
     // The document keeps its file's full path.
     wxFileName fullName(path);
     fullName.MakeAbsolute();
-    if (doc->OpenFile(fullName.GetFullPath(), macAllowed)) {
+    if (doc->OpenFile(fullName.GetFullPath(), macAllowed, chosen)) {
         AddFileToHistory(fullName.GetFullPath());
         return true;
     }
@@ -175,15 +178,21 @@ wxDocTemplate* CVeltoDocManager::SelectDocumentPath(wxDocTemplate** templates, i
     if (noTemplates < 1 || !doc)
         return nullptr;
     const std::optional<FileChoice> choice =
-        AskForFile(wxString(), save ? IDS_SAVE_AS_TITLE : IDS_OPEN_TITLE, !save, doc->GetTextFormat());
+        save ? AskForFile(wxString(), IDS_SAVE_AS_TITLE, false, doc->GetTextFormat()) : AskToOpen(*doc);
     if (!choice)
         return nullptr;
-    // The Open dialog's buttons are fixed; its format differs only when the Mac format
-    // was withdrawn, and the document's goes back with it before the save question.
-    if (!save)
-        doc->SetTextFormat(choice->format);
     path = choice->path;
     return templates[0];
+}
+
+std::optional<FileChoice> CVeltoDocManager::AskToOpen(CVeltoDoc& doc) {
+    std::optional<FileChoice> choice = AskForFile(wxString(), IDS_OPEN_TITLE, true, doc.GetTextFormat());
+    // Left to detection, the dialog's format differs from the document's only when
+    // the Mac format was withdrawn, and the document's goes back with it before the
+    // save question.
+    if (choice && choice->detect)
+        doc.SetTextFormat(choice->format);
+    return choice;
 }
 
 std::optional<FileChoice> CVeltoDocManager::AskForFile(const wxString& proposed, int titleId, bool openFile,

@@ -35,7 +35,9 @@ public:
     // the file (asking first about a modified document). `macAllowed` false keeps the
     // Mac format from the detection. Returns the document, or nullptr when nothing
     // was opened.
-    wxDocument* OpenDocumentFile(const wxString& fileName, bool macAllowed = true);
+    // A `chosen` format is read as it is, without detection.
+    wxDocument* OpenDocumentFile(const wxString& fileName, bool macAllowed = true,
+                                 std::optional<TextFormat> chosen = std::nullopt);
 
     // Asks for a file with the file dialog. `proposed` is the proposed name (empty
     // for Open), `format` the format of the document it is asked for. A confirmed
@@ -43,6 +45,8 @@ public:
     // the format and the name are the caller's to apply.
     std::optional<FileChoice> AskForFile(const wxString& proposed, int titleId, bool openFile,
                                          TextFormat format) override;
+    // The Open dialog for `doc`: its choice, the file's format to detect or to take.
+    std::optional<FileChoice> AskToOpen(CVeltoDoc& doc);
     // Whether an extension (".html") begins with a type's pattern (".htm*") less its stars.
     virtual bool MatchFilterExt(const wxString& extension, const wxString& pattern) const;
     static wxString StripStars(const wxString& pattern);
@@ -75,7 +79,7 @@ private:
     void HistoryChanged();
 
     // Opens path into the existing document; a failure leaves it a new, empty document.
-    bool OpenInto(CVeltoDoc* doc, const wxString& path, bool macAllowed);
+    bool OpenInto(CVeltoDoc* doc, const wxString& path, bool macAllowed, std::optional<TextFormat> chosen);
 
     int m_nFilterIndex = 1;
     wxArrayString m_astrFilterExt;

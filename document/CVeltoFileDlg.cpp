@@ -13,8 +13,9 @@
 namespace velto {
 
 namespace {
-constexpr std::array<int, 4> kRadioLabels = {IDS_FILEDLG_WINDOWS, IDS_FILEDLG_UNIX, IDS_FILEDLG_NETWORK,
-                                             IDS_FILEDLG_MAC};
+// By TextFormat value.
+constexpr std::array<int, 5> kRadioLabels = {IDS_FILEDLG_WINDOWS, IDS_FILEDLG_UNIX, IDS_FILEDLG_NETWORK,
+                                             IDS_FILEDLG_MAC, IDS_FILEDLG_UTF8};
 } // namespace
 
 // The controls in the toolkit's extra area. They exist only while the dialog runs;
@@ -25,6 +26,13 @@ public:
 
     void AddCustomControls(wxFileDialogCustomize& customizer) override {
         customizer.AddStaticText(LoadString(IDS_FILEDLG_CODE_GROUP));
+        if (m_dialog.IsOpenMode()) {
+            m_detect = customizer.AddRadioButton(LoadString(IDS_FILEDLG_DETECT));
+            m_detect->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+                m_dialog.OnRadioDetect();
+                Show();
+            });
+        }
         for (size_t format = 0; format < kRadioLabels.size(); ++format) {
             m_radios[format] = customizer.AddRadioButton(LoadString(kRadioLabels[format]));
             m_radios[format]->Bind(wxEVT_RADIOBUTTON, [this, format](wxCommandEvent&) {
@@ -44,10 +52,13 @@ public:
 
 private:
     void Show() {
+        if (m_detect)
+            m_detect->SetValue(m_dialog.IsDetecting());
         for (size_t format = 0; format < m_radios.size(); ++format) {
             if (!m_radios[format])
                 continue;
-            m_radios[format]->SetValue(m_dialog.GetFormat() == static_cast<TextFormat>(format));
+            m_radios[format]->SetValue(!m_dialog.IsDetecting() &&
+                                       m_dialog.GetFormat() == static_cast<TextFormat>(format));
             m_radios[format]->Enable(m_dialog.IsRadioEnabled(static_cast<TextFormat>(format)));
         }
         if (m_check)
@@ -55,14 +66,16 @@ private:
     }
 
     CVeltoFileDlg& m_dialog;
-    std::array<wxFileDialogRadioButton*, 4> m_radios{};
+    std::array<wxFileDialogRadioButton*, kRadioLabels.size()> m_radios{};
+    wxFileDialogRadioButton* m_detect = nullptr;
     wxFileDialogCheckBox* m_check = nullptr;
 };
 
 CVeltoFileDlg::CVeltoFileDlg(TextFormat format, int useMac, wxWindow* parent, const wxString& title,
                              const wxString& filter, long style)
     : wxFileDialog(parent, title, wxString(), wxString(), filter, style), m_nFormat(format), m_bUseMac(useMac),
-      m_bOpenMode((style & wxFD_SAVE) == 0), m_controls(std::make_unique<FormatControls>(*this)) {
+      m_bOpenMode((style & wxFD_SAVE) == 0), m_bDetect(m_bOpenMode),
+      m_controls(std::make_unique<FormatControls>(*this)) {
     SetCustomizeHook(*m_controls);
 }
 
@@ -75,11 +88,20 @@ TextFormat CVeltoFileDlg::InitialFormat(TextFormat textFormat, int useMacSave) {
     case kFormatUnix: return kFormatUnix;
     case kFormatNetwork: return kFormatNetwork;
     case kFormatMac: return useMacSave == 1 ? kFormatMac : kFormatWindows;
+    case kFormatUtf8: return kFormatUtf8;
     default: return kFormatWindows;
     }
 }
 
-void CVeltoFileDlg::OnRadio(TextFormat format) { m_nFormat = format; }
+void CVeltoFileDlg::OnRadio(TextFormat format) {
+    m_nFormat = format;
+    m_bDetect = false;
+}
+
+void CVeltoFileDlg::OnRadioDetect() {
+    if (m_bOpenMode)
+        m_bDetect = true;
+}
 
 void CVeltoFileDlg::OnCheckMacSave(bool ticked) {
     m_bUseMac = ticked ? 1 : 0;
@@ -88,11 +110,7 @@ void CVeltoFileDlg::OnCheckMacSave(bool ticked) {
         m_nFormat = kFormatWindows;
 }
 
-bool CVeltoFileDlg::IsRadioEnabled(TextFormat format) const {
-    if (m_bOpenMode)
-        return false;
-    return format != kFormatMac || IsMacBoxTicked();
-}
+bool CVeltoFileDlg::IsRadioEnabled(TextFormat format) const { return format != kFormatMac || IsMacBoxTicked(); }
 
 wxString CVeltoFileDlg::GetChosenPath(bool* extended) const {
     wxString path = GetPath();
@@ -112,7 +130,7 @@ wxString CVeltoFileDlg::GetChosenPath(bool* extended) const {
 FileChoice CVeltoFileDlg::GetChoice() const {
     wxFileName path(GetChosenPath());
     path.MakeAbsolute();
-    return FileChoice{path.GetFullPath(), m_nFormat, m_bUseMac};
+    return FileChoice{path.GetFullPath(), m_nFormat, m_bUseMac, m_bDetect};
 }
 
 } // namespace velto

@@ -19,8 +19,8 @@
 namespace velto {
 namespace {
 
-wxString shownText(std::string_view working) {
-    const std::string utf8 = SjisToUtf8(working);
+wxString shownText(std::string_view working, const CodeLending* lending) {
+    const std::string utf8 = SjisToUtf8(working, lending);
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
@@ -34,7 +34,7 @@ CFindDlg::CFindDlg() { Bind(wxEVT_FIND_CLOSE, &CFindDlg::OnWindowGone, this); }
 CFindDlg::Search CFindDlg::GetSearch() const {
     if (!m_bCreated)
         return m_last;
-    return {WorkingText(m_textFind->GetValue()), m_radioDir->GetSelection() == 1, m_chkCase->GetValue()};
+    return {WorkingText(m_textFind->GetValue(), m_lending), m_radioDir->GetSelection() == 1, m_chkCase->GetValue()};
 }
 
 void CFindDlg::PassCommandToOwner(wxCommandEvent& event) {
@@ -46,7 +46,9 @@ void CFindDlg::PassCommandToOwner(wxCommandEvent& event) {
     }
 }
 
-std::string CFindDlg::WorkingText(const wxString& shown) { return Utf8ToSjis(shown.utf8_string()); }
+std::string CFindDlg::WorkingText(const wxString& shown, const CodeLending* lending) {
+    return Utf8ToSjis(shown.utf8_string(), lending);
+}
 
 bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_view replaceText, int flags,
                           wxWindow* parent) {
@@ -78,8 +80,8 @@ bool CFindDlg::CreateOnce(bool findOnly, std::string_view findText, std::string_
         for (const int id : kOwnerCommands)
             Bind(wxEVT_MENU, &CFindDlg::PassCommandToOwner, this, id);
     }
-    m_textFind->ChangeValue(shownText(findText));
-    m_textRepl->ChangeValue(shownText(replaceText));
+    m_textFind->ChangeValue(shownText(findText, m_lending));
+    m_textRepl->ChangeValue(shownText(replaceText, m_lending));
     m_radioDir->SetSelection((flags & wxFR_DOWN) ? 1 : 0);
     // The match-case option stays as it was last used.
     ShowMode(findOnly);
@@ -107,7 +109,7 @@ void CFindDlg::OnWindowGone(wxFindDialogEvent& event) {
     // Closing by the button hides the window already; closing by the title bar does not.
     Hide();
     m_bCreated = false;
-    m_last = {WorkingText(event.GetFindString()), (event.GetFlags() & wxFR_DOWN) != 0,
+    m_last = {WorkingText(event.GetFindString(), m_lending), (event.GetFlags() & wxFR_DOWN) != 0,
               (event.GetFlags() & wxFR_MATCHCASE) != 0};
     event.Skip(); // the owner gives the keyboard back to the text
 }

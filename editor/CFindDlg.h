@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include <wx/fdrepdlg.h>
+
+#include "bridge/CodeLending.h"
 // wx's own dialog on every system: on Windows wxFindReplaceDialog is the system's,
 // which cannot hide its replace fields nor be shown again once the user closes it.
 #include <wx/generic/fdrepdlg.h>
@@ -38,8 +40,11 @@ public:
     Search GetSearch() const;
 
     // The working text of what a field of the dialog holds: a character the working
-    // text cannot hold becomes the geta mark, as it does when typed into the text.
-    static std::string WorkingText(const wxString& shown);
+    // text cannot hold becomes the geta mark unless `lending` has lent it a code.
+    static std::string WorkingText(const wxString& shown, const CodeLending* lending = nullptr);
+
+    // The codes lent in the text searched, which the fields' texts take part in.
+    void SetLending(const CodeLending* lending) { m_lending = lending; }
 
 private:
     void OnWindowGone(wxFindDialogEvent& event);
@@ -50,6 +55,7 @@ private:
     bool m_bCreated = false;
     bool m_bFindOnly = true;
     Search m_last; // as the window last went
+    const CodeLending* m_lending = nullptr;
 };
 
 // The window that keeps the find dialog (the main frame), as the view reaches it.

@@ -25,6 +25,14 @@ namespace velto {
 
 namespace {
 
+long long countGetaMarks(std::string_view utf8) {
+    constexpr std::string_view kGeta = "\xE3\x80\x93"; // 〓
+    long long count = 0;
+    for (std::size_t at = utf8.find(kGeta); at != std::string_view::npos; at = utf8.find(kGeta, at + kGeta.size()))
+        ++count;
+    return count;
+}
+
 // Scintilla's SCI_SETSEL: anchor and caret in one step (wx's SetSelection sets
 // them one after the other and may select the wrong way round).
 constexpr int kSciSetSel = 2160;
@@ -75,9 +83,11 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 
 // --- whole text -------------------------------------------------------------
 
-bool CVeltoEdit::SetText(std::string_view text) { return SetText(text, SetTextProgress()); }
+bool CVeltoEdit::SetText(std::string_view text, CodeLending lending) {
+    return SetText(text, std::move(lending), SetTextProgress());
+}
 
-bool CVeltoEdit::SetText(std::string_view text, const SetTextProgress& progress) {
+bool CVeltoEdit::SetText(std::string_view text, CodeLending lending, const SetTextProgress& progress) {
     const int mask = GetModEventMask();
     // Our own conversion builds the index; the control need not tell us (nor copy
     // every inserted byte into an event).
@@ -86,6 +96,9 @@ bool CVeltoEdit::SetText(std::string_view text, const SetTextProgress& progress)
     SetUndoCollection(false);
     ClearAll();
     m_index->Clear();
+    lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
+    m_lending = std::move(lending);
+    m_lending.MarkUsedIn(text); // the text's own user-defined characters are never lent
 
     // The length of the control's text is found as it is made: room for one and a
     // half times the working text (a pair of bytes becomes three of UTF-8) is only
@@ -104,7 +117,8 @@ bool CVeltoEdit::SetText(std::string_view text, const SetTextProgress& progress)
         std::size_t out = 0;
         while (pos < n && pos - chunkStart < kSetTextChunk) {
             std::size_t length = 0;
-            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.get() + out, &length);
+            const std::size_t used =
+                ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.get() + out, &length, &m_lending);
             m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
             pos += used;
             out += length;
@@ -147,7 +161,8 @@ TextPos CVeltoEdit::GetText(char* buffer, TextPos size) const {
     std::size_t written = 0;
     if (length > 0) {
         const char* utf8 = GetCharacterPointer();
-        written = Utf8ToSjis(std::string_view(utf8, length), buffer, static_cast<std::size_t>(size - 1));
+        written =
+            Utf8ToSjis(std::string_view(utf8, length), buffer, static_cast<std::size_t>(size - 1), nullptr, &m_lending);
     }
     buffer[written] = '\0';
     return static_cast<TextPos>(written);
@@ -161,6 +176,11 @@ std::string CVeltoEdit::GetText() const {
 }
 
 TextPos CVeltoEdit::GetTextLength() const { return m_index->TotalWork(); }
+
+std::string CVeltoEdit::WorkingTextOf(std::string_view utf8) {
+    std::string holdable;
+    return Utf8ToSjis(MakeHoldable(utf8, holdable, &m_lending) ? std::string_view(holdable) : utf8, &m_lending);
+}
 
 bool CVeltoEdit::ClearText() {
     SetText(std::string_view());
@@ -179,7 +199,7 @@ TextPos CVeltoEdit::WorkingFromControl(int pos) const {
         return at.workStart + at.piece.work;
     const int length = static_cast<int>(p - at.utf8Start);
     const char* utf8 = GetRangePointer(static_cast<int>(at.utf8Start), length);
-    return at.workStart + static_cast<TextPos>(WorkingLength(std::string_view(utf8, length)));
+    return at.workStart + static_cast<TextPos>(WorkingLength(std::string_view(utf8, length), &m_lending));
 }
 
 int CVeltoEdit::ControlFromWorking(TextPos pos) const {
@@ -194,7 +214,7 @@ int CVeltoEdit::ControlFromWorking(TextPos pos) const {
     std::size_t i = 0;
     std::int64_t work = at.workStart;
     while (i < at.piece.utf8) {
-        const Utf8Unit unit = ReadUtf8Unit(p + i, at.piece.utf8 - i);
+        const Utf8Unit unit = ReadUtf8Unit(p + i, at.piece.utf8 - i, &m_lending);
         if (work + unit.work > w)
             break;
         work += unit.work;
@@ -244,20 +264,21 @@ void CVeltoEdit::NoteSelectionDeletion(int pos, int length) {
 void CVeltoEdit::FilterInsertion(wxStyledTextEvent& event) {
     const std::string inserted = event.GetString().utf8_string();
     std::string holdable;
-    const bool changed = MakeHoldable(inserted, holdable);
+    const bool changed = MakeHoldable(inserted, holdable, &m_lending);
     if (!changed)
         holdable = inserted;
     // Only the inserted text is measured: the index knows the length of the rest.
-    if (!FitsWithin(WorkingLength(holdable), 0)) {
+    if (!FitsWithin(WorkingLength(holdable, &m_lending), 0)) {
         RefuseInsertion(event.GetPosition());
         return;
     }
     if (!changed)
         return;
     ChangeInsertion(static_cast<int>(holdable.size()), wxString::FromUTF8(holdable.data(), holdable.size()));
-    // Nothing is lost without a word: the geta marks are told where the user looks.
-    if (const Unholdable lost = CountUnholdable(inserted); lost.count > 0)
-        ShowStatusNotice(*this, wxString::Format(LoadString(IDS_GETA_ON_INPUT), static_cast<long long>(lost.count)));
+    // Nothing is lost without a word: the geta marks made of it (a character neither
+    // code page 932 nor a free lent code holds) are told where the user looks.
+    if (const long long lost = countGetaMarks(holdable) - countGetaMarks(inserted); lost > 0)
+        ShowStatusNotice(*this, wxString::Format(LoadString(IDS_GETA_ON_INPUT), lost));
 }
 
 void CVeltoEdit::RefuseInsertion(int pos) {
@@ -302,7 +323,7 @@ void CVeltoEdit::RescanInto(std::int64_t from, std::int64_t oldTo, std::int64_t 
         const auto n = static_cast<std::size_t>(newLength);
         WorkingTextIndex::Piece piece;
         for (std::size_t i = 0; i < n;) {
-            const Utf8Unit unit = ReadUtf8Unit(p + i, n - i);
+            const Utf8Unit unit = ReadUtf8Unit(p + i, n - i, &m_lending);
             piece.utf8 += unit.utf8;
             piece.work += unit.work;
             i += unit.utf8;
@@ -359,7 +380,7 @@ std::string CVeltoEdit::GetSelText() const {
     if (to <= from)
         return std::string();
     const char* utf8 = GetRangePointer(from, to - from);
-    return Utf8ToSjis(std::string_view(utf8, static_cast<std::size_t>(to - from)));
+    return Utf8ToSjis(std::string_view(utf8, static_cast<std::size_t>(to - from)), &m_lending);
 }
 
 bool CVeltoEdit::ReplaceSel(std::string_view text, bool canUndo) {
@@ -385,7 +406,7 @@ int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, boo
         TellTextLimit();
         return -1;
     }
-    const std::string utf8 = SjisToUtf8(text);
+    const std::string utf8 = SjisToUtf8(text, &m_lending);
 
     m_internalEdit = true;
     if (canUndo) {
@@ -449,7 +470,7 @@ TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std
     if (maxPos < 0 || maxPos > total)
         maxPos = total;
     minPos = std::clamp<TextPos>(minPos, 0, total);
-    const std::string utf8 = SjisToUtf8(what);
+    const std::string utf8 = SjisToUtf8(what, &m_lending);
     if (utf8.empty() || minPos > maxPos)
         return kNoPos;
     // No match starts inside a character: a start there means the next character.
@@ -468,8 +489,8 @@ TextPos CVeltoEdit::FindText(bool matchCase, TextPos minPos, TextPos maxPos, std
     if (matchEnd) {
         // The match's own length, rather than a second walk from its piece's start.
         const char* match = GetRangePointer(found, endUtf8 - found);
-        *matchEnd = start + static_cast<TextPos>(
-                                WorkingLength(std::string_view(match, static_cast<std::size_t>(endUtf8 - found))));
+        *matchEnd = start + static_cast<TextPos>(WorkingLength(
+                                std::string_view(match, static_cast<std::size_t>(endUtf8 - found)), &m_lending));
     }
     return start;
 }

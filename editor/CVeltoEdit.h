@@ -14,6 +14,7 @@
 
 #include <wx/stc/stc.h>
 
+#include "bridge/CodeLending.h"
 #include "editor/TextPos.h"
 
 class wxDC;
@@ -93,17 +94,26 @@ public:
     };
 
     // Whole-text access in working-text bytes. SetText empties the undo history and
-    // leaves the text not modified, as a load does.
-    bool SetText(std::string_view text);
+    // leaves the text not modified, as a load does; `lending` is the table the text was
+    // made with (empty for a text of code page 932 alone) and replaces the old one.
+    bool SetText(std::string_view text, CodeLending lending = CodeLending());
     // The same, telling `progress` after each block how many of the text's bytes are
     // in; a false answer stops there, leaves the control empty and gives false.
     using SetTextProgress = std::function<bool(TextPos done, TextPos total)>;
-    bool SetText(std::string_view text, const SetTextProgress& progress);
+    bool SetText(std::string_view text, CodeLending lending, const SetTextProgress& progress);
     // Copies at most size - 1 bytes (never half a character) and a NUL into buffer;
     // returns the bytes copied.
     TextPos GetText(char* buffer, TextPos size) const;
     std::string GetText() const;
     TextPos GetTextLength() const;
+    // The codes lent to the text's characters outside code page 932, for the saves.
+    const CodeLending& GetLending() const { return m_lending; }
+    // Whether text entered from now on keeps every code point (a UTF-8 document) or
+    // takes the JIS twins as their code page 932 characters.
+    void KeepEveryCodePoint(bool keep) { m_lending.SetKeepsEveryCodePoint(keep); }
+    // Text the user gave outside the control (a search string) as working text, held
+    // as typed text is.
+    std::string WorkingTextOf(std::string_view utf8);
     virtual bool ClearText(); // empty text, modified flag cleared; always true
 
     // Selection: (0, kTextEnd) selects all, (kTextEnd, kTextEnd) puts the caret at the end.
@@ -206,6 +216,7 @@ private:
     wxString m_strTimeStyle;
 
     std::unique_ptr<WorkingTextIndex> m_index;
+    CodeLending m_lending; // lent for the life of the text SetText gave
     std::unique_ptr<CompositionView> m_composition;
     std::unique_ptr<EditAccessibility> m_accessibility;
     TextPos m_limit = kMinDefaultLimit;

@@ -295,6 +295,7 @@ void CVeltoView::OpenFindDialog(bool findOnly) {
     auto* host = dynamic_cast<FindDialogHost*>(GetFrame());
     if (!host || !host->GetFindDlg())
         return;
+    host->GetFindDlg()->SetLending(&m_edit->GetLending());
     host->GetFindDlg()->CreateOnce(findOnly, m_edit->GetSelText(), std::string_view(), wxFR_DOWN, nullptr);
 }
 

@@ -82,6 +82,7 @@ enum StringId : int {
     IDS_FORMAT_WINDOWS = 59147,
     IDS_FORMAT_MAC = 59151,
     IDS_FORMAT_NETWORK = 59152,
+    IDS_FORMAT_UTF8 = 59160, // "UTF-8%s(%s)": " BOM" or nothing, then "CRLF" or "LF"
     IDS_INDICATOR_KANA = 59142,
     IDS_INDICATOR_CAPS = 59137,
     IDS_INDICATOR_NUM = 59138,
@@ -129,6 +130,8 @@ enum StringId : int {
     IDS_FILEDLG_MAC = 20104,
     IDS_FILEDLG_ALLOW_MAC = 20105, // "MAC形式の保存をサポートする"
     IDS_FILEDLG_OVERWRITE = 20106, // asked when the default extension names a file that exists
+    IDS_FILEDLG_UTF8 = 20107,
+    IDS_FILEDLG_DETECT = 20108, // "自動判別", the Open dialog's first choice
 
     // The go-to-line dialog.
     IDS_GOTO_TITLE = 20200, // "指定行に移動"

@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "ConsoleText.h"
-#include "Utf8Files.h"
+#include "bridge/FileText.h"
 #include "bridge/SjisBridge.h"
 #include "codec/GetaCount.h"
 #include "codec/Utf8Check.h"
 
 namespace velto::conv {
 namespace {
-
-constexpr const char* kUtf8Text = "このファイルは UTF-8 のようです（--from utf-8 で変換できます）。";
 
 std::string Count(std::ptrdiff_t n) { return std::to_string(n); }
 
@@ -21,12 +19,12 @@ void TellLoadLoss(const GetaLoss& lost, Notes& notes) {
                   Count(lost.firstLine) + " 行目）。");
 }
 
-void TellSaveLoss(const GetaLoss& lost, TextFormat format, Notes& notes) {
+void TellSaveLoss(const GetaLoss& lost, TextFormat format, const CodeLending& lending, Notes& notes) {
     if (lost.count == 0)
         return;
     notes.Add(std::string(FormatLabel(format)) + " 形式で表せない文字が " + Count(lost.count) +
               " 文字あり、〓 などに置き換えます（最初は " + Count(lost.firstLine) +
-              " 行目、文字: " + LostCharactersText(lost) + "）。");
+              " 行目、文字: " + LostCharactersText(lost, &lending) + "）。");
 }
 
 } // namespace
@@ -37,17 +35,13 @@ Classification DetectWithNotes(const unsigned char* data, std::ptrdiff_t n, bool
         notes.Add(kNulFoundText);
     if (c.warnLineBreak)
         notes.Add(kBadLineBreakText);
-    if (LooksLikeUtf8(data, n))
-        notes.Add(kUtf8Text);
     return c;
 }
 
 bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& out, Notes& notes) {
     const unsigned char* data = file.data();
     const std::ptrdiff_t n = file.size();
-    GetaLoss loadLoss;
-    ByteBuffer text;
-    TextFormat source = kFormatWindows;
+    Classification source;
     if (request.fromUtf8) {
         // Bytes that are not UTF-8 would come out as private characters or 〓, and a
         // second run would damage them again: such input is refused whole.
@@ -58,11 +52,15 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
                                                     Count(LineOfOffset(data, valid)) + " 行目）。変換しません。");
             return false;
         }
-        text = WorkingTextFromUtf8(data, n, loadLoss);
+        source.format = kFormatUtf8;
+        source.utf8 = Utf8FormOf(data, n);
     } else {
-        source = DetectWithNotes(data, n, request.allowMac, notes).format;
-        text = DecodeFileBytes(data, n, source, &loadLoss);
+        source = DetectWithNotes(data, n, request.allowMac, notes);
     }
+    CodeLending lending;
+    lending.SetKeepsEveryCodePoint(source.format == kFormatUtf8);
+    GetaLoss loadLoss;
+    ByteBuffer text = DecodeDocumentFile(data, n, source.format, lending, loadLoss);
     const bool cutShort = file.mapping.CutShort();
     file = InputBytes();
     if (cutShort) {
@@ -71,20 +69,16 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
     }
     TellLoadLoss(loadLoss, notes);
 
-    const TextFormat target = request.to.value_or(source);
-    GetaLoss saveLoss;
-    if (!request.toUtf8) {
-        saveLoss = CountEncodeLosses(text.data.get(), text.size, target);
-        TellSaveLoss(saveLoss, target, notes);
-    }
+    // --to utf-8 writes LF without the mark; the detected UTF-8 keeps the file's form.
+    const TextFormat target = request.toUtf8 ? kFormatUtf8 : request.to.value_or(source.format);
+    const Utf8Form form = request.toUtf8 ? Utf8Form{false, false} : source.utf8;
+    const GetaLoss saveLoss = CountDocumentLosses(text.data.get(), text.size, target, lending);
+    TellSaveLoss(saveLoss, target, lending, notes);
     if (request.strict && loadLoss.count + saveLoss.count > 0) {
         notes.Add("not converted (--strict)");
         return false;
     }
-    if (request.toUtf8)
-        out = Utf8FromWorkingText(text.data.get(), text.size);
-    else
-        out = EncodeWorkingText(std::move(text), target);
+    out = EncodeDocumentText(std::move(text), target, form, lending);
     return true;
 }
 

@@ -31,13 +31,15 @@ constexpr const char* kUsage =
     "   or: velto-conv --in-place [OPTION]... FILE...\n"
     "   or: velto-conv --detect [--allow-mac] [--verbose] [FILE]...\n"
     "Convert a Japanese text file between the Windows (Shift_JIS, CR LF), Unix\n"
-    "(EUC-JP, LF), Network (ISO-2022-JP, CR LF) and Mac (Shift_JIS, CR) formats,\n"
-    "detecting its format as the Velto editor does. With no FILE, or when FILE is -,\n"
-    "read standard input.\n"
+    "(EUC-JP, LF), Network (ISO-2022-JP, CR LF), Mac (Shift_JIS, CR) and UTF-8\n"
+    "formats, detecting its format as the Velto editor does: a file that starts with\n"
+    "the byte-order mark, or is valid UTF-8 with a character beyond ASCII, is UTF-8\n"
+    "(its line break and mark kept). With no FILE, or when FILE is -, read standard\n"
+    "input.\n"
     "\n"
     "  -t, --to FORMAT    write FORMAT: windows, unix, network, mac or utf-8\n"
     "                     (UTF-8 with LF line breaks; default: the detected format)\n"
-    "  -f, --from utf-8   read the input as UTF-8 instead of detecting its format\n"
+    "  -f, --from utf-8   read the input as UTF-8 whatever detection says\n"
     "                     (default --to: windows); input that is not valid UTF-8 is\n"
     "                     refused (exit status 1, nothing written)\n"
     "  -o, --output OUT   write to OUT instead of standard output; OUT is replaced\n"
@@ -55,12 +57,12 @@ constexpr const char* kUsage =
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
-    "Warnings about NUL bytes, unexpected line breaks, UTF-8 input and characters\n"
-    "that become the geta mark (JIS X 0212 and characters cut short when reading;\n"
-    "IBM extensions, user-defined characters and lead bytes without a second byte\n"
-    "when writing unix or network) go to standard error; the\n"
-    "conversion goes on after them unless --strict is given. UTF-8 passes through\n"
-    "the editor's Shift_JIS table: a character it cannot hold becomes 〓. Exit\n"
+    "Warnings about NUL bytes, unexpected line breaks and characters that become\n"
+    "the geta mark (JIS X 0212 and characters cut short when reading; IBM\n"
+    "extensions, user-defined characters and lead bytes without a second byte when\n"
+    "writing unix or network; what Shift_JIS cannot hold when writing UTF-8 text to\n"
+    "the other formats) go to standard error; the conversion goes on after them\n"
+    "unless --strict is given. UTF-8 converted to UTF-8 keeps every character. Exit\n"
     "status: 0 on success, 1 when a file cannot be read or written, is not UTF-8\n"
     "for --from utf-8, or --strict refused it, 2 on a usage error.\n"
     "\n";
@@ -227,7 +229,7 @@ int Detect(const Options& options) {
             continue;
         }
         PutText(stderr, notes.text);
-        std::string line = FormatLabel(c.format);
+        std::string line = FormatLabel(c.format, c.utf8);
         if (options.verbose) {
             const LineBreakCounts breaks = CountLineBreaks(file.data(), file.size());
             line += " CRLF=" + std::to_string(breaks.crlf) + " LF=" + std::to_string(breaks.lf) +

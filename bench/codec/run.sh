@@ -25,8 +25,14 @@ if [ ! -s "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" ]; then
   bash "$corpus_script" >/dev/null
 fi
 
+# The UTF-8 form of the same text, made by iconv from the Shift_JIS form.
+for size in $sizes; do
+  utf8=$VELTO_CORPUS/ja-${size}m.utf8-lf.txt
+  [ -s "$utf8" ] || iconv -f CP932 -t UTF-8 "$VELTO_CORPUS/ja-${size}m.sjis-crlf.txt" | sed 's/\r$//' >"$utf8"
+done
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
-cmake --build "$build" --target velto_codec_bench velto-conv -j8 >/dev/null
+cmake --build "$build" --target velto_codec_bench velto-conv -j6 >/dev/null
 conv=$build/tools/velto-conv
 baseline=${VELTO_BENCH_BASELINE:-}
 if [ -n "$baseline" ]; then
@@ -35,7 +41,7 @@ if [ -n "$baseline" ]; then
   rm -rf "$base_src" && mkdir -p "$base_src"
   git -C "$root" archive "$baseline" | tar -x -C "$base_src"
   cmake -S "$base_src" -B "$base_build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BENCH=ON >/dev/null
-  cmake --build "$base_build" --target velto_codec_bench velto-conv -j8 >/dev/null
+  cmake --build "$base_build" --target velto_codec_bench velto-conv -j6 >/dev/null
   base_conv=$base_build/tools/velto-conv
 fi
 
@@ -93,6 +99,9 @@ conversions=(
   "EUC/LF -> WIN|euc-lf|sjis-crlf|--to windows|-f EUC-JP -t CP932|-Ex -s -Lw"
   "JIS/CRLF -> WIN|jis-crlf|sjis-crlf|--to windows|-f ISO-2022-JP -t CP932|-Jx -s -Lw"
   "SJIS/CR -> WIN|sjis-cr|sjis-crlf|--allow-mac --to windows|-f CP932 -t CP932|-Sx -s -Lw"
+  "UTF-8/LF -> WIN|utf8-lf|sjis-crlf|--to windows|-f UTF-8 -t CP932|-Wx -s -Lw"
+  "UTF-8/LF -> UTF-8|utf8-lf|utf8-lf||-f UTF-8 -t UTF-8|-Wx -w -Lu"
+  "SJIS/CRLF -> UTF-8|sjis-crlf|utf8-lf|--to utf-8|-f CP932 -t UTF-8|-Sx -w -Lu"
 )
 
 echo

@@ -1,6 +1,7 @@
 // The file dialog with the format choice, answered in-process: the types it lists
 // and preselects, the state of the format buttons and the box, and what a
 // confirmed or cancelled dialog leaves behind, up to the bytes that are saved.
+#include <optional>
 #include <vector>
 
 #include <wx/display.h>
@@ -320,8 +321,9 @@ TEST_F(FileDialogTest, MacButtonFollowsTheBoxAndOnlyOneAllowsIt) {
         EXPECT_EQ(dialog.GetFormat(), kFormatWindows);
         EXPECT_FALSE(dialog.IsRadioEnabled(kFormatMac));
     }
-    for (int unknown : {-1, 4, 7})
+    for (int unknown : {-1, 5, 7})
         EXPECT_EQ(CVeltoFileDlg::InitialFormat(static_cast<TextFormat>(unknown), 1), kFormatWindows);
+    EXPECT_EQ(CVeltoFileDlg::InitialFormat(kFormatUtf8, 0), kFormatUtf8);
 
     // An untouched box writes nothing back, whatever value it started from.
     SetSetting(kUseMacSave, 2);
@@ -336,16 +338,18 @@ TEST_F(FileDialogTest, MacButtonFollowsTheBoxAndOnlyOneAllowsIt) {
     EXPECT_EQ(StoredInt(kUseMacSave), 2);
 }
 
-TEST_F(FileDialogTest, OpenDialogKeepsTheButtonsFixedAndItsBoxDecidesMacBeforeTheLoad) {
+TEST_F(FileDialogTest, OpenDialogDetectsByDefaultAndItsBoxDecidesMacBeforeTheLoad) {
     Start();
     const auto mac = dir.file("mac.txt");
     WriteFileBytes(mac, "a\rb\r");
     FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        EXPECT_TRUE(dialog.IsDetecting());
         EXPECT_EQ(dialog.GetFormat(), kFormatWindows); // the current document's format
         EXPECT_FALSE(dialog.IsMacBoxTicked());
+        EXPECT_FALSE(dialog.IsRadioEnabled(kFormatMac));
         dialog.OnCheckMacSave(true);
-        for (TextFormat format : {kFormatWindows, kFormatUnix, kFormatNetwork, kFormatMac})
-            EXPECT_FALSE(dialog.IsRadioEnabled(format)) << format;
+        for (TextFormat format : {kFormatWindows, kFormatUnix, kFormatNetwork, kFormatMac, kFormatUtf8})
+            EXPECT_TRUE(dialog.IsRadioEnabled(format)) << format;
         dialog.SetPath(path(mac));
         return int(wxID_OK);
     });
@@ -381,6 +385,65 @@ TEST_F(FileDialogTest, ClearingTheBoxInTheOpenDialogTakesMacAwayBeforeTheSaveQue
     EXPECT_EQ(ReadFileBytes(mac), "a\r\nb\r\nd");
     EXPECT_EQ(StoredInt(kUseMacSave), 0);
     EXPECT_EQ(doc()->GetFilename(), path(unix));
+}
+
+// A format chosen in the Open dialog is read as it is: a Shift_JIS file of half-width
+// kana alone, which detection takes for EUC-JP, opens as Windows without the
+// line-break warning and is saved back unchanged; a UTF-8 file chosen as Windows is
+// read as Shift_JIS bytes.
+TEST_F(FileDialogTest, OpenAsAChosenFormatSkipsTheDetection) {
+    Start();
+    const std::string kana = "\xB1\xB2\xB3\xB4\xB5\r\n";
+    const auto file = dir.file("kana.txt");
+    WriteFileBytes(file, kana);
+    struct Case {
+        std::optional<TextFormat> chosen;
+        TextFormat format;
+        std::vector<int> messages;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, kFormatUnix, {IDS_BAD_LINE_BREAK}}, Case{kFormatWindows, kFormatWindows, {}},
+          Case{kFormatUtf8, kFormatUtf8, {IDS_GETA_ON_LOAD}}}) {
+        SCOPED_TRACE(c.format);
+        FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+            if (c.chosen)
+                dialog.OnRadio(*c.chosen);
+            dialog.SetPath(path(file));
+            return int(wxID_OK);
+        });
+        MessageRecorder messages;
+        Command(wxID_OPEN);
+        EXPECT_EQ(messages.ids, c.messages);
+        EXPECT_EQ(doc()->GetTextFormat(), c.format);
+    }
+    // Chosen once more as Windows, then saved: not a byte changes.
+    FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
+        dialog.OnRadio(kFormatWindows);
+        EXPECT_FALSE(dialog.IsDetecting());
+        dialog.OnRadioDetect();
+        EXPECT_TRUE(dialog.IsDetecting());
+        dialog.OnRadio(kFormatWindows);
+        dialog.SetPath(path(file));
+        return int(wxID_OK);
+    });
+    Command(wxID_OPEN);
+    EXPECT_EQ(Text(), kana);
+    Command(wxID_SAVE);
+    EXPECT_EQ(ReadFileBytes(file), kana);
+
+    // UTF-8 chosen as Windows: its bytes as they are, and the user told why it looks so.
+    const auto utf8 = dir.file("u.txt");
+    WriteFileBytes(utf8, "日本\r\n");
+    FileDialogAnswer asWindows([&](CVeltoFileDlg& dialog) {
+        dialog.OnRadio(kFormatWindows);
+        dialog.SetPath(path(utf8));
+        return int(wxID_OK);
+    });
+    MessageRecorder messages;
+    Command(wxID_OPEN);
+    EXPECT_EQ(messages.ids, std::vector<int>{IDS_LOOKS_LIKE_UTF8});
+    EXPECT_EQ(doc()->GetTextFormat(), kFormatWindows);
+    EXPECT_EQ(Text(), "日本\r\n");
 }
 
 TEST_F(FileDialogTest, CancelLeavesTypeFormatPermissionAndPathAsTheyWere) {

@@ -220,6 +220,23 @@ TEST_F(FindTest, DialogOpensWithTheSelectionInJapaneseAndFindsThroughItsButtons)
     EXPECT_FALSE(dialog()->IsShown());
 }
 
+// A character outside code page 932 is found by itself: the dialog shows the selected
+// 😀, its button finds the next, and find next after the dialog went finds it again.
+TEST_F(FindTest, CharactersOnLentCodesAreFoundThroughTheDialogAndFindNext) {
+    Start();
+    edit()->SetText(std::string());
+    edit()->ReplaceSel(edit()->WorkingTextOf("a😀b😀c😀"), true);
+    edit()->SetSel(1, 3);
+    Command(wxID_FIND);
+    EXPECT_EQ(findField()->GetValue(), wxString::FromUTF8("😀"));
+    Press(wxID_FIND);
+    EXPECT_EQ(Selection(), Sel(4, 6));
+    Press(wxID_CANCEL);
+    Command(ID_FIND_NEXT);
+    EXPECT_EQ(Selection(), Sel(7, 9));
+    Command(wxID_FIND); // left open: the program ends with the dialog shown
+}
+
 TEST_F(FindTest, FindNextRepeatsTheOpenDialogsSearchOrTheOneRecordedWhenItClosed) {
     Start();
     edit()->SetText("ab AB ab AB");

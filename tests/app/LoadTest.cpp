@@ -63,7 +63,7 @@ TEST_F(LoadTest, EachKanjiCodeWithEachLineBreakDecodesToWorkingText) {
     }
 }
 
-TEST_F(LoadTest, CharactersReadAsGetaAndUtf8FilesAreToldAfterTheOtherMessages) {
+TEST_F(LoadTest, CharactersReadAsGetaAreToldAfterTheOtherMessages) {
     struct Case {
         const char* name;
         std::string file;
@@ -75,9 +75,7 @@ TEST_F(LoadTest, CharactersReadAsGetaAndUtf8FilesAreToldAfterTheOtherMessages) {
         {"euc with crlf", "a\r\n\x8F\xB0\xA1\r\n", {IDS_BAD_LINE_BREAK, IDS_GETA_ON_LOAD}, "2 行目"},
         {"jis x 0212", "\x1B$(D\x30\x21\x1B(B\r\n", {IDS_GETA_ON_LOAD}, "1 文字"},
         {"euc geta of its own", "\xA2\xAE\n", {}, ""},
-        {"utf-8", "日本語\r\n", {IDS_LOOKS_LIKE_UTF8}, "WIN(SJIS/CRLF)"},
-        {"utf-8 with lf", "日本語\n", {IDS_BAD_LINE_BREAK, IDS_LOOKS_LIKE_UTF8}, "UTF-8"},
-        {"utf-8 read as euc", "caf\xC3\xA9\n", {IDS_LOOKS_LIKE_UTF8}, "UNIX(EUC/LF)"},
+        {"utf-8, read as such", "日本語\n", {}, ""},
         {"ascii", "plain\r\n", {}, ""},
         {"sjis", "ab" + kSjisA + "\r\n", {}, ""},
     };

@@ -238,11 +238,77 @@ TEST_P(Detection, WarningsOfTheEdgeCases) {
     }
 }
 
+// The classification of `bytes` with the Mac format refused, as a load makes it.
+Classification Classify(const std::string& bytes) {
+    const Bytes data = B(bytes + std::string(1, '\0'));
+    return DetectTextFormat(data.data(), static_cast<std::ptrdiff_t>(bytes.size()), false);
+}
+
+// UTF-8 comes before the scan: the mark, or valid UTF-8 beyond ASCII. Its form is
+// the file's own; a line break not of that form is warned of.
+TEST_P(Detection, Utf8ByMarkOrValidMultiByteText) {
+    struct Case {
+        const char* name;
+        std::string data;
+        bool bom;
+        bool crLf;
+        bool warnLineBreak;
+    };
+    const Case cases[] = {
+        {"lf", "漢字\nx\n", false, false, false},
+        {"crlf", "漢字\r\nx\r\n", false, true, false},
+        {"mark, crlf", "\xEF\xBB\xBF漢\r\n", true, true, false},
+        {"mark and ascii only",
+         "\xEF\xBB\xBF"
+         "abc\n",
+         true, false, false},
+        {"mark alone", "\xEF\xBB\xBF", true, Utf8Form::kNativeCrLf, false},
+        {"no break", "😀", false, Utf8Form::kNativeCrLf, false},
+        {"mixed, last lf", "漢\r\nx\n", false, false, true},
+        {"lone cr", "漢\rx\r", false, true, true},
+        {"mark before invalid bytes", "\xEF\xBB\xBF\x82\xA0\n", true, false, false},
+    };
+    for (const Case& c : cases) {
+        const Classification r = Classify(c.data);
+        EXPECT_EQ(r.format, kFormatUtf8) << c.name;
+        EXPECT_EQ(r.utf8.bom, c.bom) << c.name;
+        EXPECT_EQ(r.utf8.crLf, c.crLf) << c.name;
+        EXPECT_EQ(r.warnLineBreak, c.warnLineBreak) << c.name;
+    }
+}
+
+// Real Shift_JIS, EUC-JP and JIS text is never taken for UTF-8, short or made of
+// half-width kana alone.
+TEST_P(Detection, LegacyTextIsNotUtf8) {
+    struct Case {
+        const char* name;
+        std::string data;
+        TextFormat format;
+    };
+    const Case cases[] = {
+        {"ascii", "abc\r\n", kFormatWindows},
+        {"sjis half-width kana ｱｲｳｴｵ, crlf", "\xB1\xB2\xB3\xB4\xB5\r\n", kFormatUnix},
+        {"sjis half-width kana ﾃｽﾄ", "\xC3\xBD\xC4\r\n", kFormatUnix},
+        {"sjis はい", "\x82\xCD\x82\xA2", kFormatWindows},
+        {"sjis 漢", "\x8A\xBF", kFormatWindows},
+        {"sjis 日本語, lf", "\x93\xFA\x96\x7B\x8C\xEA\n", kFormatWindows},
+        {"euc はい", "\xA4\xCF\xA4\xA4\n", kFormatUnix},
+        {"euc 日本", "\xC6\xFC\xCB\xDC", kFormatUnix},
+        {"euc half-width kana", "\x8E\xB1\x8E\xB2\n", kFormatUnix},
+        {"jis 日本", "\x1B$BF|K\\\x1B(B\r\n", kFormatNetwork},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Classify(c.data).format, c.format) << c.name;
+}
+
 TEST(FormatLabel, StatusBarWords) {
     EXPECT_STREQ(FormatLabel(kFormatWindows), "WIN(SJIS/CRLF)");
     EXPECT_STREQ(FormatLabel(kFormatUnix), "UNIX(EUC/LF)");
     EXPECT_STREQ(FormatLabel(kFormatNetwork), "NET(JIS/CRLF)");
     EXPECT_STREQ(FormatLabel(kFormatMac), "MAC(SJIS/CR)");
+    EXPECT_STREQ(FormatLabel(kFormatUtf8, {false, false}), "UTF-8(LF)");
+    EXPECT_STREQ(FormatLabel(kFormatUtf8, {true, false}), "UTF-8(CRLF)");
+    EXPECT_STREQ(FormatLabel(kFormatUtf8, {true, true}), "UTF-8 BOM(CRLF)");
 }
 
 VELTO_ON_EVERY_KERNEL_TABLE(KanjiScan);

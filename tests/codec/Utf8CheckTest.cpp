@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace velto {
@@ -37,6 +39,37 @@ TEST(Utf8Check, RecognisesUtf8AndNothingElse) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Check(c.bytes), c.utf8) << c.name;
+}
+
+// Random mixes of the sequences whose second byte is limited (E0, ED, F0, F4), cut
+// anywhere: the check agrees with the walk one sequence at a time.
+TEST(Utf8Check, AgreesWithTheWalkOfWholeSequences) {
+    const char* pieces[] = {"a",
+                            "日",
+                            "\xE0\xA0\x80",
+                            "\xE0\x9F\xBF",
+                            "\xED\x9F\xBF",
+                            "\xED\xA0\x80",
+                            "\xEF\xBF\xBF",
+                            "\xF0\x90\x80\x80",
+                            "\xF4\x8F\xBF\xBF",
+                            "\xE3\x81",
+                            "\x80",
+                            "\xC3\xA9"};
+    std::mt19937 random(25);
+    for (int round = 0; round < 2000; ++round) {
+        std::string s;
+        const int count = static_cast<int>(random() % 12);
+        for (int k = 0; k < count; ++k)
+            s += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        s.resize(s.size() - random() % 2 * std::min<std::size_t>(s.size(), 1));
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const auto n = static_cast<std::ptrdiff_t>(s.size());
+        const bool walked = ValidUtf8Prefix(p, n) == n && std::any_of(s.begin(), s.end(), [](char c) {
+                                return static_cast<unsigned char>(c) >= 0x80;
+                            });
+        ASSERT_EQ(Check(s), walked) << s;
+    }
 }
 
 } // namespace

@@ -19,9 +19,12 @@ velto_start "$file"
 wait_window 'memo.txt'
 
 keys ctrl+End
-# Japanese typed as Unicode; the euro sign has no Shift_JIS code and becomes the geta mark.
+# Japanese typed as Unicode; the euro sign has no EUC-JP code: the save asks first
+# (Tab to Yes) and writes the geta mark.
 type_text 'XY日本ｱ€'
 keys F5 Return ctrl+s
+wait_window '^Velto$'
+keys Tab Return
 
 stamp=$(LC_ALL=C date '+%Y %a')
 wait_bytes "$file" "$(hex_of "\xa4\xa2\xa4\xa4\nabc\nXY\xc6\xfc\xcb\xdc\x8e\xb1\xa2\xae$stamp\n")"

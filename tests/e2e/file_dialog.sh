@@ -56,11 +56,11 @@ type_text 'X'
 keys ctrl+s
 wait_bytes "$work/memo-jis.txt" "$(hex_of '\x1b$B$"$$\x1b(B\r\nabc\r\nX')"
 
-# Open: from the file list on to the Mac box (the format buttons are disabled) and
+# Open: from the file list past the format buttons (「自動判別」 chosen) to the Mac box and
 # tick it, then the name in the location field and Return.
 keys ctrl+o
 wait_window '^開く$'
-keys Tab space
+keys Tab Tab space
 shot open-dialog-mac-ticked
 keys ctrl+l
 type_text "$work/mac.txt"

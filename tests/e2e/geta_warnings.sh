@@ -3,7 +3,7 @@
 # executable: an EUC-JP file with a JIS X 0212 character shows its message after
 # the load; ⅰ typed into it (an IBM extension, which EUC-JP cannot hold) makes
 # Ctrl+S ask first: Return (No, the default) leaves the file byte for byte, Yes
-# saves it with 〓. A UTF-8 file is recognised after its load. A cut EUC-JP file (its
+# saves it with 〓. A UTF-8 file opens without a message. A cut EUC-JP file (its
 # last character lacks its second byte) is told of on its load, saved as Network in
 # the dialog with the geta mark and no NUL, and read back without a message.
 # With VELTO_E2E_SHOTS set to a folder, the message boxes are photographed there.
@@ -45,16 +45,11 @@ wait_window "$box"
 keys Tab Return
 wait_bytes "$work/euc.txt" "$(hex_of 'abc\n\xa2\xae\xa4\xa2\n\xa2\xae')"
 
-# A UTF-8 file: told after its load (the line-break message first, for its LF).
+# A UTF-8 file opens as UTF-8, without a message.
 keys ctrl+o
 wait_window '^開く$'
 keys ctrl+l
 type_text "$work/utf8.txt"
-keys Return
-wait_window "$box"
-keys Return
-wait_window "$box"
-shot geta-utf8-message
 keys Return
 wait_window 'utf8.txt'
 wait_no_window "$box"

@@ -122,8 +122,8 @@ TEST_F(CompositionTest, CompositionIsShownAtTheCaretAndOnlyTheCommitReachesTheTe
     EXPECT_EQ(m_edit->GetText(), Sjis("ab"));
 }
 
-// What Space commits, in working-text bytes: a character Shift_JIS cannot hold
-// becomes the geta mark, as typed text does.
+// What Space commits, in working-text bytes: a character Shift_JIS cannot hold is
+// lent a user-defined code, as typed text is.
 TEST_F(CompositionTest, CommittedCharacterIsTypedThroughTheBridge) {
     struct Case {
         const char* digits;
@@ -132,7 +132,7 @@ TEST_F(CompositionTest, CommittedCharacterIsTypedThroughTheBridge) {
     const std::vector<Case> cases = {
         {"3042", "\x82\xA0"}, // あ
         {"ff76", "\xB6"}, // half-width ｶ
-        {"20ac", "\x81\xAC"}, // € becomes 〓
+        {"20ac", "\xF0\x40"}, // € on the first lent code
         {"41", "A"},
     };
     for (const Case& c : cases) {

@@ -124,15 +124,15 @@ TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
     }
 
     const std::string utf8 = ControlUtf8(*edit);
-    const std::string expected = Utf8ToSjis(utf8);
+    const std::string expected = Utf8ToSjis(utf8, &edit->GetLending());
     ASSERT_EQ(edit->GetTextLength(), static_cast<TextPos>(expected.size()));
     ASSERT_EQ(edit->GetText(), expected);
-    EXPECT_EQ(utf8.find("\xf0\x9f"), std::string::npos) << "the emoji entered as the geta mark";
+    EXPECT_FALSE(edit->GetLending().IsEmpty()) << "the emoji held on a lent code";
     for (int sample = 0; sample < 200; ++sample) {
         int p = static_cast<int>(random() % (utf8.size() + 1));
         while (p < static_cast<int>(utf8.size()) && (static_cast<unsigned char>(utf8[p]) & 0xC0) == 0x80)
             ++p;
-        const auto work = static_cast<TextPos>(WorkingLength(std::string_view(utf8).substr(0, p)));
+        const auto work = static_cast<TextPos>(WorkingLength(std::string_view(utf8).substr(0, p), &edit->GetLending()));
         ASSERT_EQ(EditControlAccess::WorkingFromControl(*edit, p), work) << p;
         ASSERT_EQ(EditControlAccess::ControlFromWorking(*edit, work), p) << work;
     }
@@ -300,21 +300,26 @@ TEST_F(TextTest, InsertionsPastTheLimitAreRefusedWholeAndTold) {
     EXPECT_TRUE(edit->GetModify());
 }
 
-TEST_F(TextTest, EnteredTextTheWorkingTextCannotHoldBecomesGetaAndTheStatusBarSaysSo) {
+TEST_F(TextTest, EnteredTextBecomesGetaOnlyWhenNoCodeIsLeftToLendAndTheStatusBarSaysSo) {
     wxStatusBar* status = m_frame->CreateStatusBar();
     CVeltoEdit* edit = MakeEdit();
+    // Every user-defined code lent: distinct characters of the supplementary ideographs.
+    std::string many;
+    for (char32_t cp = 0x20000; cp < 0x20000 + CodeLending::kCodeCount; ++cp)
+        many += wxString(wxUniChar(cp)).utf8_string();
+    Control(*edit).AddText(wxString::FromUTF8(many));
+    EXPECT_EQ(status->GetStatusText(), wxString()) << "every one of them is held";
+    status->SetStatusText(wxString());
+    edit->ClearText();
+    Control(*edit).AddText(wxString::FromUTF8(many));
     type(*edit, L'é'); // one key: a wchar_t holds no character beyond the BMP on Windows
     EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 1 個を 〓 にしました。"));
-    status->SetStatusText(wxString());
-    Control(*edit).AddText(wxString::FromUTF8("a한😀b"));
-    EXPECT_EQ(edit->GetText(), Sjis("〓a〓〓b"));
-    EXPECT_EQ(ControlUtf8(*edit), "〓a〓〓b") << "the control shows what is saved";
-    EXPECT_EQ(status->GetStatusText(), wxString::FromUTF8("表せない文字 2 個を 〓 にしました。"));
+    EXPECT_EQ(ControlUtf8(*edit).substr(many.size()), "〓") << "the control shows what is saved";
 
     // A JIS twin is held as code page 932's character, without a notice.
     status->SetStatusText(wxString());
     type(*edit, L'\u301C');
-    EXPECT_EQ(edit->GetText(), Sjis("〓a〓〓b") + "\x81\x60");
+    EXPECT_EQ(edit->GetText().substr(2 * CodeLending::kCodeCount), Sjis("〓") + "\x81\x60");
     EXPECT_EQ(status->GetStatusText(), wxString());
 }
 
@@ -336,6 +341,37 @@ TEST_F(TextTest, NulNeverEntersTheWorkingText) {
     const std::string text = edit->GetText();
     EXPECT_EQ(text.find('\0'), std::string::npos) << text;
     EXPECT_EQ(text.find("ab"), 0u);
+}
+
+// Typed and pasted characters outside code page 932 keep their own form on lent codes;
+// the wave dash becomes its code page 932 twin unless the document keeps every code
+// point, as a UTF-8 one does.
+TEST_F(TextTest, EnteredTextOutsideCodePage932IsHeldOnLentCodes) {
+    CVeltoEdit* edit = MakeEdit();
+    Control(*edit).AddText(wxString::FromUTF8("😀"));
+    Control(*edit).AddText(wxString::FromUTF8("a한b〜"));
+    EXPECT_EQ(edit->GetText(),
+              "\xF0\x40"
+              "a\xF0\x41"
+              "b\x81\x60");
+    EXPECT_EQ(ControlUtf8(*edit), "😀a한b～");
+    edit->KeepEveryCodePoint(true);
+    Control(*edit).AddText(wxString::FromUTF8("〜😀"));
+    EXPECT_EQ(edit->GetText(),
+              "\xF0\x40"
+              "a\xF0\x41"
+              "b\x81\x60\xF0\x42\xF0\x40");
+    EXPECT_EQ(ControlUtf8(*edit), "😀a한b～〜😀");
+    EXPECT_EQ(edit->GetTextLength(), 12);
+    // A new text starts a new table, and keeps the user-defined codes it holds itself.
+    edit->ClearText();
+    type(*edit, L'한');
+    EXPECT_EQ(edit->GetText(), "\xF0\x40");
+    edit->SetText("\xF0\x40");
+    edit->SetSel(-1, -1);
+    type(*edit, L'한');
+    EXPECT_EQ(edit->GetText(), "\xF0\x40\xF0\x41");
+    EXPECT_EQ(ControlUtf8(*edit), "\xEE\x80\x80한");
 }
 
 } // namespace

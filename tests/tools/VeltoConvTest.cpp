@@ -289,7 +289,7 @@ TEST_F(VeltoConv, ConvertsToAndFromUtf8AsIconvDoes) {
     // A character Shift_JIS cannot hold becomes 〓 and is reported.
     r = Run("--from utf-8 " + Quote(Make("emoji.txt", "a\n😀〓\n")));
     EXPECT_EQ(r.out, "a\r\n\x81\xAC\x81\xAC\r\n");
-    EXPECT_NE(r.err.find("1 文字あり、〓 に置き換えます（最初は 2 行目）"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 文字あり、〓 などに置き換えます（最初は 2 行目、文字: 😀）"), std::string::npos) << r.err;
     EXPECT_EQ(Run("--strict --from utf-8 " + Quote(Path("emoji.txt"))).status, 1);
 }
 
@@ -351,11 +351,34 @@ TEST_F(VeltoConv, Utf8OutputIsWholeAcrossItsBlocks) {
     }
 }
 
-TEST_F(VeltoConv, DetectTellsOfUtf8AndCountsLineBreaks) {
+// A UTF-8 file is detected: converted to itself it keeps every byte, and to a Shift_JIS
+// based format it gives iconv's bytes, the wave dash as its code page 932 twin and 〓
+// for what code page 932 lacks.
+TEST_F(VeltoConv, DetectsUtf8AndConvertsItWithoutFrom) {
+    const std::string kinds = "漢字𠮷😀é㋿한글\xEE\x80\x80\xEF\x9C\x81";
+    for (const std::string& original : {"\xEF\xBB\xBF" + kinds + "〜\r\nx\r\n", kinds + "〜\nx\n"}) {
+        const std::string u = Make("kinds.txt", original);
+        Result r = Run(Quote(u));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, original);
+        EXPECT_EQ(r.err, "");
+        r = Run("--to windows " + Quote(u));
+        const std::string expected =
+            Shell("printf '漢字〓〓〓〓〓〓\xEE\x80\x80〓～\\r\\nx\\r\\n' | iconv -f UTF-8 -t CP932").out;
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(r.out, expected);
+        EXPECT_NE(r.err.find("7 文字あり"), std::string::npos) << r.err;
+    }
+    const Result r = Run("--detect " + Quote(Make("a.txt", "\xEF\xBB\xBF\xE6\xBC\xA2\r\n")) + " " +
+                         Quote(Make("b.txt", "\xE6\xBC\xA2\n")));
+    EXPECT_EQ(r.out, Path("a.txt") + ": UTF-8 BOM(CRLF)\n" + Path("b.txt") + ": UTF-8(LF)\n");
+}
+
+TEST_F(VeltoConv, DetectNamesUtf8AndCountsLineBreaks) {
     const std::string u = Make("u.txt", "日本\r\nx\n");
     Result r = Run("--detect --verbose " + Quote(u));
-    EXPECT_EQ(r.out, "WIN(SJIS/CRLF) CRLF=1 LF=1 CR=0\n");
-    EXPECT_NE(r.err.find("このファイルは UTF-8 のようです"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "UTF-8(LF) CRLF=1 LF=1 CR=0\n");
+    EXPECT_NE(r.err.find("不正な改行コード"), std::string::npos) << r.err;
     // Shift_JIS and EUC-JP text is no UTF-8, nor is plain ASCII.
     const std::string w = Make("w.txt", kWindows), e = Make("e.txt", kUnix), a = Make("a.txt", "a\rb\r\nc");
     r = Run("-d -v " + Quote(w) + " " + Quote(e) + " " + Quote(a));
