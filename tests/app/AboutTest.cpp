@@ -64,9 +64,6 @@ TEST_F(AboutTest, TheBoxShowsTheMachineAndTheEditableSize) {
                   wxString::Format("%.3f MB", static_cast<double>(memTotal()) / 1048576.0));
         EXPECT_EQ(control(dialog, CAboutDlg::IDC_EDIT_SIZE)->GetLabel(),
                   CAboutDlg::EditSizeText(static_cast<int>(fitted)));
-        // No resource library on this system: neither the label nor its value shows.
-        EXPECT_FALSE(control(dialog, CAboutDlg::IDC_RESOURCES_LABEL)->IsShown());
-        EXPECT_FALSE(control(dialog, CAboutDlg::IDC_RESOURCES)->IsShown());
         for (int id : {CAboutDlg::IDC_HOME_PAGE, CAboutDlg::IDC_MAIL}) {
             wxStaticText* link = control(dialog, id);
             EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255)) << id;

@@ -53,9 +53,6 @@ TEST_F(AppearanceTest, FirstStartWithAnEmptyStore) {
     LogFont font = look().GetLogFont();
     EXPECT_EQ(font.lfHeight, -16);
     EXPECT_EQ(font.lfCharSet, 128);
-    // By the font dialog's rule: the toolkit does not call the Japanese monospace faces fixed.
-    EXPECT_TRUE(IsFixedPitchFace(look().GetFont().GetFaceName())) << look().GetFont().GetFaceName().utf8_string();
-    EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
 }
 
 TEST_F(AppearanceTest, StoredSettingsAreDecodedAndBounded) {

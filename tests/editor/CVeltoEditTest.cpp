@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include "editor/CFontDlg.h"
 #include "editor/EditAppearance.h"
 #include "platform/Settings.h"
 #include "platform/SystemFacts.h"
@@ -42,8 +43,9 @@ TEST_F(EditTest, DefaultFontIsFixedPitchWithTabsOfEightDigits) {
     EditAppearance look(*edit);
     look.ApplyFont(EditAppearance::FontDescription(0, 0, 0, wxString()));
     EXPECT_EQ(look.GetLogFont().lfHeight, -16);
-    EXPECT_TRUE(look.GetFont().IsFixedWidth());
-    EXPECT_EQ(Control(*edit).GetTabWidth(), 8);
+    // By the font dialog's rule: the toolkit does not call the Japanese monospace faces fixed.
+    EXPECT_TRUE(IsFixedPitchFace(look.GetFont().GetFaceName())) << look.GetFont().GetFaceName().utf8_string();
+    EXPECT_EQ(Control(*edit).GetTabWidth(), 8) << "eight digit widths in a fixed-pitch font";
 }
 
 // A stored 0 stands for a sixteenth of the machine's memory, from 1 MiB up to the
