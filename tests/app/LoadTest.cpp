@@ -277,8 +277,9 @@ TEST_F(LoadTest, MacFileOnTheCommandLineLoadsAsMacWhenMacIsAllowed) {
 }
 
 TEST_F(LoadTest, StartUpMessagesComeOverTheShownWindowInTheOrderOfFileOpen) {
-    const auto utf8 = dir.file("utf8.txt");
-    WriteFileBytes(utf8, "日本語\n");
+    // EUC-JP with CR LF breaks and a JIS X 0212 character: two messages.
+    const auto euc = dir.file("euc.txt");
+    WriteFileBytes(euc, "a" + kEucA + "\x8f\xb0\xa1\r\nb");
     std::vector<int> atStartUp;
     bool allOverTheWindow = true;
     const MessageHandler previous = SetMessageHandler([&](int id, const wxString&, long) {
@@ -286,13 +287,13 @@ TEST_F(LoadTest, StartUpMessagesComeOverTheShownWindowInTheOrderOfFileOpen) {
         allOverTheWindow = allOverTheWindow && frame() && frame()->IsShown();
         return wxOK;
     });
-    Start(utf8.string());
+    Start(euc.string());
     SetMessageHandler(previous);
     EXPECT_TRUE(allOverTheWindow);
 
     MessageRecorder messages;
-    ASSERT_TRUE(Open(utf8.string()));
-    EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_LOOKS_LIKE_UTF8}));
+    ASSERT_TRUE(Open(euc.string()));
+    EXPECT_EQ(messages.ids, (std::vector<int>{IDS_BAD_LINE_BREAK, IDS_GETA_ON_LOAD}));
     EXPECT_EQ(atStartUp, messages.ids);
 }
 
