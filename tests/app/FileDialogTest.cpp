@@ -388,7 +388,8 @@ TEST_F(FileDialogTest, ClearingTheBoxInTheOpenDialogTakesMacAwayBeforeTheSaveQue
 }
 
 // A format chosen in the Open dialog is read as it is: a Shift_JIS file of half-width
-// kana alone, which detection takes for EUC-JP, opens as Windows without the
+// kana alone, which detection takes for EUC-JP (its odd last byte then a character
+// cut short), opens as Windows without the
 // line-break warning and is saved back unchanged; a UTF-8 file chosen as Windows is
 // read as Shift_JIS bytes.
 TEST_F(FileDialogTest, OpenAsAChosenFormatSkipsTheDetection) {
@@ -402,8 +403,8 @@ TEST_F(FileDialogTest, OpenAsAChosenFormatSkipsTheDetection) {
         std::vector<int> messages;
     };
     for (const Case& c :
-         {Case{std::nullopt, kFormatUnix, {IDS_BAD_LINE_BREAK}}, Case{kFormatWindows, kFormatWindows, {}},
-          Case{kFormatUtf8, kFormatUtf8, {IDS_GETA_ON_LOAD}}}) {
+         {Case{std::nullopt, kFormatUnix, {IDS_BAD_LINE_BREAK, IDS_GETA_ON_LOAD}},
+          Case{kFormatWindows, kFormatWindows, {}}, Case{kFormatUtf8, kFormatUtf8, {IDS_GETA_ON_LOAD}}}) {
         SCOPED_TRACE(c.format);
         FileDialogAnswer answer([&](CVeltoFileDlg& dialog) {
             if (c.chosen)
