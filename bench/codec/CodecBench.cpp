@@ -65,7 +65,7 @@ void Scan(benchmark::State& state, const char* name) {
         LineBreak lineBreak;
         benchmark::DoNotOptimize(
             ScanKanjiCode(Bytes(file), static_cast<std::ptrdiff_t>(file.size()), kanji, lineBreak));
-        benchmark::DoNotOptimize(kanji + lineBreak);
+        benchmark::DoNotOptimize(static_cast<int>(kanji) + static_cast<int>(lineBreak));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }

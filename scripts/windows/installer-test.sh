@@ -102,17 +102,32 @@ uninstall() {
     # The uninstaller runs from a copy of itself, which removes the folder after the
     # original has ended.
     wine_run "$install_dir/uninstall.exe" /S "$@"
-    local _
-    for _ in $(seq 1 150); do
-        [ -e "$install_dir" ] || break
-        sleep 0.2
+    # The copy goes on after the original has ended, and removes the folder before the
+    # Start menu entry and the registry's keys: what it leaves is asked until it is
+    # done or a bound has passed.
+    local _ left
+    for _ in $(seq 1 60); do
+        left=$(left_after_uninstalling)
+        [ -z "$left" ] && break
+        sleep 0.5
     done
-    [ ! -e "$install_dir" ] || fail "left after uninstalling: $(find "$install_dir")"
-    [ ! -e "$start_menu/Velto.lnk" ] || fail "the Start menu entry is left"
-    ! reg_has "$uninstall_key" || fail "the apps list's entry is left"
-    ! reg_has "$application_key" || fail "the Open with registration is left"
-    ! reg_has 'HKCU\Software\Classes\.txt\OpenWithList\velto.exe' || fail "the .txt offer is left"
+    [ -z "$left" ] || fail "$left"
     [ "$(txt_default)" = 1 ] || fail "the default program of .txt went with the uninstaller"
+}
+
+# The first thing the uninstaller left, or nothing.
+left_after_uninstalling() {
+    if [ -e "$install_dir" ]; then
+        echo "left after uninstalling: $(find "$install_dir")"
+    elif [ -e "$start_menu/Velto.lnk" ]; then
+        echo "the Start menu entry is left"
+    elif reg_has "$uninstall_key"; then
+        echo "the apps list's entry is left"
+    elif reg_has "$application_key"; then
+        echo "the Open with registration is left"
+    elif reg_has 'HKCU\Software\Classes\.txt\OpenWithList\velto.exe'; then
+        echo "the .txt offer is left"
+    fi
 }
 
 install
@@ -135,6 +150,11 @@ uninstall
 reg_has "$settings_key" || fail "the settings went without being asked"
 install
 uninstall /REMOVESETTINGS
+# The settings go last of all.
+for _ in $(seq 1 60); do
+    reg_has 'HKCU\Software\Orvik' || break
+    sleep 0.5
+done
 ! reg_has "$settings_key" || fail "the settings are left after /REMOVESETTINGS"
 ! reg_has 'HKCU\Software\Orvik' || fail "the empty vendor key is left"
 echo "installer: passed"
