@@ -26,7 +26,7 @@ namespace velto {
 namespace {
 
 long long countGetaMarks(std::string_view utf8) {
-    constexpr std::string_view kGeta = "\xE3\x80\x93"; // 〓
+    static const std::string kGeta = Utf8OfCodePoint(kGetaMark);
     long long count = 0;
     for (std::size_t at = utf8.find(kGeta); at != std::string_view::npos; at = utf8.find(kGeta, at + kGeta.size()))
         ++count;

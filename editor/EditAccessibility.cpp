@@ -125,8 +125,9 @@ AccessibleTextSource::Line EditAccessibility::LineAt(std::int64_t offset) {
 bool EditAccessibility::CharacterBox(std::int64_t offset, int& x, int& y, int& width, int& height) {
     const int pos = PositionOf(offset);
     const int line = m_control.LineFromPosition(pos);
-    x = m_control.PointFromPosition(pos).x;
-    y = m_control.PointFromPosition(pos).y;
+    const wxPoint at = m_control.PointFromPosition(pos);
+    x = at.x;
+    y = at.y;
     height = m_control.TextHeight(line);
     const int after = m_control.PositionAfter(pos);
     const wxPoint next = m_control.PointFromPosition(after);
