@@ -1,5 +1,7 @@
 #include "codec/GetaCount.h"
 
+#include <algorithm>
+
 #include "codec/Kernels.h"
 #include "codec/LossWalk.h"
 #include "codec/PairArithmetic.h"
@@ -44,12 +46,8 @@ struct PortableLossMasks {
 using namespace detail;
 
 std::ptrdiff_t LineOfOffset(const unsigned char* text, std::ptrdiff_t at) {
-    std::ptrdiff_t lines = 1, i = 0;
-    for (; i + kBlock <= at; i += kBlock)
-        lines += __builtin_popcount(MaskRange(text + i, 0x0A, 0x0A));
-    for (; i < at; ++i)
-        lines += text[i] == 0x0A ? 1 : 0;
-    return lines;
+    // A plain count, which the compiler makes a vector loop.
+    return 1 + std::count(text, text + at, 0x0A);
 }
 
 GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format) {
