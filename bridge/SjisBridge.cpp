@@ -226,7 +226,7 @@ inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single, const Co
 } // namespace
 
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
-                              std::size_t* outLength, const CodeLending* lending) {
+                              std::size_t* outLength, const CodeLending* lending, CodeLending* ownCodes) {
     const Tables& t = tables();
     if (lending && lending->IsEmpty())
         lending = nullptr;
@@ -246,12 +246,17 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
         // (its entry's fourth byte is not stored).
         if (IsSjisLeadByte(b) && i + 1 < n) {
             const auto code = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
-            if (lending && b >= 0xF0)
-                if (const char32_t lent = lending->CharacterOf(code)) {
-                    o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
-                    i += 2;
-                    continue;
-                }
+            if (b >= 0xF0) {
+                // Marking a lent code used too changes nothing: it is not free either.
+                if (ownCodes)
+                    ownCodes->MarkUsed(code);
+                if (lending)
+                    if (const char32_t lent = lending->CharacterOf(code)) {
+                        o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
+                        i += 2;
+                        continue;
+                    }
+            }
             const Utf8Of& pair = t.pairUtf8[code];
             if (pair.length != 0) {
                 std::memcpy(o, &pair, 4);

@@ -36,8 +36,11 @@ std::size_t Utf8LengthOfSjis(std::string_view sjis, const CodeLending* lending =
 // Converts working text from `in` to UTF-8 at `out`, which must have room for three
 // bytes per input byte (a lent code's four bytes of UTF-8 stand for two). Stops at the first character boundary at or
 // after `maxIn` input bytes (or at the end); returns the input bytes used and sets *outLength.
+// `ownCodes`, when given, has the user-defined codes the text holds marked used: the
+// one walk over a loaded text finds them too.
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
-                              std::size_t* outLength, const CodeLending* lending = nullptr);
+                              std::size_t* outLength, const CodeLending* lending = nullptr,
+                              CodeLending* ownCodes = nullptr);
 
 // Writes the working text of `utf8` to `out`, at most `capacity` bytes and never
 // half a character; returns the bytes written and sets *consumed to the UTF-8 bytes

@@ -112,7 +112,6 @@ void CVeltoEdit::BeginText(std::size_t expected) {
 }
 
 bool CVeltoEdit::AppendText(std::string_view block, CodeLending& lending) {
-    lending.MarkUsedIn(block);
     const CodeLending* table = lending.IsEmpty() ? nullptr : &lending;
     const auto* in = reinterpret_cast<const unsigned char*>(block.data());
     const std::size_t n = block.size();
@@ -123,7 +122,8 @@ bool CVeltoEdit::AppendText(std::string_view block, CodeLending& lending) {
         std::size_t out = 0;
         while (pos < n && pos - chunkStart < kSetTextChunk) {
             std::size_t length = 0;
-            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer + out, &length, table);
+            const std::size_t used =
+                ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer + out, &length, table, &lending);
             m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
             pos += used;
             out += length;
