@@ -1,7 +1,5 @@
 #include "codec/GetaCount.h"
 
-#include <algorithm>
-
 #include "codec/Kernels.h"
 #include "codec/LossWalk.h"
 #include "codec/PairArithmetic.h"
@@ -46,8 +44,23 @@ struct PortableLossMasks {
 using namespace detail;
 
 std::ptrdiff_t LineOfOffset(const unsigned char* text, std::ptrdiff_t at) {
-    // A plain count, which the compiler makes a vector loop.
-    return 1 + std::count(text, text + at, 0x0A);
+    std::ptrdiff_t lines = 1, i = 0;
+#if defined(VELTO_CODEC_SSE2)
+    // Each LF adds one to its lane's byte counter, which 255 blocks cannot overflow;
+    // the counters are then summed. A block decoder counts every block this way.
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    while (i + kBlock <= at) {
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + kBlock <= at; ++k, i += kBlock)
+            counts =
+                _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lf));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; i < at; ++i)
+        lines += text[i] == 0x0A ? 1 : 0;
+    return lines;
 }
 
 GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format) {

@@ -56,8 +56,9 @@ TEST(TextFormatScan, BlocksCutAnywhereDetectAsTheWholeFile) {
         TextFormatScan whole;
         add(whole, file, 0, file.size());
         EXPECT_EQ(whole.LooksLikeUtf8(), LooksLikeUtf8(U(file), static_cast<std::ptrdiff_t>(file.size())));
-        if (whole.Result(true).format == kFormatUtf8)
+        if (whole.Result(true).format == kFormatUtf8) {
             EXPECT_EQ(whole.Form(), Utf8FormOf(U(file), static_cast<std::ptrdiff_t>(file.size())));
+        }
         for (std::size_t cut = 0; cut <= file.size(); ++cut) {
             SCOPED_TRACE(cut);
             TextFormatScan two;
