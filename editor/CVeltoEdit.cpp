@@ -8,10 +8,12 @@
 #include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include "bridge/SjisBridge.h"
 #include "editor/CompositionView.h"
 #include "editor/EditAccessibility.h"
+#include "editor/LongLineView.h"
 #include "editor/StatusNotice.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
@@ -78,6 +80,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     m_composition = std::make_unique<CompositionView>(static_cast<wxStyledTextCtrl&>(*this));
     m_accessibility = std::make_unique<EditAccessibility>(*this, static_cast<wxStyledTextCtrl&>(*this),
                                                           LoadString(IDS_ACCESSIBLE_TEXT));
+    m_longLines = std::make_unique<LongLineView>(static_cast<wxStyledTextCtrl&>(*this));
     return true;
 }
 
@@ -88,6 +91,9 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending) {
 }
 
 bool CVeltoEdit::SetText(std::string_view text, CodeLending lending, const SetTextProgress& progress) {
+    // A half-made text is not drawn: the progress shown between blocks would let the
+    // control lay out a growing line whole at every block.
+    const wxWindowUpdateLocker noDrawing(this);
     const int mask = GetModEventMask();
     // Our own conversion builds the index; the control need not tell us (nor copy
     // every inserted byte into an event).
@@ -95,6 +101,7 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending, const SetTe
     m_internalEdit = true;
     SetUndoCollection(false);
     ClearAll();
+    KeepLineHeightsAsTextGrows();
     m_index->Clear();
     lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
     m_lending = std::move(lending);
@@ -148,10 +155,24 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending, const SetTe
     m_forcedModified = false;
     m_internalEdit = false;
     SetModEventMask(mask);
+    if (m_longLines)
+        m_longLines->TextReplaced();
     GotoPos(0);
     if (m_accessibility)
         m_accessibility->TextReplaced();
     return true;
+}
+
+void CVeltoEdit::KeepLineHeightsAsTextGrows() {
+    // Until one line's height differs, the control keeps no record for each line; the
+    // first wrapped line makes the record for every line at once (about 0.4 s for
+    // three million lines, all in one turn of the loop). With word wrap on, the record
+    // is made while the text is empty (a line's fold state is the one way to ask for
+    // it) and then grows with each block the text is given.
+    if (GetWrapMode() == wxSTC_WRAP_NONE)
+        return;
+    SetFoldExpanded(0, false);
+    SetFoldExpanded(0, true);
 }
 
 TextPos CVeltoEdit::GetText(char* buffer, TextPos size) const {
@@ -509,6 +530,9 @@ TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRec
     const TextPos total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
+    std::optional<LongLineView::ShowWhole> wholeLines;
+    if (m_longLines)
+        wholeLines.emplace(*m_longLines);
     const int next = wxStyledTextCtrl::FormatRange(render, ControlFromWorking(start), ControlFromWorking(end), &dc,
                                                    &target, renderRect, pageRect);
     return WorkingFromControl(next);

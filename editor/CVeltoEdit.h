@@ -24,6 +24,7 @@ namespace velto {
 
 class CompositionView;
 class EditAccessibility;
+class LongLineView;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
 // text against the control's UTF-8 or edit it as typing does. Only tests and
@@ -197,6 +198,7 @@ private:
     TextPos WorkingFromControl(int pos) const;
     int ControlFromWorking(TextPos pos) const; // inside a double-byte character: its start
 
+    void KeepLineHeightsAsTextGrows();
     void OnRButtonUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
@@ -219,6 +221,7 @@ private:
     CodeLending m_lending; // lent for the life of the text SetText gave
     std::unique_ptr<CompositionView> m_composition;
     std::unique_ptr<EditAccessibility> m_accessibility;
+    std::unique_ptr<LongLineView> m_longLines;
     TextPos m_limit = kMinDefaultLimit;
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit
