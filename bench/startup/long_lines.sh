@@ -10,6 +10,7 @@
 #   breaks taken out; no byte is otherwise changed): open to idle with the peak
 #   memory, the processor time of one Page Down, and the whole process of open, one
 #   typed character and a save to the file on disk, beside gvim doing the same.
+# VELTO_LONG_LINES chooses the lines (default: line-ja line-ascii).
 set -euo pipefail
 bench=$1 gvim=$2 corpus=$3 work=$4
 
@@ -39,7 +40,7 @@ echo
 echo "== One line of 100 MB =="
 LC_ALL=C tr -d '\r\n' < "$corpus/ja-100m.sjis-crlf.txt" > "$work/line-ja.txt"
 for i in 1 2 3 4 5 6 7 8 9 10; do cat "$corpus/ascii-10m.lf.txt"; done | LC_ALL=C tr -d '\n' > "$work/line-ascii.txt"
-for name in line-ja line-ascii; do
+for name in ${VELTO_LONG_LINES:-line-ja line-ascii}; do
   line=$work/$name.txt
   echo "  $name ($(stat -c %s "$line") bytes):"
   cp "$work/settings.ini" "$work/l.ini"
