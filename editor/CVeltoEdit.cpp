@@ -530,8 +530,9 @@ TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRec
     const TextPos total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
+    // Paper shows every character of a line the screen draws in part.
     std::optional<LongLineView::ShowWhole> wholeLines;
-    if (m_longLines)
+    if (m_longLines && m_longLines->HasPartlyShownLine())
         wholeLines.emplace(*m_longLines);
     const int next = wxStyledTextCtrl::FormatRange(render, ControlFromWorking(start), ControlFromWorking(end), &dc,
                                                    &target, renderRect, pageRect);
