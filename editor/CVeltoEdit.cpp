@@ -12,6 +12,7 @@
 #include "bridge/SjisBridge.h"
 #include "editor/CompositionView.h"
 #include "editor/EditAccessibility.h"
+#include "editor/LongLineView.h"
 #include "editor/StatusNotice.h"
 #include "editor/WorkingTextIndex.h"
 #include "platform/Modal.h"
@@ -78,6 +79,7 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
     m_composition = std::make_unique<CompositionView>(static_cast<wxStyledTextCtrl&>(*this));
     m_accessibility = std::make_unique<EditAccessibility>(*this, static_cast<wxStyledTextCtrl&>(*this),
                                                           LoadString(IDS_ACCESSIBLE_TEXT));
+    m_longLines = std::make_unique<LongLineView>(static_cast<wxStyledTextCtrl&>(*this));
     return true;
 }
 
@@ -92,6 +94,12 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending) {
 }
 
 void CVeltoEdit::BeginText(std::size_t expected) {
+    // A half-made text is not drawn: the progress shown between blocks would let the
+    // control lay out a growing line whole at every block.
+    if (!m_frozenForText) {
+        Freeze();
+        m_frozenForText = true;
+    }
     m_modEventsBeforeText = GetModEventMask();
     // Our own conversion builds the index; the control need not tell us (nor copy
     // every inserted byte into an event).
@@ -99,6 +107,7 @@ void CVeltoEdit::BeginText(std::size_t expected) {
     m_internalEdit = true;
     SetUndoCollection(false);
     ClearAll();
+    KeepLineHeightsAsTextGrows();
     m_index->Clear();
     m_appendedUtf8 = 0;
     // The length of the control's text is found as it is made: room for one and a
@@ -148,6 +157,9 @@ void CVeltoEdit::EndText(CodeLending lending) {
     m_forcedModified = false;
     m_internalEdit = false;
     SetModEventMask(m_modEventsBeforeText);
+    ThawAfterText();
+    if (m_longLines)
+        m_longLines->TextReplaced();
     GotoPos(0);
     if (m_accessibility)
         m_accessibility->TextReplaced();
@@ -162,6 +174,26 @@ void CVeltoEdit::AbandonText() {
     SetSavePoint();
     m_internalEdit = false;
     SetModEventMask(m_modEventsBeforeText);
+    ThawAfterText();
+}
+
+void CVeltoEdit::ThawAfterText() {
+    if (m_frozenForText) {
+        m_frozenForText = false;
+        Thaw();
+    }
+}
+
+void CVeltoEdit::KeepLineHeightsAsTextGrows() {
+    // Until one line's height differs, the control keeps no record for each line; the
+    // first wrapped line makes the record for every line at once (about 0.4 s for
+    // three million lines, all in one turn of the loop). With word wrap on, the record
+    // is made while the text is empty (a line's fold state is the one way to ask for
+    // it) and then grows with each block the text is given.
+    if (GetWrapMode() == wxSTC_WRAP_NONE)
+        return;
+    SetFoldExpanded(0, false);
+    SetFoldExpanded(0, true);
 }
 
 TextPos CVeltoEdit::GetText(char* buffer, TextPos size) const {
@@ -519,6 +551,10 @@ TextPos CVeltoEdit::FormatRange(bool render, wxDC& dc, wxDC& target, const wxRec
     const TextPos total = GetTextLength();
     if (end < 0 || end > total)
         end = total;
+    // Paper shows every character of a line the screen draws in part.
+    std::optional<LongLineView::ShowWhole> wholeLines;
+    if (m_longLines && m_longLines->HasPartlyShownLine())
+        wholeLines.emplace(*m_longLines);
     const int next = wxStyledTextCtrl::FormatRange(render, ControlFromWorking(start), ControlFromWorking(end), &dc,
                                                    &target, renderRect, pageRect);
     return WorkingFromControl(next);

@@ -23,6 +23,7 @@ namespace velto {
 
 class CompositionView;
 class EditAccessibility;
+class LongLineView;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
 // text against the control's UTF-8 or edit it as typing does. Only tests and
@@ -203,6 +204,8 @@ private:
     TextPos WorkingFromControl(int pos) const;
     int ControlFromWorking(TextPos pos) const; // inside a double-byte character: its start
 
+    void KeepLineHeightsAsTextGrows();
+    void ThawAfterText();
     void OnRButtonUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
@@ -225,6 +228,7 @@ private:
     CodeLending m_lending; // lent for the life of the text SetText gave
     std::unique_ptr<CompositionView> m_composition;
     std::unique_ptr<EditAccessibility> m_accessibility;
+    std::unique_ptr<LongLineView> m_longLines;
     TextPos m_limit = kMinDefaultLimit;
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit
@@ -233,6 +237,7 @@ private:
     std::unique_ptr<char[]> m_appendBuffer;
     std::size_t m_appendedUtf8 = 0;
     int m_modEventsBeforeText = 0;
+    bool m_frozenForText = false; // not drawn from BeginText until the text ends
     bool m_ownContextMenu = false; // the context menu event comes from our right-button release
     bool m_limitMessagePending = false; // a refused insertion's message waits for the control
     std::uint64_t m_changes = 0; // insertions and deletions of text, counted

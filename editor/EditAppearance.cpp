@@ -10,6 +10,7 @@
 #include "editor/CVeltoEdit.h"
 #include "editor/FontBounds.h"
 #include "editor/FontOfLogFont.h"
+#include "editor/LongLineView.h"
 #include "platform/Modal.h"
 #include "res/Strings.h"
 
@@ -82,6 +83,8 @@ void EditAppearance::PutColorsOnTheControl() {
         Control().SetCaretForeground(colourOf(m_crText));
     }
     Control().StyleClearAll();
+    if (m_edit.m_longLines)
+        m_edit.m_longLines->StylesReset();
 }
 
 bool EditAppearance::SetBackColor(unsigned int color) { return SetColor(m_crBack, m_crText, color); }

@@ -158,6 +158,7 @@ enum StringId : int {
     // Notices in the status bar.
     IDS_REPLACED_COUNT = 10310, // how many matches a replace all replaced
     IDS_GETA_ON_INPUT = 10311, // typed, pasted or dropped characters that became 〓
+    IDS_LONG_LINE_SHOWN_IN_PART = 10318, // a very long line is drawn only around the caret
 
     // The file on disk: its write permission and changes made to it by others.
     IDS_READ_ONLY_SAVE = 10312, // a save over a file its user may not write, refused

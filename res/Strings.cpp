@@ -222,6 +222,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
     // Notices in the status bar
     {IDS_REPLACED_COUNT, "%lld 個の文字列を置換しました。"},
     {IDS_GETA_ON_INPUT, "表せない文字 %lld 個を 〓 にしました。"},
+    {IDS_LONG_LINE_SHOWN_IN_PART, "とても長い行は、カーソルの前後だけを表示しています（行の内容はそのままです）。"},
 
     // The file on disk
     {IDS_READ_ONLY_SAVE,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to a shown window: empty, with a 1 MiB and with a 100 MiB Japanese file
-# (EUC-JP, LF, from the benchmark corpus), each run five times in the same session.
+# (EUC-JP, LF, from the benchmark corpus), each run five times in the same session;
+# then, beside gvim, the open to idle of each 100 MiB form and word wrap and one very
+# long line (long_lines.sh).
 #   bench/startup/run.sh [BUILD_DIR] [BEFORE_BUILD_DIR]
 # BEFORE_BUILD_DIR (another build, main's say) adds its open-to-idle rows beside.
 set -euo pipefail
@@ -43,3 +45,6 @@ fi
 echo
 echo "== Open 100 MiB to idle: Velto beside gvim (best of 3, whole process; peak memory) =="
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/startup/open_to_idle.sh" "$bench" "$gvim" "$corpus" "$work" $before
+
+echo
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/startup/long_lines.sh" "$bench" "$gvim" "$corpus" "$work"

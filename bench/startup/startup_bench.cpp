@@ -4,12 +4,18 @@
 // With --toggle-wrap after the file, word wrap is then switched on through its menu
 // command, and the main loop runs on for five seconds: printed are the time the
 // command itself took and the longest the loop went without turning (the longest
-// the window could not answer).
+// the window could not answer). --idle-turns watches the loop alike without the
+// command (word wrap already on in the settings).
 // With --scroll-keys, Page Down and then Ctrl+End go to the control, and for each the
 // processor time the process spends in the two seconds after it is printed (the
 // repaints a key brings, however long they go on).
-//   velto_startup_bench SETTINGS_FILE [FILE [--toggle-wrap | --scroll-keys]]
+// With --edit-save, the character x is typed at the caret (the start of the text) and
+// the file is saved through the Save command; printed are the time from the key to
+// the saved file on disk, once the loop has drawn the change, and the processor time.
+// A copy of FILE should be given: it is overwritten.
+//   velto_startup_bench SETTINGS_FILE [FILE [--toggle-wrap | --idle-turns | --scroll-keys | --edit-save]]
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,13 +64,44 @@ int main(int argc, char** argv) {
     const long long textBytes =
         static_cast<long long>(app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetTextLength());
     std::printf("%.1f ms\t%.1f MiB peak\t%lld bytes of text\n", ms, usage.ru_maxrss / 1024.0, textBytes);
+    const auto cpuMs = [] {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        return (now.ru_utime.tv_sec + now.ru_stime.tv_sec) * 1e3 + (now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e3;
+    };
+    // Runs the loop until nothing is pending and no idle handler asks for more.
+    const auto runToIdle = [&] {
+        for (;;) {
+            while (loop.Pending())
+                loop.Dispatch();
+            if (!app.ProcessIdle() && !loop.Pending())
+                return;
+        }
+    };
+    if (argc > 3 && std::strcmp(argv[3], "--edit-save") == 0) {
+        using Clock = std::chrono::steady_clock;
+        wxWindow& control = app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetWindow();
+        const double cpuBefore = cpuMs();
+        const auto typed = Clock::now();
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = 'x';
+        key.m_uniChar = 'x';
+        key.SetEventObject(&control);
+        control.GetEventHandler()->ProcessEvent(key);
+        runToIdle();
+        const double edited = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        app.GetMainFrame()->GetEventHandler()->ProcessEvent(save);
+        runToIdle();
+        const double saved = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
+        struct stat st {};
+        const long long size = stat(argv[2], &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+        std::printf(
+            "an edit: %.1f ms to idle; then saved: %.1f ms from the key, %.1f ms of processor time, "
+            "%lld bytes on disk\n",
+            edited, saved, cpuMs() - cpuBefore, size);
+    }
     if (argc > 3 && std::strcmp(argv[3], "--scroll-keys") == 0) {
-        const auto cpuMs = [] {
-            rusage now{};
-            getrusage(RUSAGE_SELF, &now);
-            return (now.ru_utime.tv_sec + now.ru_stime.tv_sec) * 1e3 +
-                   (now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e3;
-        };
         wxWindow& control = app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetWindow();
         const struct {
             const char* name;
@@ -86,26 +123,42 @@ int main(int argc, char** argv) {
             std::printf("%s: %.1f ms of processor time in the 2 s after the key\n", key.name, cpuMs() - before);
         }
     }
-    if (argc > 3 && std::strcmp(argv[3], "--toggle-wrap") == 0) {
+    // --toggle-wrap switches word wrap on and then watches the loop; --idle-turns only
+    // watches it (word wrap on from the settings finishing its work after the open).
+    const bool toggleWrap = argc > 3 && std::strcmp(argv[3], "--toggle-wrap") == 0;
+    if (toggleWrap || (argc > 3 && std::strcmp(argv[3], "--idle-turns") == 0)) {
         using Clock = std::chrono::steady_clock;
         const auto since = [](Clock::time_point t) {
             return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
         };
-        wxCommandEvent wrap(wxEVT_MENU, velto::ID_WORD_WRAP);
         const auto toggled = Clock::now();
-        app.GetMainFrame()->GetEventHandler()->ProcessEvent(wrap);
-        const double command = since(toggled);
-        double longest = 0;
+        double command = 0;
+        if (toggleWrap) {
+            wxCommandEvent wrap(wxEVT_MENU, velto::ID_WORD_WRAP);
+            app.GetMainFrame()->GetEventHandler()->ProcessEvent(wrap);
+            command = since(toggled);
+        }
+        double longest = 0, longestAt = 0;
+        const char* longestKind = "";
         while (since(toggled) < 5000) {
             const auto turn = Clock::now();
-            if (loop.Pending())
+            const char* kind = "event";
+            if (loop.Pending()) {
                 loop.Dispatch();
-            else if (!app.ProcessIdle())
-                wxMilliSleep(1);
-            longest = std::max(longest, since(turn));
+            } else {
+                kind = "idle";
+                if (!app.ProcessIdle())
+                    wxMilliSleep(1);
+            }
+            if (since(turn) > longest) {
+                longest = since(turn);
+                longestAt = since(toggled);
+                longestKind = kind;
+            }
         }
-        std::printf("word wrap on: the command %.1f ms, then the longest turn of the loop %.1f ms in 5 s\n", command,
-                    longest);
+        if (toggleWrap)
+            std::printf("word wrap on: the command %.1f ms, then ", command);
+        std::printf("the longest turn of the loop %.1f ms in 5 s (%s, %.0f ms in)\n", longest, longestKind, longestAt);
     }
     app.ExitInstance();
     wxEntryCleanup();
