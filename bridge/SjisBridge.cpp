@@ -62,6 +62,9 @@ struct Tables {
     // the private code point of the byte), which the conversion to UTF-8 stores.
     Utf8Of pairUtf8[0x10000] = {};
     Utf8Of highUtf8[256] = {};
+    // pairUtf8 as a UTF-8 file has it: a duplicate of code page 932 as the character it
+    // stands for.
+    Utf8Of savedPairUtf8[0x10000] = {};
 
     Tables() : converter(OpenCp932Converter()) {
         for (unsigned b = 0; b < 0x80; ++b)
@@ -88,9 +91,14 @@ struct Tables {
             representations.push_back({utf8Of(kInvalidByteBase + b), shown});
             highUtf8[b] = utf8Entry(single[b] != 0 ? single[b] : kInvalidByteBase + b);
         }
-        for (unsigned code = 0; code < 0x10000; ++code)
-            if (pair[code] != 0)
-                pairUtf8[code] = utf8Entry(pair[code]);
+        for (unsigned code = 0; code < 0x10000; ++code) {
+            if (pair[code] == 0)
+                continue;
+            pairUtf8[code] = utf8Entry(pair[code]);
+            const char32_t cp = pair[code];
+            const bool duplicate = cp >= kDuplicateBase && cp < kDuplicateBase + duplicateCount;
+            savedPairUtf8[code] = utf8Entry(duplicate ? duplicateOf[cp - kDuplicateBase] : cp);
+        }
     }
 
     static Utf8Of utf8Entry(char32_t cp) {
@@ -578,43 +586,68 @@ std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char
     return o;
 }
 
-std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf) {
+std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last, char* out, const CodeLending* lending,
+                            bool crLf, std::size_t* consumed) {
     const Tables& t = tables();
     if (lending && lending->IsEmpty())
         lending = nullptr;
-    char* o = out;
-    for (std::size_t i = 0; i < n;) {
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    std::size_t i = 0;
+    while (i < n) {
         const unsigned b = text[i];
         if (b < 0x80) {
-            if (b == '\r' && !crLf && i + 1 < n && text[i + 1] == '\n') {
-                ++i;
+            const auto run = static_cast<std::size_t>(CopyAsciiRun(text + i, o, static_cast<std::ptrdiff_t>(n - i)));
+            const void* cr = crLf ? nullptr : std::memchr(text + i, '\r', run);
+            if (cr == nullptr) {
+                i += run;
+                o += run;
                 continue;
             }
-            *o++ = static_cast<char>(b);
+            // CR LF becomes LF: the run is kept up to its CR, which goes only when no LF follows.
+            const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - text);
+            o += at - i;
+            i = at;
+            if (i + 1 == n && !last)
+                break; // the next block says
+            if (i + 1 == n || text[i + 1] != '\n')
+                *o++ = '\r';
             ++i;
             continue;
         }
-        char32_t cp = 0;
-        if (IsSjisLeadByte(b) && i + 1 < n) {
-            const auto code = static_cast<std::uint16_t>(b << 8 | text[i + 1]);
-            cp = lending && b >= 0xF0 ? lending->CharacterOf(code) : 0;
-            if (cp == 0) {
-                cp = t.pair[code];
-                // A duplicate of code page 932 is written as the character it stands for.
-                if (cp >= kDuplicateBase && cp < kDuplicateBase + t.duplicateCount)
-                    cp = t.duplicateOf[cp - kDuplicateBase];
+        // Each store moves four bytes: a pair has room for six, a single byte for three
+        // (its entry's fourth byte is not stored).
+        if (IsSjisLeadByte(b)) {
+            if (i + 1 == n && !last)
+                break; // its trail byte may begin the next block
+            if (i + 1 < n) {
+                const auto code = static_cast<std::uint16_t>(b << 8 | text[i + 1]);
+                if (const char32_t lent = lending && b >= 0xF0 ? lending->CharacterOf(code) : 0) {
+                    o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
+                    i += 2;
+                    continue;
+                }
+                const Utf8Of& pair = t.savedPairUtf8[code];
+                if (pair.length != 0) {
+                    std::memcpy(o, &pair, 4);
+                    o += pair.length;
+                    i += 2;
+                    continue;
+                }
             }
         }
-        if (cp != 0) {
-            i += 2;
-        } else {
-            cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
-            ++i;
-        }
-        o += Tables::writeUtf8(cp, o);
+        const Utf8Of& high = t.highUtf8[b];
+        std::memcpy(o, high.bytes, 3);
+        o += high.length;
+        ++i;
     }
     *o = 0;
-    return static_cast<std::size_t>(o - out);
+    if (consumed)
+        *consumed = i;
+    return static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out));
+}
+
+std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf) {
+    return EncodeUtf8Block(text, n, true, out, lending, crLf, nullptr);
 }
 
 std::string CodeAsUtf8(std::uint16_t code, const CodeLending* lending) {

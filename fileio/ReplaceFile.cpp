@@ -32,6 +32,7 @@ constexpr int kAttempts = 8;
 constexpr int kUseInPlace = -1; // the owner cannot be kept, but the file can be written in place
 constexpr int kTargetChanged = -2; // the file opened is not the one checked: start again
 constexpr int kFailedAsSet = -3; // the error's own fields say why (refusedLink, notRegularFile)
+constexpr int kAbandoned = -4; // the writer of the new contents gave up
 
 class Descriptor {
 public:
@@ -166,6 +167,28 @@ int writeAll(int fd, const unsigned char* data, std::size_t size, off_t offset =
     return 0;
 }
 
+// Runs the writer into fd, from `offset` on (-1: where the descriptor stands). Returns
+// 0, the errno of a write that failed, or kAbandoned; `written` is how many bytes went.
+int writeContents(int fd, const ContentWriter& write, off_t offset, std::size_t& written) {
+    int code = 0;
+    written = 0;
+    const ContentSink sink = [&](const void* data, std::size_t size) {
+        if (code == 0)
+            code = writeAll(fd, static_cast<const unsigned char*>(data), size,
+                            offset < 0 ? -1 : offset + static_cast<off_t>(written));
+        if (code == 0)
+            written += size;
+        return code == 0;
+    };
+    const bool complete = write(sink);
+    return code != 0 ? code : complete ? 0 : kAbandoned;
+}
+
+// The writer of a whole buffer.
+ContentWriter bytesWriter(const void* data, std::size_t size) {
+    return [data, size](const ContentSink& sink) { return sink(data, size); };
+}
+
 // Copies the whole of `from` over the start of `to` and cuts `to` to that size.
 int copyContents(int from, int to) {
     std::vector<unsigned char> buffer(kCopyChunk);
@@ -223,11 +246,11 @@ public:
     Replacement(const Target& target, ReplaceError& error) : m_target(target), m_error(error) {}
 
     // Each returns 0, an errno, kTargetChanged or (ByRename, Prepare) kUseInPlace.
-    int ByRename(const unsigned char* data, std::size_t size);
-    int InPlace(const unsigned char* data, std::size_t size);
+    int ByRename(const ContentWriter& write);
+    int InPlace(const ContentWriter& write);
     // The new file in the target's folder, complete but not yet renamed (synced when
     // `sync`). On failure nothing is left of it.
-    int Prepare(const unsigned char* data, std::size_t size, bool sync, NewFile& file);
+    int Prepare(const ContentWriter& write, bool sync, NewFile& file);
     // Gives the new file its temporary name (made a pending one for the signal handlers
     // when `pending`) and closes it.
     int Name(NewFile& file, bool pending);
@@ -291,7 +314,7 @@ int Replacement::keepAttributesAndMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync, NewFile& file) {
+int Replacement::Prepare(const ContentWriter& write, bool sync, NewFile& file) {
     const int dir = m_target.dir.get();
     // A new file gets what open(2) gives: the umask and the folder's default ACL.
     const mode_t created = m_target.exists ? 0600 : 0666;
@@ -307,8 +330,9 @@ int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync,
     file.fd.Reset(fd);
     mode_t mode = m_target.info.st_mode & 07777;
     int code = m_target.exists ? keepOwner(fd, mode) : 0;
+    std::size_t written = 0;
     if (code == 0)
-        code = writeAll(fd, data, size);
+        code = writeContents(fd, write, -1, written);
     if (code == 0 && m_target.exists)
         code = keepAttributesAndMode(fd, mode);
     if (code == 0 && sync)
@@ -336,9 +360,9 @@ int Replacement::Name(NewFile& file, bool pending) {
     return 0;
 }
 
-int Replacement::ByRename(const unsigned char* data, std::size_t size) {
+int Replacement::ByRename(const ContentWriter& write) {
     NewFile file;
-    if (const int code = Prepare(data, size, true, file))
+    if (const int code = Prepare(write, true, file))
         return code;
     if (const int code = Name(file, true))
         return code;
@@ -353,7 +377,7 @@ int Replacement::ByRename(const unsigned char* data, std::size_t size) {
     return 0;
 }
 
-int Replacement::InPlace(const unsigned char* data, std::size_t size) {
+int Replacement::InPlace(const ContentWriter& write) {
     Descriptor file;
     if (const int code = openChecked(m_target, O_RDWR, file))
         return code;
@@ -380,7 +404,8 @@ int Replacement::InPlace(const unsigned char* data, std::size_t size) {
         // the old bytes: no signal may remove it.
         DisarmPendingTemporary();
         TerminationSignalsHeld held;
-        code = writeAll(file.get(), data, size, 0);
+        std::size_t size = 0;
+        code = writeContents(file.get(), write, 0, size);
         if (code == 0 && ::ftruncate(file.get(), static_cast<off_t>(size)) != 0)
             code = errno;
         if (code == 0)
@@ -400,11 +425,12 @@ int Replacement::InPlace(const unsigned char* data, std::size_t size) {
 }
 
 // A FIFO or a device: written as it stands, neither replaced nor synced.
-int writeInto(const Target& target, const unsigned char* data, std::size_t size) {
+int writeInto(const Target& target, const ContentWriter& write) {
     Descriptor fd;
     if (const int code = openChecked(target, O_WRONLY, fd))
         return code;
-    const int code = writeAll(fd.get(), data, size);
+    std::size_t written = 0;
+    const int code = writeContents(fd.get(), write, -1, written);
     const int closed = fd.Close();
     return code != 0 ? code : closed;
 }
@@ -431,7 +457,8 @@ bool withRetries(ReplaceError& error, const Attempt& attempt) {
         const int code = attempt();
         if (code == kTargetChanged)
             continue;
-        error.code = code == kFailedAsSet ? 0 : code;
+        error.abandoned = code == kAbandoned;
+        error.code = code == kFailedAsSet || code == kAbandoned ? 0 : code;
         return code == 0;
     }
     error = ReplaceError();
@@ -462,18 +489,21 @@ ReplaceBatch::~ReplaceBatch() {
 
 bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
                        ReplaceError& error) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    return Add(index, path, bytesWriter(data, size), error);
+}
+
+bool ReplaceBatch::Add(std::size_t index, const std::string& path, const ContentWriter& write, ReplaceError& error) {
     return withRetries(error, [&] {
         Target target;
         if (const int code = checkTarget(path, target, error))
             return code;
         Replacement replacement(target, error);
         if (target.exists && target.info.st_nlink > 1)
-            return replacement.InPlace(bytes, size);
+            return replacement.InPlace(write);
         NewFile file;
-        const int code = replacement.Prepare(bytes, size, false, file);
+        const int code = replacement.Prepare(write, false, file);
         if (code == kUseInPlace)
-            return replacement.InPlace(bytes, size);
+            return replacement.InPlace(write);
         if (code != 0)
             return code;
         Pending pending{index, target.folder, target.name, -1, {}};
@@ -568,22 +598,25 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
 
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    return ReplaceFile(path, bytesWriter(data, size), special, error);
+}
+
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
     return withRetries(error, [&] {
         Target target;
         const int code = checkTarget(path, target, error);
         if (error.notRegularFile && special == SpecialTarget::WriteInto) {
             error.notRegularFile = false;
-            return writeInto(target, bytes, size);
+            return writeInto(target, write);
         }
         if (code != 0)
             return code;
         Replacement replacement(target, error);
         // Another name of the file would keep the old bytes after a rename.
         if (target.exists && target.info.st_nlink > 1)
-            return replacement.InPlace(bytes, size);
-        const int renamed = replacement.ByRename(bytes, size);
-        return renamed == kUseInPlace ? replacement.InPlace(bytes, size) : renamed;
+            return replacement.InPlace(write);
+        const int renamed = replacement.ByRename(write);
+        return renamed == kUseInPlace ? replacement.InPlace(write) : renamed;
     });
 }
 

@@ -130,6 +130,22 @@ int writeAll(HANDLE handle, const unsigned char* data, std::size_t size) {
     return 0;
 }
 
+// What writeContents returns when the writer of the new contents gave up.
+constexpr int kAbandoned = -1;
+
+// Runs the writer into the handle at its position. Returns 0, the errno of a write that
+// failed, or kAbandoned.
+int writeContents(HANDLE handle, const ContentWriter& write) {
+    int code = 0;
+    const ContentSink sink = [&](const void* data, std::size_t size) {
+        if (code == 0)
+            code = writeAll(handle, static_cast<const unsigned char*>(data), size);
+        return code == 0;
+    };
+    const bool complete = write(sink);
+    return code != 0 ? code : complete ? 0 : kAbandoned;
+}
+
 int rewind(HANDLE handle) {
     LARGE_INTEGER start{};
     return ::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) ? 0 : lastErrno();
@@ -157,7 +173,8 @@ int copyContents(HANDLE from, HANDLE to) {
 int flushed(HANDLE handle) { return ::FlushFileBuffers(handle) ? 0 : lastErrno(); }
 
 bool fail(ReplaceError& error, int code) {
-    error.code = code;
+    error.abandoned = code == kAbandoned;
+    error.code = error.abandoned ? 0 : code;
     return false;
 }
 
@@ -169,7 +186,7 @@ std::wstring folderOf(const std::wstring& path) {
     return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : std::wstring();
 }
 
-bool inPlace(const std::wstring& target, const unsigned char* data, std::size_t size, ReplaceError& error) {
+bool inPlace(const std::wstring& target, const ContentWriter& write, ReplaceError& error) {
     Handle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
@@ -192,7 +209,7 @@ bool inPlace(const std::wstring& target, const unsigned char* data, std::size_t 
     disarm();
     code = rewind(file.get());
     if (code == 0)
-        code = writeAll(file.get(), data, size);
+        code = writeContents(file.get(), write);
     if (code == 0 && !::SetEndOfFile(file.get()))
         code = lastErrno();
     if (code == 0)
@@ -206,14 +223,13 @@ bool inPlace(const std::wstring& target, const unsigned char* data, std::size_t 
     return code == 0 || fail(error, code);
 }
 
-bool byRename(const std::wstring& target, bool exists, const unsigned char* data, std::size_t size,
-              ReplaceError& error) {
+bool byRename(const std::wstring& target, bool exists, const ContentWriter& write, ReplaceError& error) {
     std::wstring temporary;
     Handle file(createTemporary(folderOf(target), temporary));
     if (!file.valid())
         return fail(error, lastErrno());
     arm(temporary);
-    int code = writeAll(file.get(), data, size);
+    int code = writeContents(file.get(), write);
     if (code == 0)
         code = flushed(file.get());
     if (const int closed = file.Close(); code == 0)
@@ -233,11 +249,11 @@ bool byRename(const std::wstring& target, bool exists, const unsigned char* data
     return code == 0 || fail(error, code);
 }
 
-bool writeInto(const std::wstring& target, const unsigned char* data, std::size_t size, ReplaceError& error) {
+bool writeInto(const std::wstring& target, const ContentWriter& write, ReplaceError& error) {
     Handle device(::CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!device.valid())
         return fail(error, lastErrno());
-    int code = writeAll(device.get(), data, size);
+    int code = writeContents(device.get(), write);
     if (const int closed = device.Close(); code == 0)
         code = closed;
     return code == 0 || fail(error, code);
@@ -247,8 +263,12 @@ bool writeInto(const std::wstring& target, const unsigned char* data, std::size_
 
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error) {
+    return ReplaceFile(
+        path, [data, size](const ContentSink& sink) { return sink(data, size); }, special, error);
+}
+
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
     error = ReplaceError();
-    const auto* bytes = static_cast<const unsigned char*>(data);
     std::wstring target = wide(path);
     // What the name stands for, its symbolic links followed: a device or a pipe is not
     // a file to replace, and a folder (opened only with backup semantics) never is.
@@ -258,7 +278,7 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
         const DWORD reason = ::GetLastError();
         if (reason != ERROR_FILE_NOT_FOUND)
             return fail(error, errnoOf(reason));
-        return byRename(target, false, bytes, size, error);
+        return byRename(target, false, write, error);
     }
     if (::GetFileType(probe.get()) != FILE_TYPE_DISK) {
         probe.Close();
@@ -266,7 +286,7 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
             error.notRegularFile = true;
             return false;
         }
-        return writeInto(target, bytes, size, error);
+        return writeInto(target, write, error);
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(probe.get(), &information))
@@ -284,8 +304,8 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
     probe.Close();
     // Another name of the file would keep the old bytes after a replacement.
     if (information.nNumberOfLinks > 1)
-        return inPlace(target, bytes, size, error);
-    return byRename(target, true, bytes, size, error);
+        return inPlace(target, write, error);
+    return byRename(target, true, write, error);
 }
 
 void RemovePendingTemporaryFile() noexcept {
