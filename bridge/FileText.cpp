@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bridge/FileTextDecoder.h"
 #include "bridge/FileTextEncoder.h"
 #include "bridge/SjisBridge.h"
 #include "codec/SjisLead.h"
@@ -10,20 +11,10 @@ namespace velto {
 
 ByteBuffer DecodeDocumentFile(const unsigned char* file, std::ptrdiff_t n, TextFormat format, CodeLending& lending,
                               GetaLoss& lost) {
-    if (format != kFormatUtf8)
-        return DecodeFileBytes(file, n, format, &lost);
-    if (HasUtf8Bom(file, n)) {
-        file += 3;
-        n -= 3;
-    }
-    ByteBuffer text = AllocateBuffer(OutputCapacity(n));
-    Unholdable unheld;
-    text.size = static_cast<std::ptrdiff_t>(
-        DecodeUtf8File(file, static_cast<std::size_t>(n), text.data.get(), lending, unheld));
-    lost = GetaLoss();
-    lost.count = static_cast<std::ptrdiff_t>(unheld.count);
-    if (unheld.count > 0)
-        lost.firstLine = LineOfOffset(text.data.get(), static_cast<std::ptrdiff_t>(unheld.firstAt));
+    FileTextDecoder decoder(format, lending);
+    decoder.NoteOwnCharacters(file, n);
+    ByteBuffer text = decoder.DecodeWhole(file, n);
+    lost = decoder.Lost();
     return text;
 }
 

@@ -512,12 +512,8 @@ Unholdable CountUnholdable(std::string_view utf8) {
     return found;
 }
 
-std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char* out, CodeLending& lending,
-                           Unholdable& lost) {
+void MarkOwnCharacters(const unsigned char* in, std::size_t n, CodeLending& lending) {
     const Tables& t = tables();
-    lost = Unholdable();
-    // The file's own user-defined characters (U+E000 to U+E757, EE 80 80 to EE 9D 97)
-    // first, so that no code is lent that the text itself holds.
     for (const unsigned char* p = in; (p = static_cast<const unsigned char*>(std::memchr(p, 0xEE, n - (p - in))));
          ++p) {
         unsigned length;
@@ -526,13 +522,29 @@ std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char
             if (const std::uint16_t own = t.encode[cp])
                 lending.MarkUsed(own);
     }
+}
+
+std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char* out, CodeLending& lending,
+                           Unholdable& lost) {
+    // The file's own user-defined characters first, so that no code is lent that the
+    // text itself holds.
+    MarkOwnCharacters(in, n, lending);
+    lost = Unholdable();
+    std::size_t consumed;
+    return DecodeUtf8Block(in, n, n, out, lending, lost, consumed);
+}
+
+std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::size_t n, unsigned char* out,
+                            CodeLending& lending, Unholdable& lost, std::size_t& consumed) {
+    const Tables& t = tables();
     std::size_t o = 0;
     auto put = [&](std::uint16_t code) {
         if (code > 0xFF)
             out[o++] = static_cast<unsigned char>(code >> 8);
         out[o++] = static_cast<unsigned char>(code);
     };
-    for (std::size_t i = 0; i < n;) {
+    std::size_t i = 0;
+    while (i < stopAt) {
         const unsigned b = in[i];
         if (b < 0x80) {
             // The decoders' rule: every kind of line break becomes CR LF, NUL goes.
@@ -582,6 +594,7 @@ std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char
         put(code);
         i += length;
     }
+    consumed = i;
     out[o] = 0;
     return o;
 }

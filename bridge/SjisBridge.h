@@ -85,6 +85,18 @@ Unholdable CountUnholdable(std::string_view utf8);
 std::size_t DecodeUtf8File(const unsigned char* in, std::size_t n, unsigned char* out, CodeLending& lending,
                            Unholdable& lost);
 
+// The user-defined characters (U+E000 to U+E757, EE 80 80 to EE 9D 97) among n bytes
+// of a UTF-8 file, marked used in `lending`; a sequence the n bytes cut short is not.
+void MarkOwnCharacters(const unsigned char* in, std::size_t n, CodeLending& lending);
+
+// The same decoding for one block of a file read in blocks, the file's own
+// user-defined characters already marked: characters begin while the offset is below
+// `stopAt`, and one may run on into the n real bytes (n >= stopAt + 3 unless n ==
+// stopAt), so a sequence or CR LF that stopAt cuts is taken whole. Adds to `lost`;
+// sets `consumed` to where the characters ended.
+std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::size_t n, unsigned char* out,
+                            CodeLending& lending, Unholdable& lost, std::size_t& consumed);
+
 // Working text as a UTF-8 file's bytes at `out`, which must have room for 3 * n + 1:
 // a lent code as its character, a duplicate of code page 932 as the character it
 // stands for, a byte that is no character as its private code point; CR LF kept or

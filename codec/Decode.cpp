@@ -95,8 +95,15 @@ inline void EucBlocks(Cursor&) {}
 
 } // namespace
 
-std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                          std::ptrdiff_t capacity) {
+namespace {
+
+// Every decoder's steps begin while the source offset is below `length`; a step may
+// read on past it (a CR's LF, a pair's second byte), which is the terminator for a
+// whole file and the next real bytes for a block of one. `consumed` receives where
+// the steps ended.
+std::ptrdiff_t DecodeSjisTo(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                            std::ptrdiff_t capacity, std::ptrdiff_t& consumed) {
+    consumed = 0;
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -127,10 +134,9 @@ std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptr
             c.Put(b);
         ++c.i;
     }
+    consumed = c.i;
     return c.Finish();
 }
-
-namespace {
 
 // The geta mark for a character the working text cannot hold; counted on the way,
 // since only these steps write it.
@@ -153,7 +159,8 @@ namespace {
 constexpr bool IsEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
 
 std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                 std::ptrdiff_t capacity, WrittenGeta& written) {
+                                 std::ptrdiff_t capacity, WrittenGeta& written, std::ptrdiff_t& consumed) {
+    consumed = 0;
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -233,6 +240,7 @@ std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, s
             ++c.i;
         }
     }
+    consumed = c.i;
     return c.Finish();
 }
 
@@ -274,12 +282,15 @@ std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, s
     return 0;
 }
 
+// The Network format's steps also carry the mode in and out; an escape sequence is
+// matched against the real bytes, up to `dataLength` (at least length).
 std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                                 std::ptrdiff_t capacity, WrittenGeta& written) {
+                                 std::ptrdiff_t dataLength, std::ptrdiff_t capacity, WrittenGeta& written,
+                                 JisMode& mode, std::ptrdiff_t& consumed) {
+    consumed = 0;
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
-    JisMode mode = JisMode::kAscii;
     const ModeBlockLoop blocks = Kernels().decodeJis;
     BlockGate gate(blocks != nullptr);
     while (c.Running()) {
@@ -325,7 +336,7 @@ std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, s
             break;
         const unsigned char b = src[c.i];
         if (b == kEsc) {
-            if (const int taken = MatchEscape(src, c.i, length, mode)) {
+            if (const int taken = MatchEscape(src, c.i, dataLength, mode)) {
                 c.i += taken;
                 continue;
             }
@@ -372,28 +383,51 @@ std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, s
             break;
         }
     }
+    consumed = c.i;
     return c.Finish();
 }
 
 } // namespace
 
+std::ptrdiff_t DecodeSjis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                          std::ptrdiff_t capacity) {
+    std::ptrdiff_t consumed;
+    return DecodeSjisTo(src, dst, length, capacity, consumed);
+}
+
 std::ptrdiff_t DecodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
     WrittenGeta written;
-    return DecodeEucCounting(src, dst, length, capacity, written);
+    std::ptrdiff_t consumed;
+    return DecodeEucCounting(src, dst, length, capacity, written, consumed);
 }
 
 std::ptrdiff_t DecodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
     WrittenGeta written;
-    return DecodeJisCounting(src, dst, length, capacity, written);
+    JisMode mode = JisMode::kAscii;
+    std::ptrdiff_t consumed;
+    return DecodeJisCounting(src, dst, length, length, capacity, written, mode, consumed);
+}
+
+std::ptrdiff_t DecodeBlockToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                        std::ptrdiff_t stopAt, std::ptrdiff_t length, std::ptrdiff_t capacity,
+                                        WrittenGeta& written, BlockDecodeState& state, std::ptrdiff_t& consumed) {
+    switch (format) {
+    case kFormatUnix: return DecodeEucCounting(src, dst, stopAt, capacity, written, consumed);
+    case kFormatNetwork: {
+        auto mode = static_cast<JisMode>(state.jisMode);
+        const std::ptrdiff_t w = DecodeJisCounting(src, dst, stopAt, length, capacity, written, mode, consumed);
+        state.jisMode = static_cast<std::uint8_t>(mode);
+        return w;
+    }
+    default: return DecodeSjisTo(src, dst, stopAt, capacity, consumed);
+    }
 }
 
 std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
                                    std::ptrdiff_t length, std::ptrdiff_t capacity, WrittenGeta& written) {
-    switch (format) {
-    case kFormatUnix: return DecodeEucCounting(src, dst, length, capacity, written);
-    case kFormatNetwork: return DecodeJisCounting(src, dst, length, capacity, written);
-    default: return DecodeSjis(src, dst, length, capacity);
-    }
+    BlockDecodeState state;
+    std::ptrdiff_t consumed;
+    return DecodeBlockToWorkingText(format, src, dst, length, length, capacity, written, state, consumed);
 }
 
 std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,

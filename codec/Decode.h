@@ -3,6 +3,7 @@
 // Each reads length bytes of src plus the NUL after them, writes at most capacity
 // bytes into dst including the terminating NUL, and returns the bytes written before it.
 #include <cstddef>
+#include <cstdint>
 
 #include "codec/TextFormat.h"
 
@@ -27,5 +28,21 @@ struct WrittenGeta {
 // The same conversion, also saying which geta marks it wrote.
 std::ptrdiff_t DecodeToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
                                    std::ptrdiff_t length, std::ptrdiff_t capacity, WrittenGeta& written);
+
+// What one block of a file leaves for the next: the Network format's character set
+// (ASCII at the start of a file).
+struct BlockDecodeState {
+    std::uint8_t jisMode = 0;
+};
+
+// One block of a file read in blocks: the same conversion, with steps beginning while
+// the source offset is below `stopAt`. The source holds `length` (at least stopAt + 3
+// unless stopAt == length) real bytes followed by a NUL, which a step begun below stopAt
+// may read on into, so a character, escape sequence or CR LF that stopAt cuts is taken
+// whole, as in the whole file. Sets `consumed` to where the steps ended: a character
+// boundary, stopAt or a few bytes past it (less only when the capacity ran out).
+std::ptrdiff_t DecodeBlockToWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,
+                                        std::ptrdiff_t stopAt, std::ptrdiff_t length, std::ptrdiff_t capacity,
+                                        WrittenGeta& written, BlockDecodeState& state, std::ptrdiff_t& consumed);
 
 } // namespace velto
