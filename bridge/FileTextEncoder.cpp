@@ -125,9 +125,13 @@ std::ptrdiff_t FileTextEncoder::part(const unsigned char* text, std::ptrdiff_t n
             EncodeUtf8Block(text, static_cast<std::size_t>(n), whole, out, &m_lending, m_form.crLf, &consumed));
         return static_cast<std::ptrdiff_t>(consumed);
     }
-    if (!write && !lends && !formatLoses(m_format))
-        return n;
     const std::ptrdiff_t done = whole ? n : legacyCut(text, n);
+    // A code may be lent in a later block: the lines are counted until a first loss.
+    const std::ptrdiff_t linesBefore = m_lines;
+    if (m_lent.count == 0 || (formatLoses(m_format) && m_formatLoss.count == 0))
+        m_lines += LineOfOffset(text, done) - 1;
+    if (!write && !lends && !formatLoses(m_format))
+        return done;
     const unsigned char* legacy = text;
     GetaLoss lent;
     // The Windows format's bytes are the legacy text itself: made straight in the output.
@@ -144,11 +148,8 @@ std::ptrdiff_t FileTextEncoder::part(const unsigned char* text, std::ptrdiff_t n
         withoutLentCodes(text, done, m_lending, lent, to);
         legacy = to;
     }
-    const bool needLines = (lends && m_lent.count == 0) || (formatLoses(m_format) && m_formatLoss.count == 0);
-    addBlockLosses(m_lent, lent, m_lines);
-    addBlockLosses(m_formatLoss, CountEncodeLosses(legacy, done, m_format), m_lines);
-    if (needLines)
-        m_lines += LineOfOffset(legacy, done) - 1;
+    addBlockLosses(m_lent, lent, linesBefore);
+    addBlockLosses(m_formatLoss, CountEncodeLosses(legacy, done, m_format), linesBefore);
     if (!write)
         return done;
     if (m_format == kFormatWindows) {

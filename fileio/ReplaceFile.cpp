@@ -189,6 +189,23 @@ ContentWriter bytesWriter(const void* data, std::size_t size) {
     return [data, size](const ContentSink& sink) { return sink(data, size); };
 }
 
+// The writer of what the file open as fd holds, from its start.
+ContentWriter contentsOf(int fd) {
+    return [fd](const ContentSink& sink) {
+        std::vector<unsigned char> buffer(kCopyChunk);
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0;
+            if (!sink(buffer.data(), static_cast<std::size_t>(got)))
+                return false;
+            at += got;
+        }
+    };
+}
+
 // Copies the whole of `from` over the start of `to` and cuts `to` to that size.
 int copyContents(int from, int to) {
     std::vector<unsigned char> buffer(kCopyChunk);
@@ -247,7 +264,9 @@ public:
 
     // Each returns 0, an errno, kTargetChanged or (ByRename, Prepare) kUseInPlace.
     int ByRename(const ContentWriter& write);
-    int InPlace(const ContentWriter& write);
+    // `staged`: the writer may read the file it replaces (a conversion of the file
+    // itself), so its bytes go to a file without a name first.
+    int InPlace(const ContentWriter& write, bool staged);
     // The new file in the target's folder, complete but not yet renamed (synced when
     // `sync`). On failure nothing is left of it.
     int Prepare(const ContentWriter& write, bool sync, NewFile& file);
@@ -377,14 +396,32 @@ int Replacement::ByRename(const ContentWriter& write) {
     return 0;
 }
 
-int Replacement::InPlace(const ContentWriter& write) {
+int Replacement::InPlace(const ContentWriter& write, bool staged) {
+    const int dir = m_target.dir.get();
+    if (staged) {
+        Descriptor copy(CreateUnnamedFile(dir, 0600));
+        TemporaryName name;
+        if (copy.get() < 0 && errno == EOPNOTSUPP) {
+            // Named only for the moment between its creation and its removal.
+            copy.Reset(CreateTemporaryFile(dir, 0600, name));
+            if (copy.get() >= 0 && ::unlinkat(dir, name.text, 0) != 0) {
+                m_error.leftBehind = m_target.folder + "/" + name.text;
+                return errno;
+            }
+        }
+        if (copy.get() < 0)
+            return errno;
+        std::size_t size = 0;
+        if (const int code = writeContents(copy.get(), write, 0, size))
+            return code;
+        return InPlace(contentsOf(copy.get()), false);
+    }
     Descriptor file;
     if (const int code = openChecked(m_target, O_RDWR, file))
         return code;
 
     // The old bytes first go to a synced copy beside the file, so that a failure of
     // the write below can put them back, and a crash leaves them on disk.
-    const int dir = m_target.dir.get();
     TemporaryName name;
     Descriptor backup(CreateTemporaryFile(dir, 0600, name));
     if (backup.get() < 0)
@@ -487,23 +524,20 @@ ReplaceBatch::~ReplaceBatch() {
     }
 }
 
-bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
+// The batch's Add, whose writer may read its target when `staged` (see InPlace).
+bool ReplaceBatch::add(std::size_t index, const std::string& path, const ContentWriter& write, bool staged,
                        ReplaceError& error) {
-    return Add(index, path, bytesWriter(data, size), error);
-}
-
-bool ReplaceBatch::Add(std::size_t index, const std::string& path, const ContentWriter& write, ReplaceError& error) {
     return withRetries(error, [&] {
         Target target;
         if (const int code = checkTarget(path, target, error))
             return code;
         Replacement replacement(target, error);
         if (target.exists && target.info.st_nlink > 1)
-            return replacement.InPlace(write);
+            return replacement.InPlace(write, staged);
         NewFile file;
         const int code = replacement.Prepare(write, false, file);
         if (code == kUseInPlace)
-            return replacement.InPlace(write);
+            return replacement.InPlace(write, staged);
         if (code != 0)
             return code;
         Pending pending{index, target.folder, target.name, -1, {}};
@@ -596,12 +630,19 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
     }
 }
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
-                 ReplaceError& error) {
-    return ReplaceFile(path, bytesWriter(data, size), special, error);
+bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
+                       ReplaceError& error) {
+    return add(index, path, bytesWriter(data, size), false, error);
 }
 
-bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
+bool ReplaceBatch::Add(std::size_t index, const std::string& path, const ContentWriter& write, ReplaceError& error) {
+    return add(index, path, write, true, error);
+}
+
+namespace {
+
+bool replace(const std::string& path, const ContentWriter& write, bool staged, SpecialTarget special,
+             ReplaceError& error) {
     return withRetries(error, [&] {
         Target target;
         const int code = checkTarget(path, target, error);
@@ -614,10 +655,21 @@ bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTar
         Replacement replacement(target, error);
         // Another name of the file would keep the old bytes after a rename.
         if (target.exists && target.info.st_nlink > 1)
-            return replacement.InPlace(write);
+            return replacement.InPlace(write, staged);
         const int renamed = replacement.ByRename(write);
-        return renamed == kUseInPlace ? replacement.InPlace(write) : renamed;
+        return renamed == kUseInPlace ? replacement.InPlace(write, staged) : renamed;
     });
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
+                 ReplaceError& error) {
+    return replace(path, bytesWriter(data, size), false, special, error);
+}
+
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
+    return replace(path, write, true, special, error);
 }
 
 } // namespace velto::fileio

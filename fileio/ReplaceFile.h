@@ -74,7 +74,9 @@ using ContentWriter = std::function<bool(const ContentSink& sink)>;
 
 // The same replacement with the new contents made while they are written, so that they
 // need never be whole in memory. A failure, the writer's own among them, leaves the
-// old file and no temporary file, as above.
+// old file and no temporary file, as above. The writer may read the file it replaces
+// (a conversion of the file into itself): where that file is overwritten in place, the
+// new contents are made in a file without a name first.
 bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error);
 
 // Many files replaced with a few syncs instead of two for each: every new file is
@@ -104,6 +106,8 @@ public:
     void Commit(const std::function<void(std::size_t index, const ReplaceError* error)>& done);
 
 private:
+    bool add(std::size_t index, const std::string& path, const ContentWriter& write, bool staged, ReplaceError& error);
+
     struct Pending;
     std::mutex m_mutex;
     std::vector<Pending> m_pending;

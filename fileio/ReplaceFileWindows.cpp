@@ -101,7 +101,7 @@ void arm(const std::wstring& path) {
 void disarm() { armed = false; }
 
 // ".velto-" and six random characters beside the target, made new.
-HANDLE createTemporary(const std::wstring& folder, std::wstring& path) {
+HANDLE createTemporary(const std::wstring& folder, std::wstring& path, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
     static std::mt19937 random{std::random_device{}()};
     static constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kAlphabet) - 2);
@@ -109,8 +109,8 @@ HANDLE createTemporary(const std::wstring& folder, std::wstring& path) {
         path = folder + L".velto-";
         for (int k = 0; k < 6; ++k)
             path += kAlphabet[pick(random)];
-        const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return handle;
     }
@@ -186,7 +186,19 @@ std::wstring folderOf(const std::wstring& path) {
     return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : std::wstring();
 }
 
-bool inPlace(const std::wstring& target, const ContentWriter& write, ReplaceError& error) {
+// `staged`: the writer may read the file it replaces (a conversion of the file itself),
+// so its bytes go to a file of their own first, which goes when it is closed.
+bool inPlace(const std::wstring& target, const ContentWriter& write, bool staged, ReplaceError& error) {
+    std::wstring copyPath;
+    Handle copy(staged
+                    ? createTemporary(folderOf(target), copyPath, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE)
+                    : INVALID_HANDLE_VALUE);
+    if (staged) {
+        if (!copy.valid())
+            return fail(error, lastErrno());
+        if (const int code = writeContents(copy.get(), write))
+            return fail(error, code);
+    }
     Handle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
@@ -207,11 +219,15 @@ bool inPlace(const std::wstring& target, const ContentWriter& write, ReplaceErro
     }
     // Until the file is whole again the backup holds the only copy of the old bytes.
     disarm();
-    code = rewind(file.get());
-    if (code == 0)
-        code = writeContents(file.get(), write);
-    if (code == 0 && !::SetEndOfFile(file.get()))
-        code = lastErrno();
+    if (staged) {
+        code = copyContents(copy.get(), file.get());
+    } else {
+        code = rewind(file.get());
+        if (code == 0)
+            code = writeContents(file.get(), write);
+        if (code == 0 && !::SetEndOfFile(file.get()))
+            code = lastErrno();
+    }
     if (code == 0)
         code = flushed(file.get());
     if (code != 0 && (copyContents(backup.get(), file.get()) != 0 || flushed(file.get()) != 0)) {
@@ -259,15 +275,8 @@ bool writeInto(const std::wstring& target, const ContentWriter& write, ReplaceEr
     return code == 0 || fail(error, code);
 }
 
-} // namespace
-
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
-                 ReplaceError& error) {
-    return ReplaceFile(
-        path, [data, size](const ContentSink& sink) { return sink(data, size); }, special, error);
-}
-
-bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
+bool replace(const std::string& path, const ContentWriter& write, bool staged, SpecialTarget special,
+             ReplaceError& error) {
     error = ReplaceError();
     std::wstring target = wide(path);
     // What the name stands for, its symbolic links followed: a device or a pipe is not
@@ -304,8 +313,20 @@ bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTar
     probe.Close();
     // Another name of the file would keep the old bytes after a replacement.
     if (information.nNumberOfLinks > 1)
-        return inPlace(target, write, error);
+        return inPlace(target, write, staged, error);
     return byRename(target, true, write, error);
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
+                 ReplaceError& error) {
+    return replace(
+        path, [data, size](const ContentSink& sink) { return sink(data, size); }, false, special, error);
+}
+
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
+    return replace(path, write, true, special, error);
 }
 
 void RemovePendingTemporaryFile() noexcept {

@@ -32,15 +32,21 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, bool ke
         notes.Add("cannot read: " + error);
         return false;
     }
-    ByteBuffer out;
-    if (!ConvertText(request, file, out, notes))
+    std::string reason;
+    const bool converted = ConvertText(
+        request, file,
+        [&](const fileio::ContentWriter& write) {
+            fileio::ReplaceError failure;
+            const bool replaced = fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
+            if (!replaced && !failure.abandoned)
+                reason = failure.Reason();
+            return replaced;
+        },
+        notes);
+    if (!reason.empty())
+        notes.Add("cannot write: " + reason);
+    if (!converted)
         return false;
-    fileio::ReplaceError failure;
-    if (!fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size), fileio::SpecialTarget::Refuse,
-                             failure)) {
-        notes.Add("cannot write: " + failure.Reason());
-        return false;
-    }
     if (keepTime) {
         std::filesystem::last_write_time(name, mtime, code);
         if (code) {
