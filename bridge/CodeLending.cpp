@@ -1,5 +1,7 @@
 #include "bridge/CodeLending.h"
 
+#include <algorithm>
+
 #include "codec/SjisLead.h"
 
 namespace velto {
@@ -62,14 +64,33 @@ void CodeLending::MarkUsed(std::uint16_t code) {
 void CodeLending::MarkUsedIn(std::string_view working) {
     const auto* p = reinterpret_cast<const unsigned char*>(working.data());
     const std::size_t n = working.size();
-    for (std::size_t i = 0; i < n;) {
-        if (!IsSjisLeadByte(p[i]) || i + 1 == n) {
-            ++i;
+    // User-defined codes are rare: the text is looked at in chunks for a byte that may
+    // begin one (F0 to F9), and walked character by character only around such a
+    // chunk, from a place where a character surely begins.
+    constexpr std::size_t kChunk = 64;
+    std::size_t walked = 0; // every character before it is looked at; one begins there
+    for (std::size_t chunk = 0; chunk < n; chunk += kChunk) {
+        const std::size_t end = std::min(n, chunk + kChunk);
+        bool candidate = false;
+        for (std::size_t k = chunk; k < end; ++k)
+            candidate |= static_cast<unsigned char>(p[k] - 0xF0) < 10;
+        if (!candidate || end <= walked)
             continue;
+        // A character begins after a byte that begins none, when the byte before it
+        // begins none either (it is a character of its own, or a second byte).
+        std::size_t i = std::max(chunk, walked);
+        while (i > walked && !(!IsSjisLeadByte(p[i - 1]) && (i - 1 == walked || !IsSjisLeadByte(p[i - 2]))))
+            --i;
+        while (i < end) {
+            if (!IsSjisLeadByte(p[i]) || i + 1 == n) {
+                ++i;
+                continue;
+            }
+            if (p[i] >= 0xF0)
+                MarkUsed(static_cast<std::uint16_t>(p[i] << 8 | p[i + 1]));
+            i += 2;
         }
-        if (p[i] >= 0xF0)
-            MarkUsed(static_cast<std::uint16_t>(p[i] << 8 | p[i + 1]));
-        i += 2;
+        walked = i;
     }
 }
 

@@ -1,16 +1,12 @@
 #include "codec/GetaCount.h"
 
+#include <algorithm>
+
 #include "codec/Kernels.h"
 #include "codec/LossWalk.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
 #include "codec/portable/Blocks16.h"
-
-#include <algorithm>
-
-#if !defined(VELTO_CODEC_PLAIN) && defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace velto {
 namespace detail {
@@ -50,27 +46,8 @@ struct PortableLossMasks {
 using namespace detail;
 
 std::ptrdiff_t LineOfOffset(const unsigned char* text, std::ptrdiff_t at) {
-    std::ptrdiff_t lines = 1, i = 0;
-#if !defined(VELTO_CODEC_PLAIN) && defined(__SSE2__)
-    // Every text is counted up to its first loss, most of them whole: the LF bytes are
-    // summed in byte lanes, up to 255 blocks at a time, without a count of each mask.
-    const __m128i lf = _mm_set1_epi8(0x0A);
-    while (i + kBlock <= at) {
-        __m128i sums = _mm_setzero_si128();
-        const std::ptrdiff_t end = std::min(at - kBlock, i + 254 * kBlock);
-        for (; i <= end; i += kBlock) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(v, lf));
-        }
-        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
-        lines += _mm_cvtsi128_si64(total) + _mm_extract_epi16(total, 4);
-    }
-#endif
-    for (; i + kBlock <= at; i += kBlock)
-        lines += __builtin_popcount(MaskRange(text + i, 0x0A, 0x0A));
-    for (; i < at; ++i)
-        lines += text[i] == 0x0A ? 1 : 0;
-    return lines;
+    // A plain count, which the compiler makes a vector loop.
+    return 1 + std::count(text, text + at, 0x0A);
 }
 
 GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format) {

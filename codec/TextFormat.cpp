@@ -1,8 +1,6 @@
 #include "codec/TextFormat.h"
 
-#include "codec/LineBreakCount.h"
-#include "codec/Scan.h"
-#include "codec/Utf8Check.h"
+#include "codec/TextFormatScan.h"
 
 #include <cstdint>
 #include <limits>
@@ -58,21 +56,9 @@ Utf8Form Utf8FormOf(const unsigned char* data, std::ptrdiff_t n) {
 }
 
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave) {
-    KanjiCode kanjiCode = kKanjiNone;
-    LineBreak lineBreak = kBreakNone;
-    const std::uint8_t flags = ScanKanjiCode(data, length, kanjiCode, lineBreak);
-    // Shift_JIS and EUC-JP text fails the check at its first character, so the legacy
-    // formats pay a few bytes of it.
-    if (!HasUtf8Bom(data, length) && !LooksLikeUtf8(data, length))
-        return ClassifyTextFormat(kanjiCode, lineBreak, flags, useMacSave);
-    Classification result;
-    result.format = kFormatUtf8;
-    result.warnNul = (flags & kScanHasNul) != 0;
-    result.utf8 = Utf8FormOf(data, length);
-    const LineBreakCounts breaks = CountLineBreaks(data, length);
-    const std::ptrdiff_t foreign = result.utf8.crLf ? breaks.lf + breaks.cr : breaks.crlf + breaks.cr;
-    result.warnLineBreak = foreign > 0;
-    return result;
+    TextFormatScan scan;
+    scan.Add(data, length);
+    return scan.Result(useMacSave);
 }
 
 namespace {

@@ -12,10 +12,11 @@
 #include <wx/numformatter.h>
 
 #include "bridge/FileText.h"
+#include "bridge/FileTextDecoder.h"
 #include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
-#include "codec/Utf8Check.h"
+#include "codec/TextFormatScan.h"
 #include "convert/AlnumWidth.h"
 #include "convert/HalfKana.h"
 #include "convert/TagCase.h"
@@ -25,7 +26,6 @@
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
 #include "platform/LoadProgress.h"
-#include "platform/MemoryRelease.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
@@ -55,8 +55,10 @@ constexpr ConversionCommand kConversionCommands[] = {
 };
 
 constexpr char kCrLf[] = "\r\n";
-// The working text handed to the control is let go of in steps of this many bytes.
-constexpr TextPos kReleaseStep = 16 << 20;
+// A load reads its file in blocks of this many bytes, each decoded and handed to the
+// control while it is fresh in the cache.
+constexpr std::ptrdiff_t kLoadBlock = 1 << 20;
+std::ptrdiff_t loadBlockSize = kLoadBlock;
 
 [[noreturn]] void giveUp(int stringId) {
     ShowMessage(stringId);
@@ -329,17 +331,17 @@ CVeltoEdit* CVeltoDoc::GetEditCtrl() const {
     return view ? view->GetEditCtrl() : nullptr;
 }
 
-Classification CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed,
+Classification CVeltoDoc::DetectTextFormat(const TextFormatScan& scan, bool macAllowed,
                                            std::optional<TextFormat> chosen) {
     Classification result;
     if (chosen) {
         // The user's choice stands: no guess and no line-break warning, but NUL bytes
         // still go and are still told of.
         result.format = *chosen;
-        result.utf8 = Utf8FormOf(data, length);
-        result.warnNul = std::memchr(data, 0, static_cast<std::size_t>(length)) != nullptr;
+        result.utf8 = scan.Form();
+        result.warnNul = scan.HasNul();
     } else {
-        result = velto::DetectTextFormat(data, length, macAllowed);
+        result = scan.Result(macAllowed);
     }
     if (result.warnNul)
         ShowMessage(IDS_NUL_FOUND);
@@ -348,62 +350,119 @@ Classification CVeltoDoc::DetectTextFormat(const unsigned char* data, std::ptrdi
     return result;
 }
 
+void CVeltoDoc::SetLoadBlockSize(std::ptrdiff_t bytes) { loadBlockSize = bytes > 0 ? bytes : kLoadBlock; }
+
 Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen) {
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
     const std::ptrdiff_t n = OpenableSize(path);
     const TextPos limit = edit->GetLimitText();
-
-    FileError error;
-    ByteBuffer file;
-    if (!ReadWholeFile(path, n, file, error))
-        giveUp(error);
-
-    const Classification read = DetectTextFormat(file.data.get(), n, macAllowed, chosen);
-    const TextFormat format = read.format;
-    GetaLoss lost;
-    CodeLending lending;
-    ByteBuffer text = DecodeDocumentFile(file.data.get(), n, format, lending, lost);
-    // Detection takes such a file for UTF-8: only a format the user chose reads it as mojibake.
-    const bool utf8 = chosen && format != kFormatUtf8 && LooksLikeUtf8(file.data.get(), n);
-    const bool isLog = n >= 4 && std::memcmp(file.data.get(), ".LOG", 4) == 0;
-    file = ByteBuffer(); // the raw bytes are no longer needed: keep the peak low
-
-    if (isLog) {
-        const std::string stamp = kCrLf + FormatTimeStamp(edit->GetTimeStyle(), wxDateTime::Now()) + kCrLf;
-        if (text.size + static_cast<std::ptrdiff_t>(stamp.size()) >= text.capacity) {
-            ByteBuffer larger = AllocateBuffer(text.size + static_cast<std::ptrdiff_t>(stamp.size()) + 1);
-            std::memcpy(larger.data.get(), text.data.get(), static_cast<size_t>(text.size));
-            larger.size = text.size;
-            text = std::move(larger);
-        }
-        std::memcpy(text.data.get() + text.size, stamp.data(), stamp.size());
-        text.size += static_cast<std::ptrdiff_t>(stamp.size());
-        text.data[text.size] = 0;
-    }
-    if (text.size > limit)
-        refuseTooLarge(n, limit);
-
-    // A cancelled load ends as a refused one does: in a new, empty document. What
-    // the control holds already is let go of in the working text as the load goes on.
-    LoadProgress progress(wxFileName(path).GetFullName());
-    bool cancelled = false;
-    TextPos released = 0;
-    const auto tell = [&](TextPos done, TextPos total) {
-        if (done - released >= kReleaseStep || done == total) {
-            ReleaseWholePages(text.data.get() + released, static_cast<std::size_t>(done - released));
-            released = done;
-        }
-        cancelled = !progress.Update(done, total);
-        return !cancelled;
+    const FileIdentity identity = ReadFileIdentity(path);
+    const auto changedMeanwhile = [&] {
+        ShowFormattedMessage(IDS_CHANGED_DURING_LOAD, wxString::Format(LoadString(IDS_CHANGED_DURING_LOAD), path),
+                             wxOK | wxICON_WARNING);
+        throw UserCancel();
     };
-    if (!edit->SetText(std::string_view(reinterpret_cast<const char*>(text.data.get()), static_cast<size_t>(text.size)),
-                       std::move(lending), tell)) {
-        if (cancelled)
-            throw UserCancel();
-        refuseTooLarge(n, limit);
+    FileError error;
+    FileBlockReader reader;
+    if (!reader.Open(path, error))
+        giveUp(error);
+    const std::ptrdiff_t block = loadBlockSize;
+    // The progress counts the first pass as an eighth of the second.
+    LoadProgress progress(wxFileName(path).GetFullName());
+    const std::ptrdiff_t progressTotal = n + n / 8;
+
+    // Detection needs every byte of the file: a first pass reads it in blocks into one
+    // buffer, which is faster than the decoding pass and, unlike a map of the file,
+    // cannot fault when another program shortens the file meanwhile. A UTF-8 file's
+    // own user-defined characters are noted on the way.
+    CodeLending lending;
+    FileTextDecoder utf8Decoder(kFormatUtf8, lending);
+    TextFormatScan scan;
+    std::string head; // the file's first bytes: a .LOG file is stamped
+    {
+        const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(block) + 1);
+        std::ptrdiff_t seen = 0;
+        for (;;) {
+            const std::ptrdiff_t got = reader.Read(buffer.get(), block, error);
+            if (got < 0)
+                giveUp(error);
+            if (got == 0)
+                break;
+            buffer[got] = 0;
+            if (head.size() < 4)
+                head.append(reinterpret_cast<const char*>(buffer.get()),
+                            std::min<std::size_t>(4 - head.size(), static_cast<std::size_t>(got)));
+            scan.Add(buffer.get(), got);
+            if (chosen ? *chosen == kFormatUtf8 : scan.MayBeUtf8() || scan.Form().bom)
+                utf8Decoder.NoteOwnCharacters(buffer.get(), got);
+            seen += got;
+            if (seen > n)
+                break;
+            if (!progress.Update(seen / 8, progressTotal))
+                throw UserCancel();
+        }
+        if (seen != n)
+            changedMeanwhile();
     }
+    const Classification read = DetectTextFormat(scan, macAllowed, chosen);
+    const TextFormat format = read.format;
+    // Detection takes such a file for UTF-8: only a format the user chose reads it as mojibake.
+    const bool utf8 = chosen && format != kFormatUtf8 && scan.LooksLikeUtf8();
+    const bool isLog = head == ".LOG";
+
+    // The second pass decodes each block as it is read, and the control takes its
+    // working text at once: the whole working text is never held beside it.
+    std::optional<FileTextDecoder> otherDecoder;
+    if (format != kFormatUtf8) {
+        lending.Clear();
+        otherDecoder.emplace(format, lending);
+    }
+    FileTextDecoder& decoder = otherDecoder ? *otherDecoder : utf8Decoder;
+    if (!reader.Rewind(error))
+        giveUp(error);
+    // A load that ends early (refused, cancelled, the file changed, memory short)
+    // leaves the control empty.
+    struct TextInProgress {
+        CVeltoEdit& edit;
+        bool ended = false;
+        ~TextInProgress() {
+            if (!ended)
+                edit.AbandonText();
+        }
+    } text{*edit};
+    edit->BeginText(static_cast<std::size_t>(n));
+    TextPos working = 0;
+    const auto append = [&](std::string_view bytes) {
+        working += static_cast<TextPos>(bytes.size());
+        if (working > limit || !edit->AppendText(bytes, lending))
+            refuseTooLarge(n, limit);
+    };
+    for (std::ptrdiff_t done = 0;;) {
+        const std::ptrdiff_t wanted = std::min(block, n - done);
+        const std::ptrdiff_t got = reader.Read(decoder.ReadSpace(wanted), wanted, error);
+        if (got < 0)
+            giveUp(error);
+        if (got < wanted)
+            changedMeanwhile();
+        done += got;
+        append(decoder.DecodeRead(got, done == n));
+        if (!progress.Update(n / 8 + done, progressTotal))
+            throw UserCancel();
+        if (done == n)
+            break;
+    }
+    // The file must still be the one detection read: nothing behind its size, the
+    // same identity.
+    unsigned char behind;
+    if (reader.Read(&behind, 1, error) != 0 || ReadFileIdentity(path) != identity)
+        changedMeanwhile();
+    if (isLog)
+        append(kCrLf + FormatTimeStamp(edit->GetTimeStyle(), wxDateTime::Now()) + kCrLf);
+    const GetaLoss lost = decoder.Lost();
+    edit->EndText(std::move(lending));
+    text.ended = true;
     if (isLog) {
         edit->SetSel(kTextEnd, kTextEnd);
         edit->ScrollCaret();

@@ -12,6 +12,7 @@
 namespace velto {
 
 class CVeltoEdit;
+class TextFormatScan;
 class CVeltoView;
 
 class CVeltoDoc : public wxDocument {
@@ -79,10 +80,13 @@ public:
     // replaces the file. Throws UserCancel after telling the user why.
     void WriteText(const wxString& path, TextFormat format, Utf8Form form = Utf8Form());
 
-    // Shows the warnings of the classification (none but NUL bytes' for a `chosen`
-    // format) and returns it.
-    Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool macAllowed,
+    // The classification of a file whose every byte `scan` saw (or the `chosen`
+    // format); shows its warnings (none but NUL bytes' for a chosen format).
+    Classification DetectTextFormat(const TextFormatScan& scan, bool macAllowed,
                                     std::optional<TextFormat> chosen = std::nullopt);
+
+    // A load reads its file in blocks of this many bytes; tests make them small.
+    static void SetLoadBlockSize(std::ptrdiff_t bytes);
 
     // The conversions of the selected text, by code.
     enum ConversionCode { kWidenKana, kNarrowAlnum, kWidenAlnum, kTagUpper, kTagLower };

@@ -42,7 +42,7 @@ constexpr int kSciSetSel = 2160;
 // kilobytes.
 constexpr std::size_t kPieceWork = 1024;
 constexpr std::size_t kPieceUtf8 = 2048;
-// SetText converts and appends this many working bytes at a time.
+// A text is converted and appended this many working bytes at a time.
 constexpr std::size_t kSetTextChunk = 1 << 20;
 
 constexpr TextPos kControlDefaultLimit = 65536;
@@ -84,11 +84,15 @@ bool CVeltoEdit::Create(wxWindow* parent, wxWindowID id) {
 // --- whole text -------------------------------------------------------------
 
 bool CVeltoEdit::SetText(std::string_view text, CodeLending lending) {
-    return SetText(text, std::move(lending), SetTextProgress());
+    BeginText(text.size());
+    if (!AppendText(text, lending))
+        return false;
+    EndText(std::move(lending));
+    return true;
 }
 
-bool CVeltoEdit::SetText(std::string_view text, CodeLending lending, const SetTextProgress& progress) {
-    const int mask = GetModEventMask();
+void CVeltoEdit::BeginText(std::size_t expected) {
+    m_modEventsBeforeText = GetModEventMask();
     // Our own conversion builds the index; the control need not tell us (nor copy
     // every inserted byte into an event).
     SetModEventMask(0);
@@ -96,62 +100,68 @@ bool CVeltoEdit::SetText(std::string_view text, CodeLending lending, const SetTe
     SetUndoCollection(false);
     ClearAll();
     m_index->Clear();
-    lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
-    m_lending = std::move(lending);
-    m_lending.MarkUsedIn(text); // the text's own user-defined characters are never lent
-
+    m_appendedUtf8 = 0;
     // The length of the control's text is found as it is made: room for one and a
     // half times the working text (a pair of bytes becomes three of UTF-8) is only
     // reserved, untouched memory, and the control grows past it when a text holds
     // more half-width katakana than pairs.
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    const std::size_t reserved = std::min<std::size_t>(n + n / 2, INT32_MAX - 1);
+    const std::size_t reserved = std::min<std::size_t>(expected + expected / 2, INT32_MAX - 1);
     Allocate(static_cast<int>(reserved) + 1);
+    if (!m_appendBuffer)
+        m_appendBuffer = std::make_unique_for_overwrite<char[]>(3 * (kSetTextChunk + kPieceWork + 2));
+}
 
-    const auto buffer = std::make_unique_for_overwrite<char[]>(3 * (kSetTextChunk + kPieceWork + 2));
-    std::size_t total = 0;
+bool CVeltoEdit::AppendText(std::string_view block, CodeLending& lending) {
+    lending.MarkUsedIn(block);
+    const CodeLending* table = lending.IsEmpty() ? nullptr : &lending;
+    const auto* in = reinterpret_cast<const unsigned char*>(block.data());
+    const std::size_t n = block.size();
+    char* buffer = m_appendBuffer.get();
     std::size_t pos = 0;
     while (pos < n) {
         const std::size_t chunkStart = pos;
         std::size_t out = 0;
         while (pos < n && pos - chunkStart < kSetTextChunk) {
             std::size_t length = 0;
-            const std::size_t used =
-                ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer.get() + out, &length, &m_lending);
+            const std::size_t used = ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer + out, &length, table);
             m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
             pos += used;
             out += length;
         }
-        total += out;
+        m_appendedUtf8 += out;
         // Beyond the control's positions the text is refused whole.
-        bool goOn = total <= static_cast<std::size_t>(INT32_MAX - 1);
-        if (goOn) {
-            AppendTextRaw(buffer.get(), static_cast<int>(out));
-            goOn = !progress || progress(static_cast<TextPos>(pos), static_cast<TextPos>(n));
-        }
-        if (!goOn) {
-            ClearAll();
-            m_index->Clear();
-            EmptyUndoBuffer();
-            SetUndoCollection(true);
-            SetSavePoint();
-            m_internalEdit = false;
-            SetModEventMask(mask);
+        if (m_appendedUtf8 > static_cast<std::size_t>(INT32_MAX - 1)) {
+            AbandonText();
             return false;
         }
+        AppendTextRaw(buffer, static_cast<int>(out));
     }
+    return true;
+}
 
+void CVeltoEdit::EndText(CodeLending lending) {
+    lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
+    m_lending = std::move(lending);
     EmptyUndoBuffer();
     SetUndoCollection(true);
     SetSavePoint();
     m_forcedModified = false;
     m_internalEdit = false;
-    SetModEventMask(mask);
+    SetModEventMask(m_modEventsBeforeText);
     GotoPos(0);
     if (m_accessibility)
         m_accessibility->TextReplaced();
-    return true;
+}
+
+void CVeltoEdit::AbandonText() {
+    ClearAll();
+    m_index->Clear();
+    m_appendedUtf8 = 0;
+    EmptyUndoBuffer();
+    SetUndoCollection(true);
+    SetSavePoint();
+    m_internalEdit = false;
+    SetModEventMask(m_modEventsBeforeText);
 }
 
 TextPos CVeltoEdit::GetText(char* buffer, TextPos size) const {

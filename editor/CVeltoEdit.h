@@ -6,7 +6,6 @@
 // except the few below that take no position.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,10 +96,17 @@ public:
     // leaves the text not modified, as a load does; `lending` is the table the text was
     // made with (empty for a text of code page 932 alone) and replaces the old one.
     bool SetText(std::string_view text, CodeLending lending = CodeLending());
-    // The same, telling `progress` after each block how many of the text's bytes are
-    // in; a false answer stops there, leaves the control empty and gives false.
-    using SetTextProgress = std::function<bool(TextPos done, TextPos total)>;
-    bool SetText(std::string_view text, CodeLending lending, const SetTextProgress& progress);
+    // A whole text given in blocks, as a load reads it, without the whole working text
+    // held: BeginText empties the control (room for about `expected` working bytes),
+    // each AppendText adds a block of whole characters, converted with `lending` (the
+    // table they were made with, which also learns their user-defined codes), and
+    // EndText ends as SetText does, `lending` replacing the old table. AppendText gives
+    // false and leaves the control empty when the text would outgrow the control's
+    // positions; AbandonText empties it at any point.
+    void BeginText(std::size_t expected);
+    bool AppendText(std::string_view block, CodeLending& lending);
+    void EndText(CodeLending lending);
+    void AbandonText();
     // Copies at most size - 1 bytes (never half a character) and a NUL into buffer;
     // returns the bytes copied.
     TextPos GetText(char* buffer, TextPos size) const;
@@ -222,6 +228,11 @@ private:
     TextPos m_limit = kMinDefaultLimit;
     bool m_forcedModified = false; // set by SetModify(true); the control has no such flag
     bool m_internalEdit = false; // our own insertions: working text already, within the limit
+    // A text given in blocks: the conversion's buffer, the control's UTF-8 so far and
+    // the events the control told before BeginText.
+    std::unique_ptr<char[]> m_appendBuffer;
+    std::size_t m_appendedUtf8 = 0;
+    int m_modEventsBeforeText = 0;
     bool m_ownContextMenu = false; // the context menu event comes from our right-button release
     bool m_limitMessagePending = false; // a refused insertion's message waits for the control
     std::uint64_t m_changes = 0; // insertions and deletions of text, counted

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -48,34 +49,43 @@ bool CheckReadable(const wxString& path, FileError& error) {
     return true;
 }
 
-bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error) {
-    const wxString cannotRead = LoadString(IDS_CANNOT_READ_FILE);
-    const int fd = OpenFileDescriptorForReading(path);
-    if (fd < 0) {
-        error.message = describe(cannotRead, path, errno);
+bool FileBlockReader::Open(const wxString& path, FileError& error) {
+    m_path = path;
+    m_fd = OpenFileDescriptorForReading(path);
+    if (m_fd < 0) {
+        error.message = describe(LoadString(IDS_CANNOT_READ_FILE), path, errno);
         return false;
     }
-    out = AllocateBuffer(n + 1);
+    return true;
+}
+
+FileBlockReader::~FileBlockReader() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::ptrdiff_t FileBlockReader::Read(unsigned char* into, std::ptrdiff_t n, FileError& error) {
     std::ptrdiff_t got = 0;
     while (got < n) {
-        const ssize_t chunk =
-            ::read(fd, out.data.get() + got, static_cast<size_t>(std::min<std::ptrdiff_t>(n - got, 1 << 30)));
+        const auto chunk = ::read(m_fd, into + got, static_cast<unsigned>(std::min<std::ptrdiff_t>(n - got, 1 << 30)));
         if (chunk < 0 && errno == EINTR)
             continue;
-        if (chunk <= 0) {
-            const int code = chunk < 0 ? errno : 0;
-            ::close(fd);
-            out = ByteBuffer();
-            error.message =
-                code ? describe(cannotRead, path, code) : wxString::Format(LoadString(IDS_UNEXPECTED_END), path);
-            return false;
+        if (chunk < 0) {
+            error.message = describe(LoadString(IDS_CANNOT_READ_FILE), m_path, errno);
+            return -1;
         }
+        if (chunk == 0)
+            break;
         got += chunk;
     }
-    ::close(fd);
-    out.data[n] = 0;
-    out.size = n;
-    return true;
+    return got;
+}
+
+bool FileBlockReader::Rewind(FileError& error) {
+    if (::lseek(m_fd, 0, SEEK_SET) == 0)
+        return true;
+    error.message = describe(LoadString(IDS_CANNOT_READ_FILE), m_path, errno);
+    return false;
 }
 
 bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error) {

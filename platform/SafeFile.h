@@ -1,5 +1,5 @@
 #pragma once
-// Reading a whole file and replacing a file only once its new contents are safely
+// Reading a file and replacing a file only once its new contents are safely
 // on disk, so that a failed save never leaves a shortened or missing file.
 #include <cstddef>
 #include <string>
@@ -20,9 +20,21 @@ std::ptrdiff_t GetFileSize(const wxString& path, FileError& error);
 // Whether the file can be opened for reading; false with error set when not.
 bool CheckReadable(const wxString& path, FileError& error);
 
-// Reads exactly n bytes of the file into a buffer of n + 1 bytes whose last byte is
-// NUL. Returns false with error set on any failure, also when fewer bytes arrive.
-bool ReadWholeFile(const wxString& path, std::ptrdiff_t n, ByteBuffer& out, FileError& error);
+// A file read from its start in blocks, into buffers the reader reuses.
+class FileBlockReader {
+public:
+    // Opens the file; false with error set when it cannot be read.
+    bool Open(const wxString& path, FileError& error);
+    ~FileBlockReader();
+    // Reads n bytes, fewer only at the end of the file; -1 with error set on failure.
+    std::ptrdiff_t Read(unsigned char* into, std::ptrdiff_t n, FileError& error);
+    // Back to the file's start for another pass; false with error set on failure.
+    bool Rewind(FileError& error);
+
+private:
+    wxString m_path;
+    int m_fd = -1;
+};
 
 // Replaces the file's contents through fileio::ReplaceFile, which keeps its links,
 // owner, mode, ACL and attributes; a FIFO, device or socket is refused. On failure

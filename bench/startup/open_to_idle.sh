@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The open-to-idle rows of run.sh, on the one display it runs under (so neither program
 # pays for a display of its own).
-#   open_to_idle.sh VELTO_STARTUP_BENCH GVIM CORPUS WORK_DIR   (WORK_DIR holds settings.ini)
-# VELTO_OPEN_FORMS chooses the forms (default: all four).
+#   open_to_idle.sh VELTO_STARTUP_BENCH GVIM CORPUS WORK_DIR [BEFORE_BENCH]
+# WORK_DIR holds settings.ini. BEFORE_BENCH, another build's bench (main's, say), adds
+# its rows beside, measured in the same run. VELTO_OPEN_FORMS chooses the forms
+# (default: the four legacy ones and UTF-8).
 set -euo pipefail
-bench=$1 gvim=$2 corpus=$3 work=$4
+bench=$1 gvim=$2 corpus=$3 work=$4 before=${5:-}
 
 # wall CMD...: best wall milliseconds and the highest peak resident MiB of three runs.
 wall() {
@@ -22,14 +24,21 @@ wall() {
   echo "$best $((peak / 1024))"
 }
 
-printf '  %-10s %10s %9s | %10s %9s | %10s %10s %10s\n' form Velto peak gvim peak velto/gvim "peak/file" "gvim peak"
-for form in ${VELTO_OPEN_FORMS:-sjis-crlf euc-lf jis-crlf sjis-cr}; do
+printf '  %-10s %-7s %10s %9s | %10s %9s | %10s %10s %10s\n' form build Velto peak gvim peak velto/gvim "peak/file" "gvim peak"
+for form in ${VELTO_OPEN_FORMS:-sjis-crlf euc-lf jis-crlf sjis-cr utf8-lf}; do
   file=$corpus/ja-100m.$form.txt
-  read -r vms vpeak < <(wall "$bench" "$work/g.ini" "$file")
+  [ -f "$file" ] || continue
+  # UTF-8 is tried first only for the UTF-8 file, so the other rows stay as they were.
+  encodings=ucs-bom,iso-2022-jp,euc-jp,cp932
+  [ "$form" = utf8-lf ] && encodings=ucs-bom,utf-8
   read -r gms gpeak < <(wall "$gvim" -f -u NONE -U NONE -i NONE -N \
-    --cmd 'set fileencodings=ucs-bom,iso-2022-jp,euc-jp,cp932 fileformats=dos,unix,mac' \
+    --cmd "set fileencodings=$encodings fileformats=dos,unix,mac" \
     -c 'call feedkeys(":qa!\<CR>", "t")' "$file")
   mib=$(($(stat -c %s "$file") / 1048576))
-  awk -v f="$form" -v v="$vms" -v vp="$vpeak" -v g="$gms" -v gp="$gpeak" -v m="$mib" 'BEGIN {
-    printf "  %-10s %7d ms %5d MiB | %7d ms %5d MiB | %9.2fx %9.2fx %9.2fx\n", f, v, vp, g, gp, v / g, vp / m, gp / m }'
+  for build in ${before:+before} after; do
+    [ "$build" = before ] && program=$before || program=$bench
+    read -r vms vpeak < <(wall "$program" "$work/g.ini" "$file")
+    awk -v f="$form" -v b="$build" -v v="$vms" -v vp="$vpeak" -v g="$gms" -v gp="$gpeak" -v m="$mib" 'BEGIN {
+      printf "  %-10s %-7s %7d ms %5d MiB | %7d ms %5d MiB | %9.2fx %9.2fx %9.2fx\n", f, b, v, vp, g, gp, v / g, vp / m, gp / m }'
+  done
 done

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Start-up to a shown window: empty, with a 1 MiB and with a 100 MiB Japanese file
 # (EUC-JP, LF, from the benchmark corpus), each run five times in the same session.
-#   bench/startup/run.sh [BUILD_DIR]
+#   bench/startup/run.sh [BUILD_DIR] [BEFORE_BUILD_DIR]
+# BEFORE_BUILD_DIR (another build, main's say) adds its open-to-idle rows beside.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 bench=$build/bench/startup/velto_startup_bench
+before=${2:+$2/bench/startup/velto_startup_bench}
 corpus=${VELTO_CORPUS:-/tmp/velto-corpus}
 [ -f "$corpus/ja-100m.euc-lf.txt" ] || VELTO_CORPUS=$corpus bash "$root/bench/corpus/make-corpus.sh" >/dev/null
 work=$(mktemp -d)
@@ -40,4 +42,4 @@ if [ -z "$gvim" ]; then
 fi
 echo
 echo "== Open 100 MiB to idle: Velto beside gvim (best of 3, whole process; peak memory) =="
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/startup/open_to_idle.sh" "$bench" "$gvim" "$corpus" "$work"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/startup/open_to_idle.sh" "$bench" "$gvim" "$corpus" "$work" $before

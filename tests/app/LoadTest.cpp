@@ -1,9 +1,12 @@
 // Opening files: detection with its messages, decoding, the text limit, ".LOG".
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
+#include "bridge/FileText.h"
 #include "codec/TextFormat.h"
 #include "platform/LoadProgress.h"
 #include "platform/Modal.h"
@@ -11,6 +14,7 @@
 #include "res/CommandIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/fileio/FileChecks.h"
+#include "tests/support/EditControlAccess.h"
 
 namespace velto::test {
 namespace {
@@ -183,10 +187,14 @@ TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "loaded");
         std::vector<double> shares;
+        std::size_t cancelledAt = 0;
         const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString& name, double share) {
             EXPECT_EQ(name, "large.txt");
             shares.push_back(share);
-            return !(cancel && shares.size() == 2);
+            // Cancelled half-way, while the control is taking the text.
+            if (cancel && share > 0.5 && cancelledAt == 0)
+                cancelledAt = shares.size();
+            return cancelledAt == 0;
         });
         MessageRecorder messages;
         const bool opened = Open(path.string());
@@ -194,17 +202,155 @@ TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
         EXPECT_TRUE(messages.ids.empty());
         if (cancel) {
             EXPECT_FALSE(opened);
-            EXPECT_EQ(shares.size(), 2u) << "nothing goes on after the cancel";
+            EXPECT_EQ(shares.size(), cancelledAt) << "nothing goes on after the cancel";
             EXPECT_EQ(Text(), "");
             EXPECT_FALSE(doc()->IsModified());
             EXPECT_EQ(edit()->GetTextLength(), 0);
         } else {
             EXPECT_TRUE(opened);
-            ASSERT_EQ(shares.size(), 3u);
-            EXPECT_LT(shares[0], shares[1]);
+            ASSERT_GE(shares.size(), 3u); // at least once for each block
+            EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+            EXPECT_LT(shares.front(), shares.back());
             EXPECT_EQ(shares.back(), 1.0);
             EXPECT_TRUE(Text() == text);
         }
+    }
+}
+
+// What the control holds after a load: its UTF-8, the working text, where each
+// working-text position lies in the control, the codes lent, and what was told.
+struct Loaded {
+    std::string utf8;
+    std::string working;
+    std::vector<int> positions;
+    std::vector<std::uint16_t> codes; // of the characters of kLentCharacters, then of one lent next
+    std::vector<wxString> messages;
+};
+
+const std::vector<char32_t> kLentCharacters = {0x20BB7, 0x1F600, 0xE000, 0x301C};
+
+Loaded loadedNow(CVeltoEdit& edit, const MessageRecorder& messages) {
+    Loaded l;
+    l.utf8 = Control(edit).GetTextRaw().data();
+    l.working = edit.GetText();
+    for (TextPos p = 0; p <= edit.GetTextLength(); ++p)
+        l.positions.push_back(EditControlAccess::ControlFromWorking(edit, p));
+    CodeLending lending = edit.GetLending();
+    for (const char32_t cp : kLentCharacters)
+        l.codes.push_back(lending.CodeOf(cp));
+    l.codes.push_back(lending.Lend(0x1F601));
+    l.messages = messages.texts;
+    return l;
+}
+
+// Each form's fixture holds a pair, a line break, half-width katakana, a lead byte
+// without its second byte and what the form has of its own; the UTF-8 ones a 4-byte
+// character lent a code before the file's own user-defined character.
+TEST_F(LoadTest, ALoadInBlocksOfAnySizeGivesWhatTheWholeFileGives) {
+    const std::string line = "The quick brown fox 0123456789";
+    const std::string sjis = line + "\nab\x8A\xBF\x8E\x9A\n\xB6\xC5\x81\nx\xF0\x40\x82\xA0\n" + line;
+    const std::string euc = line + "\nab\xB4\xC1\n\x8E\xB6\xA4x\n\x8F\xB0\xA1z\n" + line;
+    const std::string jis = line + "\r\nab\x1B$B4A;z\x1B(B\r\n\x1B(I6E\x1B(B\r\n\x1B$B0\r\n" + line;
+    const std::string utf8 = line + "\nab漢字\nｶﾅ〜𠮷\n\xEE\x80\x80😀\x82\n" + line;
+    const auto breaks = [](const std::string& text, const std::string& lineBreak) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? lineBreak : std::string(1, c);
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"sjis crlf", breaks(sjis, "\r\n")},
+        {"sjis lf", sjis},
+        {"sjis cr", breaks(sjis, "\r")},
+        {"euc lf", euc},
+        {"jis crlf", jis},
+        {"utf-8", utf8},
+        {"utf-8 bom", "\xEF\xBB\xBF" + breaks(utf8, "\r\n")},
+    };
+    SetSetting(kUseMacSave, 1);
+    Start();
+    const auto path = dir.file("in.txt");
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(path, file);
+        Loaded whole;
+        {
+            MessageRecorder messages;
+            ASSERT_TRUE(Open(path.string()));
+            whole = loadedNow(*edit(), messages);
+        }
+        // The whole-file road: the decoding at once, then the control given it at once.
+        CodeLending lending;
+        GetaLoss lost;
+        const ByteBuffer text =
+            DecodeDocumentFile(reinterpret_cast<const unsigned char*>(file.c_str()),
+                               static_cast<std::ptrdiff_t>(file.size()), doc()->GetTextFormat(), lending, lost);
+        EXPECT_EQ(whole.working,
+                  std::string(reinterpret_cast<const char*>(text.data.get()), static_cast<std::size_t>(text.size)));
+        for (const std::ptrdiff_t block : {1, 2, 3, 4, 5, 7, 16, 17, 33}) {
+            SCOPED_TRACE(block);
+            CVeltoDoc::SetLoadBlockSize(block);
+            MessageRecorder messages;
+            const bool opened = Open(path.string());
+            CVeltoDoc::SetLoadBlockSize(0);
+            ASSERT_TRUE(opened);
+            const Loaded got = loadedNow(*edit(), messages);
+            EXPECT_EQ(got.utf8, whole.utf8);
+            EXPECT_EQ(got.working, whole.working);
+            EXPECT_EQ(got.positions, whole.positions);
+            EXPECT_EQ(got.codes, whole.codes);
+            EXPECT_EQ(got.messages, whole.messages);
+        }
+    }
+}
+
+// Another program shortens, lengthens or rewrites the file while it loads: the load
+// stops with a message, and the document ends as after a refused file, new and empty.
+TEST_F(LoadTest, AFileChangedWhileItLoadsIsRefusedWithoutHarm) {
+    Start();
+    const auto path = dir.file("changing.txt");
+    std::string text;
+    while (text.size() < 4096)
+        text += "abc" + kSjisA + "\r\n";
+    struct Change {
+        const char* name;
+        double at; // the share of the load after which it happens
+        std::function<void()> change;
+    };
+    const std::vector<Change> changes = {
+        {"cut short while detected", 0.0, [&] { std::filesystem::resize_file(path, 100); }},
+        {"cut short while decoded", 0.5, [&] { std::filesystem::resize_file(path, 2000); }},
+        {"emptied while decoded", 0.5, [&] { std::filesystem::resize_file(path, 0); }},
+        {"grown while decoded", 0.5, [&] { AppendFileBytes(path, "more\r\n"); }},
+        {"rewritten while decoded", 0.5,
+         [&] {
+             std::string same = text;
+             same[0] = 'X';
+             WriteFileBytes(path, same);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, text);
+        bool changed = false;
+        CVeltoDoc::SetLoadBlockSize(1024);
+        const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString&, double share) {
+            if (!changed && share > c.at) {
+                c.change();
+                changed = true;
+            }
+            return true;
+        });
+        MessageRecorder messages;
+        const bool opened = Open(path.string());
+        SetLoadProgressHandler(previous);
+        CVeltoDoc::SetLoadBlockSize(0);
+        EXPECT_TRUE(changed);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(messages.ids, std::vector<int>{IDS_CHANGED_DURING_LOAD});
+        EXPECT_EQ(Text(), "");
+        EXPECT_TRUE(doc()->GetFilePath().empty());
+        EXPECT_FALSE(doc()->IsModified());
     }
 }
 

@@ -181,5 +181,47 @@ TEST(CodeLending, ExhaustedTableWritesTheGetaMark) {
     EXPECT_EQ(back.substr(back.size() - 9), "〓〓〓");
 }
 
+// The text's own user-defined codes are found wherever they lie among other pairs,
+// whose second byte may look like a user-defined code's first (81 F0), as a walk
+// character by character from the start finds them.
+TEST(CodeLending, MarkUsedInFindsEachUserDefinedCodeAsAWalkFromTheStartDoes) {
+    const unsigned char alphabet[] = {0x41, 0x0A, 0x81, 0xF0, 0xF1, 0x40, 0xF9, 0xFC, 0xA0};
+    // A pair or a code across the edge of the chunks the text is looked at in, the
+    // chunk before holding no byte that may begin a code.
+    const std::string a63(63, 'a');
+    std::vector<std::string> texts = {a63 + "\x81\xF0\x40", a63 + "\xF0\x40", a63 + "\x81\x81\xF0\x40",
+                                      a63.substr(1) + "\x81\x81\x81\xF0\x40", a63 + "\xF0"};
+    std::mt19937 random(26);
+    for (int round = 0; round < 300; ++round) {
+        std::string text(static_cast<std::size_t>(random() % 400), 'a');
+        // Long ASCII runs too, so whole chunks are passed over.
+        const bool runs = round % 2 == 0;
+        for (char& c : text)
+            if (!runs || random() % 8 == 0)
+                c = static_cast<char>(alphabet[random() % sizeof alphabet]);
+        texts.push_back(text);
+    }
+    for (std::size_t round = 0; round < texts.size(); ++round) {
+        const std::string& text = texts[round];
+        std::vector<bool> expected(CodeLending::kCodeCount, false);
+        CodeLending walked;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            if (!lead || i + 1 == text.size()) {
+                ++i;
+                continue;
+            }
+            walked.MarkUsed(static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[i + 1])));
+            i += 2;
+        }
+        CodeLending marked;
+        marked.MarkUsedIn(text);
+        // The codes marked show in which codes the next loans get.
+        for (char32_t cp = 0x20000; cp < 0x20000 + 40; ++cp)
+            ASSERT_EQ(marked.Lend(cp), walked.Lend(cp)) << round;
+    }
+}
+
 } // namespace
 } // namespace velto
