@@ -204,6 +204,14 @@ void FileTextEncoder::walk(const unsigned char* text, std::ptrdiff_t n, bool las
 }
 
 std::span<const unsigned char> FileTextEncoder::Encode(const unsigned char* text, std::ptrdiff_t n, bool last) {
+    // The Windows format without a lent code writes the working text as it stands, a
+    // block that ends on a whole character at once.
+    if (m_format == kFormatWindows && m_lending.IsEmpty() && m_carried == 0 && legacyCut(text, n) == n) {
+        m_started = true;
+        if (m_lent.count == 0)
+            m_lines += LineOfOffset(text, n) - 1;
+        return {text, static_cast<std::size_t>(n)};
+    }
     walk(text, n, last, true);
     return {m_out.data.get(), static_cast<std::size_t>(m_out.size)};
 }

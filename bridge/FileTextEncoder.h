@@ -23,7 +23,8 @@ public:
 
     // Encodes the next n bytes of the working text (`last`: the text ends with them; a
     // last block may be empty) and returns the file bytes they complete, valid until
-    // the next call. A byte the block's edge leaves open comes out with the next block.
+    // the next call (the Windows format's may be the text itself). A byte the block's
+    // edge leaves open comes out with the next block.
     std::span<const unsigned char> Encode(const unsigned char* text, std::ptrdiff_t n, bool last);
 
     // The same walk counting the losses only, without making the bytes.

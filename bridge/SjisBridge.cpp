@@ -282,6 +282,30 @@ inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single, const Co
 
 } // namespace
 
+namespace {
+
+// Stores the UTF-8 of the pair `code` from `table` (pairUtf8 or savedPairUtf8; a lent
+// code as its character) at o and returns its length: 0 when the pair is no character.
+// Each store moves four bytes: a pair has room for six.
+inline unsigned storePairUtf8(unsigned char* o, std::uint16_t code, const Utf8Of* table, const CodeLending* lending) {
+    if (lending && code >= 0xF000)
+        if (const char32_t lent = lending->CharacterOf(code))
+            return static_cast<unsigned>(Tables::writeUtf8(lent, reinterpret_cast<char*>(o)));
+    const Utf8Of& pair = table[code];
+    std::memcpy(o, &pair, 4);
+    return pair.length;
+}
+
+// The same for a byte above ASCII read alone (a single byte has room for three, and
+// its entry's fourth byte is not stored).
+inline unsigned storeHighUtf8(unsigned char* o, unsigned b, const Tables& t) {
+    const Utf8Of& high = t.highUtf8[b];
+    std::memcpy(o, high.bytes, 3);
+    return high.length;
+}
+
+} // namespace
+
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
                               std::size_t* outLength, const CodeLending* lending) {
     const Tables& t = tables();
@@ -299,27 +323,15 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
             o += run;
             continue;
         }
-        // Each store moves four bytes: a pair has room for six, a single byte for three
-        // (its entry's fourth byte is not stored).
         if (IsSjisLeadByte(b) && i + 1 < n) {
-            const auto code = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
-            if (lending && b >= 0xF0)
-                if (const char32_t lent = lending->CharacterOf(code)) {
-                    o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
-                    i += 2;
-                    continue;
-                }
-            const Utf8Of& pair = t.pairUtf8[code];
-            if (pair.length != 0) {
-                std::memcpy(o, &pair, 4);
-                o += pair.length;
+            if (const unsigned length =
+                    storePairUtf8(o, static_cast<std::uint16_t>(b << 8 | in[i + 1]), t.pairUtf8, lending)) {
+                o += length;
                 i += 2;
                 continue;
             }
         }
-        const Utf8Of& high = t.highUtf8[b];
-        std::memcpy(o, high.bytes, 3);
-        o += high.length;
+        o += storeHighUtf8(o, b, t);
         ++i;
     }
     *outLength = static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out));
@@ -710,16 +722,14 @@ std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last,
             ++i;
             continue;
         }
-        // Each store moves four bytes: a pair has room for six, a single byte for three
-        // (its entry's fourth byte is not stored).
         if (!lending) {
             // A run of pairs without a lent code, in a loop of its own.
             while (i + 1 < n && IsSjisLeadByte(text[i])) {
-                const Utf8Of& pair = t.savedPairUtf8[text[i] << 8 | text[i + 1]];
-                if (pair.length == 0)
+                const unsigned length =
+                    storePairUtf8(o, static_cast<std::uint16_t>(text[i] << 8 | text[i + 1]), t.savedPairUtf8, nullptr);
+                if (length == 0)
                     break;
-                std::memcpy(o, &pair, 4);
-                o += pair.length;
+                o += length;
                 i += 2;
             }
             if (i == n || (b = text[i]) < 0x80)
@@ -729,24 +739,15 @@ std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last,
             if (i + 1 == n && !last)
                 break; // its trail byte may begin the next block
             if (i + 1 < n) {
-                const auto code = static_cast<std::uint16_t>(b << 8 | text[i + 1]);
-                if (const char32_t lent = lending && b >= 0xF0 ? lending->CharacterOf(code) : 0) {
-                    o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
-                    i += 2;
-                    continue;
-                }
-                const Utf8Of& pair = t.savedPairUtf8[code];
-                if (pair.length != 0) {
-                    std::memcpy(o, &pair, 4);
-                    o += pair.length;
+                if (const unsigned length =
+                        storePairUtf8(o, static_cast<std::uint16_t>(b << 8 | text[i + 1]), t.savedPairUtf8, lending)) {
+                    o += length;
                     i += 2;
                     continue;
                 }
             }
         }
-        const Utf8Of& high = t.highUtf8[b];
-        std::memcpy(o, high.bytes, 3);
-        o += high.length;
+        o += storeHighUtf8(o, b, t);
         ++i;
     }
     *o = 0;

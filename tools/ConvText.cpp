@@ -142,6 +142,23 @@ bool ConvertText(const ConvertRequest& request, const InputBytes& file, const Ou
     return true;
 }
 
+bool ConvertAndReplace(const ConvertRequest& request, const InputBytes& file, const Replacer& replace, Notes& notes) {
+    std::string reason;
+    const bool converted = ConvertText(
+        request, file,
+        [&](const fileio::ContentWriter& write) {
+            fileio::ReplaceError failure;
+            const bool replaced = replace(write, failure);
+            if (!replaced && !failure.abandoned)
+                reason = failure.Reason();
+            return replaced;
+        },
+        notes);
+    if (!reason.empty())
+        notes.Add("cannot write: " + reason);
+    return converted;
+}
+
 bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& failed) {
     bool ok = true;
     for (std::size_t k = 0; k < notes.size(); ++k) {

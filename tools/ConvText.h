@@ -53,6 +53,12 @@ inline constexpr std::ptrdiff_t kConvertBlock = std::ptrdiff_t{1} << 20;
 bool ConvertText(const ConvertRequest& request, const InputBytes& file, const OutputTarget& output, Notes& notes,
                  std::ptrdiff_t blockSize = kConvertBlock);
 
+// ConvertText into a file that `replace` replaces (fileio::ReplaceFile, or a batch's
+// Add); a failure of the replacement other than the writer's own is added to the notes
+// as "cannot write: REASON".
+using Replacer = std::function<bool(const fileio::ContentWriter& write, fileio::ReplaceError& error)>;
+bool ConvertAndReplace(const ConvertRequest& request, const InputBytes& file, const Replacer& replace, Notes& notes);
+
 // The warnings of a file's detection (NUL bytes, line breaks, UTF-8), for --detect.
 Classification DetectWithNotes(const unsigned char* data, std::ptrdiff_t n, bool allowMac, Notes& notes);
 

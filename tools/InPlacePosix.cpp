@@ -66,21 +66,13 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, std::si
         return false;
     }
     mtime = st.st_mtim;
-    std::string reason;
-    const bool converted = ConvertText(
+    return ConvertAndReplace(
         request, file,
-        [&](const fileio::ContentWriter& write) {
-            fileio::ReplaceError failure;
-            const bool replaced = batch ? batch->Add(index, path, write, failure)
-                                        : fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
-            if (!replaced && !failure.abandoned)
-                reason = failure.Reason();
-            return replaced;
+        [&](const fileio::ContentWriter& write, fileio::ReplaceError& failure) {
+            return batch ? batch->Add(index, path, write, failure)
+                         : fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
         },
         notes);
-    if (!reason.empty())
-        notes.Add("cannot write: " + reason);
-    return converted;
 }
 
 // How many descriptors a batch may keep open: what the descriptor limit leaves, raised

@@ -32,20 +32,10 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, bool ke
         notes.Add("cannot read: " + error);
         return false;
     }
-    std::string reason;
-    const bool converted = ConvertText(
-        request, file,
-        [&](const fileio::ContentWriter& write) {
-            fileio::ReplaceError failure;
-            const bool replaced = fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
-            if (!replaced && !failure.abandoned)
-                reason = failure.Reason();
-            return replaced;
-        },
-        notes);
-    if (!reason.empty())
-        notes.Add("cannot write: " + reason);
-    if (!converted)
+    const auto replace = [&](const fileio::ContentWriter& write, fileio::ReplaceError& failure) {
+        return fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
+    };
+    if (!ConvertAndReplace(request, file, replace, notes))
         return false;
     if (keepTime) {
         std::filesystem::last_write_time(name, mtime, code);

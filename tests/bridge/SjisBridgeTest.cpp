@@ -1,6 +1,7 @@
 // The bridge against glibc's own code page 932 converter as the reference.
 #include <iconv.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,6 +29,19 @@ std::optional<std::string> referenceUtf8(const std::string& bytes) {
     if (r == static_cast<size_t>(-1) || inLeft != 0)
         return std::nullopt;
     return std::string(out, static_cast<size_t>(o - out));
+}
+
+// Runs body once with each kernel table this CPU runs in use, then puts back the one before.
+void onEveryKernelTable(const std::function<void()>& body) {
+    const detail::KernelTable& before = detail::Kernels();
+    for (const detail::KernelTable* table : detail::KernelTables()) {
+        if (!detail::MissingCpuFeatures(*table).empty())
+            continue;
+        SCOPED_TRACE(table->name);
+        detail::UseKernels(*table);
+        body();
+    }
+    detail::UseKernels(before);
 }
 
 bool isLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -143,12 +157,7 @@ TEST(SjisBridge, VectorPathsGiveTheCharactersOneByOne) {
         text += ascii + other;
         expected += ascii + SjisToUtf8(other);
     }
-    const detail::KernelTable& before = detail::Kernels();
-    for (const detail::KernelTable* table : detail::KernelTables()) {
-        if (!detail::MissingCpuFeatures(*table).empty())
-            continue;
-        SCOPED_TRACE(table->name);
-        detail::UseKernels(*table);
+    onEveryKernelTable([&] {
         EXPECT_TRUE(SjisToUtf8(text) == expected);
         EXPECT_EQ(Utf8LengthOfSjis(text), expected.size());
         EXPECT_TRUE(Utf8ToSjis(expected) == text);
@@ -165,8 +174,7 @@ TEST(SjisBridge, VectorPathsGiveTheCharactersOneByOne) {
             pos += used;
         }
         EXPECT_TRUE(pieced == expected);
-    }
-    detail::UseKernels(before);
+    });
 }
 
 TEST(SjisBridge, UnholdableTextBecomesTheGetaMark) {
@@ -231,12 +239,7 @@ TEST(SjisBridge, EveryCharacterInARunAsAlone) {
         unholdable += CountUnholdable(u).count;
         holdable += (MakeHoldable(u, alone) ? alone : u) + ascii;
     }
-    const detail::KernelTable& before = detail::Kernels();
-    for (const detail::KernelTable* table : detail::KernelTables()) {
-        if (!detail::MissingCpuFeatures(*table).empty())
-            continue;
-        SCOPED_TRACE(table->name);
-        detail::UseKernels(*table);
+    onEveryKernelTable([&] {
         EXPECT_TRUE(Utf8ToSjis(text) == working);
         EXPECT_EQ(WorkingLength(text), working.size());
         EXPECT_EQ(CountUnholdable(text).count, unholdable);
@@ -253,8 +256,7 @@ TEST(SjisBridge, EveryCharacterInARunAsAlone) {
             at = end;
         }
         EXPECT_TRUE(pieced == working);
-    }
-    detail::UseKernels(before);
+    });
 }
 
 TEST(SjisBridge, JisTwinsAreHeldAsTheirCodePage932Characters) {
