@@ -20,13 +20,12 @@ InputBytes inputOf(const std::string& bytes) {
 }
 
 // The whole-file road: the file decoded whole, then encoded whole.
-std::string wholeRoad(const std::string& bytes, TextFormat from, Utf8Form fromForm, TextFormat to, Utf8Form toForm) {
+std::string wholeRoad(const std::string& bytes, TextFormat from, TextFormat to, Utf8Form toForm) {
     CodeLending lending;
     lending.SetKeepsEveryCodePoint(from == kFormatUtf8);
     GetaLoss lost;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.c_str());
     ByteBuffer text = DecodeDocumentFile(data, static_cast<std::ptrdiff_t>(bytes.size()), from, lending, lost);
-    (void)fromForm;
     const ByteBuffer out = EncodeDocumentText(std::move(text), to, toForm, lending);
     return std::string(reinterpret_cast<const char*>(out.data.get()), static_cast<std::size_t>(out.size));
 }
@@ -65,33 +64,32 @@ const std::string kSjis =
 TEST(ConvText, StreamedBlocksWriteWhatTheWholeFileRoadWrites) {
     // Every source form of the same text, made by the whole road.
     const Utf8Form lf{false, false}, bomCrLf{true, true};
-    const std::string euc = wholeRoad(kSjis, kFormatWindows, {}, kFormatUnix, {});
-    const std::string jis = wholeRoad(kSjis, kFormatWindows, {}, kFormatNetwork, {});
-    const std::string utf8 = wholeRoad(kSjis, kFormatWindows, {}, kFormatUtf8, lf) + "𠮷😀\n";
-    const std::string utf8Bom = "\xEF\xBB\xBF" + wholeRoad(kSjis, kFormatWindows, {}, kFormatUtf8, bomCrLf);
+    const std::string euc = wholeRoad(kSjis, kFormatWindows, kFormatUnix, {});
+    const std::string jis = wholeRoad(kSjis, kFormatWindows, kFormatNetwork, {});
+    const std::string utf8 = wholeRoad(kSjis, kFormatWindows, kFormatUtf8, lf) + "𠮷😀\n";
+    const std::string utf8Bom = "\xEF\xBB\xBF" + wholeRoad(kSjis, kFormatWindows, kFormatUtf8, bomCrLf);
     struct Case {
         const char* name;
         const std::string& source;
         TextFormat from;
-        Utf8Form fromForm;
         ConvertRequest request;
         TextFormat to;
         Utf8Form toForm;
     };
     const Case cases[] = {
-        {"SJIS -> EUC", kSjis, kFormatWindows, {}, {kFormatUnix}, kFormatUnix, {}},
-        {"SJIS -> JIS", kSjis, kFormatWindows, {}, {kFormatNetwork}, kFormatNetwork, {}},
-        {"SJIS -> UTF-8", kSjis, kFormatWindows, {}, {std::nullopt, true}, kFormatUtf8, lf},
-        {"EUC -> SJIS", euc, kFormatUnix, {}, {kFormatWindows}, kFormatWindows, {}},
-        {"JIS -> SJIS", jis, kFormatNetwork, {}, {kFormatWindows}, kFormatWindows, {}},
-        {"JIS -> MAC", jis, kFormatNetwork, {}, {kFormatMac}, kFormatMac, {}},
-        {"UTF-8 -> SJIS", utf8, kFormatUtf8, lf, {kFormatWindows}, kFormatWindows, {}},
-        {"UTF-8 -> EUC", utf8, kFormatUtf8, lf, {kFormatUnix}, kFormatUnix, {}},
-        {"UTF-8 -> UTF-8", utf8, kFormatUtf8, lf, {}, kFormatUtf8, lf},
-        {"UTF-8 BOM CR LF -> itself", utf8Bom, kFormatUtf8, bomCrLf, {}, kFormatUtf8, bomCrLf},
+        {"SJIS -> EUC", kSjis, kFormatWindows, {kFormatUnix}, kFormatUnix, {}},
+        {"SJIS -> JIS", kSjis, kFormatWindows, {kFormatNetwork}, kFormatNetwork, {}},
+        {"SJIS -> UTF-8", kSjis, kFormatWindows, {std::nullopt, true}, kFormatUtf8, lf},
+        {"EUC -> SJIS", euc, kFormatUnix, {kFormatWindows}, kFormatWindows, {}},
+        {"JIS -> SJIS", jis, kFormatNetwork, {kFormatWindows}, kFormatWindows, {}},
+        {"JIS -> MAC", jis, kFormatNetwork, {kFormatMac}, kFormatMac, {}},
+        {"UTF-8 -> SJIS", utf8, kFormatUtf8, {kFormatWindows}, kFormatWindows, {}},
+        {"UTF-8 -> EUC", utf8, kFormatUtf8, {kFormatUnix}, kFormatUnix, {}},
+        {"UTF-8 -> UTF-8", utf8, kFormatUtf8, {}, kFormatUtf8, lf},
+        {"UTF-8 BOM CR LF -> itself", utf8Bom, kFormatUtf8, {}, kFormatUtf8, bomCrLf},
     };
     for (const Case& c : cases) {
-        const std::string expected = wholeRoad(c.source, c.from, c.fromForm, c.to, c.toForm);
+        const std::string expected = wholeRoad(c.source, c.from, c.to, c.toForm);
         const Converted whole = convert(c.source, c.request, kConvertBlock);
         ASSERT_TRUE(whole.ok) << c.name << whole.notes;
         EXPECT_TRUE(whole.bytes == expected) << c.name;
