@@ -8,6 +8,10 @@
 #include "codec/TextFormat.h"
 #include "codec/portable/Blocks16.h"
 
+#if !defined(VELTO_CODEC_PLAIN) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velto {
 namespace detail {
 
@@ -46,8 +50,24 @@ struct PortableLossMasks {
 using namespace detail;
 
 std::ptrdiff_t LineOfOffset(const unsigned char* text, std::ptrdiff_t at) {
-    // A plain count, which the compiler makes a vector loop.
-    return 1 + std::count(text, text + at, 0x0A);
+    std::ptrdiff_t lines = 1, i = 0;
+#if !defined(VELTO_CODEC_PLAIN) && defined(__SSE2__)
+    // Every block of a streamed text is counted until its first loss: the LF bytes are
+    // summed in byte lanes, up to 255 blocks at a time (the compiler's own loop for
+    // std::count widens every byte to 64 bits).
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    while (i + kBlock <= at) {
+        __m128i sums = _mm_setzero_si128();
+        const std::ptrdiff_t end = std::min(at - kBlock, i + 254 * kBlock);
+        for (; i <= end; i += kBlock) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si64(total) + _mm_extract_epi16(total, 4);
+    }
+#endif
+    return lines + std::count(text + i, text + at, 0x0A);
 }
 
 GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextFormat format) {
