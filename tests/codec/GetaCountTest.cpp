@@ -72,7 +72,7 @@ TEST(GetaCount, LineOfOffsetCountsEveryLf) {
     std::mt19937 random(26);
     std::string text(3 * 255 * 16 + 40, 'a');
     for (char& c : text)
-        c = random() % 3 == 0 ? 'a' : '\n';
+        c = random() % 50 == 0 ? 'a' : '\n';
     for (const std::ptrdiff_t at : std::initializer_list<std::ptrdiff_t>{0, 1, 15, 16, 17, 255 * 16 - 1, 255 * 16,
                                                                          255 * 16 + 1, 2 * 255 * 16 + 5, N(text)})
         EXPECT_EQ(LineOfOffset(U(text), at), 1 + std::count(text.begin(), text.begin() + at, '\n')) << at;
