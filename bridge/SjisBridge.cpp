@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bridge/Cp932Converter.h"
 #include "codec/AsciiRun.h"
 #include "codec/SjisLead.h"
@@ -62,6 +66,13 @@ struct Tables {
     // the private code point of the byte), which the conversion to UTF-8 stores.
     Utf8Of pairUtf8[0x10000] = {};
     Utf8Of highUtf8[256] = {};
+    // pairUtf8 as a UTF-8 file has it: a duplicate of code page 932 as the character it
+    // stands for.
+    Utf8Of savedPairUtf8[0x10000] = {};
+    // The code of every character that holds its own code below the user-defined ones
+    // and reads back as itself: nearly every character of a Japanese text, which then
+    // needs neither the lending nor a second look. 0 for the rest.
+    std::uint16_t heldCode[0x10000] = {};
 
     Tables() : converter(OpenCp932Converter()) {
         for (unsigned b = 0; b < 0x80; ++b)
@@ -88,9 +99,19 @@ struct Tables {
             representations.push_back({utf8Of(kInvalidByteBase + b), shown});
             highUtf8[b] = utf8Entry(single[b] != 0 ? single[b] : kInvalidByteBase + b);
         }
-        for (unsigned code = 0; code < 0x10000; ++code)
-            if (pair[code] != 0)
-                pairUtf8[code] = utf8Entry(pair[code]);
+        for (unsigned code = 0; code < 0x10000; ++code) {
+            if (pair[code] == 0)
+                continue;
+            pairUtf8[code] = utf8Entry(pair[code]);
+            const char32_t cp = pair[code];
+            const bool duplicate = cp >= kDuplicateBase && cp < kDuplicateBase + duplicateCount;
+            savedPairUtf8[code] = utf8Entry(duplicate ? duplicateOf[cp - kDuplicateBase] : cp);
+        }
+        for (char32_t cp = 0x80; cp < kDuplicateBase; ++cp) {
+            const std::uint16_t own = encode[cp];
+            if (own != 0 && own < CodeLending::kFirstCode && (own <= 0xFF ? single[own] : pair[own]) == cp)
+                heldCode[cp] = own;
+        }
     }
 
     static Utf8Of utf8Entry(char32_t cp) {
@@ -184,6 +205,42 @@ inline char32_t decodeUtf8(const unsigned char* p, std::size_t avail, unsigned& 
     return sequence.codePoint;
 }
 
+// The held code (Tables::heldCode) of the character at p, a kana or kanji of three
+// bytes or a two-byte one, with its length; 0 for anything else, which takes the
+// general road.
+inline std::uint16_t heldCodeAt(const unsigned char* p, std::size_t avail, const Tables& t, unsigned& length) {
+    const unsigned b = p[0];
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && avail >= 3 && ((p[1] ^ 0x80) | (p[2] ^ 0x80)) < 0x40) {
+        length = 3;
+        return t.heldCode[(b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F)];
+    }
+    if (b >= 0xC2 && b <= 0xDF && avail >= 2 && (p[1] ^ 0x80) < 0x40) {
+        length = 2;
+        return t.heldCode[(b & 0x1F) << 6 | (p[1] & 0x3F)];
+    }
+    return 0;
+}
+
+// How many bytes from p on, up to n, are ASCII and none of `stops` (at most three
+// bytes, 0 among them to stop at NUL; a stop of 0x80 stops at nothing more).
+inline std::size_t asciiRun(const unsigned char* p, std::size_t n, unsigned char a, unsigned char b, unsigned char c) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b)),
+                  vc = _mm_set1_epi8(static_cast<char>(c));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, hit))))
+            return i + static_cast<std::size_t>(__builtin_ctz(stop));
+    }
+#endif
+    while (i < n && p[i] < 0x80 && p[i] != a && p[i] != b && p[i] != c)
+        ++i;
+    return i;
+}
+
 // The character that a working-text code reads back as.
 inline char32_t readBackOf(std::uint16_t code, const Tables& t) { return code <= 0xFF ? t.single[code] : t.pair[code]; }
 
@@ -225,6 +282,30 @@ inline std::uint16_t codeOf(char32_t cp, const Tables& t, bool& single, const Co
 
 } // namespace
 
+namespace {
+
+// Stores the UTF-8 of the pair `code` from `table` (pairUtf8 or savedPairUtf8; a lent
+// code as its character) at o and returns its length: 0 when the pair is no character.
+// Each store moves four bytes: a pair has room for six.
+inline unsigned storePairUtf8(unsigned char* o, std::uint16_t code, const Utf8Of* table, const CodeLending* lending) {
+    if (lending && code >= 0xF000)
+        if (const char32_t lent = lending->CharacterOf(code))
+            return static_cast<unsigned>(Tables::writeUtf8(lent, reinterpret_cast<char*>(o)));
+    const Utf8Of& pair = table[code];
+    std::memcpy(o, &pair, 4);
+    return pair.length;
+}
+
+// The same for a byte above ASCII read alone (a single byte has room for three, and
+// its entry's fourth byte is not stored).
+inline unsigned storeHighUtf8(unsigned char* o, unsigned b, const Tables& t) {
+    const Utf8Of& high = t.highUtf8[b];
+    std::memcpy(o, high.bytes, 3);
+    return high.length;
+}
+
+} // namespace
+
 std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_t maxIn, char* out,
                               std::size_t* outLength, const CodeLending* lending, CodeLending* ownCodes) {
     const Tables& t = tables();
@@ -242,32 +323,18 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
             o += run;
             continue;
         }
-        // Each store moves four bytes: a pair has room for six, a single byte for three
-        // (its entry's fourth byte is not stored).
         if (IsSjisLeadByte(b) && i + 1 < n) {
             const auto code = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
-            if (b >= 0xF0) {
-                // Marking a lent code used too changes nothing: it is not free either.
-                if (ownCodes)
-                    ownCodes->MarkUsed(code);
-                if (lending)
-                    if (const char32_t lent = lending->CharacterOf(code)) {
-                        o += Tables::writeUtf8(lent, reinterpret_cast<char*>(o));
-                        i += 2;
-                        continue;
-                    }
-            }
-            const Utf8Of& pair = t.pairUtf8[code];
-            if (pair.length != 0) {
-                std::memcpy(o, &pair, 4);
-                o += pair.length;
+            // Marking a lent code used too changes nothing: it is not free either.
+            if (ownCodes && b >= 0xF0)
+                ownCodes->MarkUsed(code);
+            if (const unsigned length = storePairUtf8(o, code, t.pairUtf8, lending)) {
+                o += length;
                 i += 2;
                 continue;
             }
         }
-        const Utf8Of& high = t.highUtf8[b];
-        std::memcpy(o, high.bytes, 3);
-        o += high.length;
+        o += storeHighUtf8(o, b, t);
         ++i;
     }
     *outLength = static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out));
@@ -343,9 +410,13 @@ std::size_t Utf8ToSjis(std::string_view utf8, char* out, std::size_t capacity, s
             continue;
         }
         unsigned length;
-        const char32_t cp = decodeUtf8(p + i, n - i, length);
-        bool single = false;
-        const std::uint16_t code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single, lending);
+        // A held code is never lent: no other character takes it.
+        std::uint16_t code = heldCodeAt(p + i, n - i, t, length);
+        bool single = code != 0 && code <= 0xFF;
+        if (code == 0) {
+            const char32_t cp = decodeUtf8(p + i, n - i, length);
+            code = cp == kInvalidUtf8 ? kGetaCode : codeOf(cp, t, single, lending);
+        }
         if (single) {
             if (o + 1 > capacity)
                 break;
@@ -468,7 +539,19 @@ bool MakeHoldable(std::string_view utf8, std::string& out, CodeLending* lending)
     bool changed = false;
     std::size_t i = 0;
     while (i < n) {
-        unsigned length;
+        // ASCII other than NUL, and the characters held on their own codes, stay.
+        std::size_t same = asciiRun(p + i, n - i, 0, 0, 0);
+        unsigned length = 0;
+        while (i + same < n && heldCodeAt(p + i + same, n - i - same, t, length) != 0) {
+            same += length;
+            same += asciiRun(p + i + same, n - i - same, 0, 0, 0);
+        }
+        if (same > 0) {
+            if (changed)
+                result.append(utf8.data() + i, same);
+            i += same;
+            continue;
+        }
         const char32_t cp = decodeUtf8(p + i, n - i, length);
         // The working text holds no NUL (a load drops them too): kept, it would end
         // the text early wherever the text is handed on with its terminator.
@@ -497,10 +580,14 @@ Unholdable CountUnholdable(std::string_view utf8) {
     std::size_t i = 0;
     while (i < n) {
         if (p[i] < 0x80) {
-            ++i;
+            i += asciiRun(p + i, n - i, 0x80, 0x80, 0x80);
             continue;
         }
         unsigned length;
+        if (heldCodeAt(p + i, n - i, t, length) != 0) {
+            i += length;
+            continue;
+        }
         const char32_t cp = decodeUtf8(p + i, n - i, length);
         if (cp != kGetaMark && holdableOf(cp, t, nullptr) == kGetaMark && found.count++ == 0)
             found.firstAt = i;
@@ -544,6 +631,13 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
     while (i < stopAt) {
         const unsigned b = in[i];
         if (b < 0x80) {
+            // A run of ASCII as it stands, up to a line break, a NUL or a byte above.
+            if (const std::size_t run = asciiRun(in + i, stopAt - i, '\r', '\n', 0)) {
+                std::memcpy(out + o, in + i, run);
+                i += run;
+                o += run;
+                continue;
+            }
             // The decoders' rule: every kind of line break becomes CR LF, NUL goes.
             if (b == '\r' || b == '\n') {
                 i += b == '\r' && i + 1 < n && in[i + 1] == '\n' ? 2 : 1;
@@ -556,24 +650,15 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
             }
             continue;
         }
-        unsigned length = 3;
-        char32_t cp;
-        // Kana and kanji first: three bytes under a lead byte that limits neither
-        // follower (not E0, not ED).
-        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && ((in[i + 1] ^ 0x80) | (in[i + 2] ^ 0x80)) < 0x40)
-            cp = (b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
-        else
-            cp = decodeUtf8(in + i, n - i, length);
+        unsigned length = 0;
         // Nearly every character has a code of its own below the user-defined ones,
         // which no table can have lent.
-        if (cp < kDuplicateBase) {
-            const std::uint16_t own = t.encode[cp];
-            if (own != 0 && own < CodeLending::kFirstCode && readBackOf(own, t) == cp) {
-                put(own);
-                i += length;
-                continue;
-            }
+        if (const std::uint16_t own = heldCodeAt(in + i, n - i, t, length)) {
+            put(own);
+            i += length;
+            continue;
         }
+        const char32_t cp = decodeUtf8(in + i, n - i, length);
         std::uint16_t code = 0;
         if (cp != kInvalidUtf8) {
             const std::uint16_t own = cp < 0x10000 && !isPrivate(cp) ? t.encode[cp] : 0;
@@ -596,43 +681,86 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
     return o;
 }
 
-std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf) {
+std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last, char* out, const CodeLending* lending,
+                            bool crLf, std::size_t* consumed) {
     const Tables& t = tables();
     if (lending && lending->IsEmpty())
         lending = nullptr;
-    char* o = out;
-    for (std::size_t i = 0; i < n;) {
-        const unsigned b = text[i];
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned b = text[i];
         if (b < 0x80) {
-            if (b == '\r' && !crLf && i + 1 < n && text[i + 1] == '\n') {
-                ++i;
+#if defined(__SSE2__)
+            // Most runs in Japanese text are short (a line's CR LF): one block in hand
+            // takes them without a call, up to its first byte above ASCII or CR.
+            if (i + 16 <= n && b != '\r') {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+                const unsigned stop = static_cast<unsigned>(
+                    _mm_movemask_epi8(v) | (crLf ? 0 : _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+                if (stop != 0) {
+                    const auto k = static_cast<std::size_t>(__builtin_ctz(stop));
+                    i += k;
+                    o += k;
+                    continue;
+                }
+            }
+#endif
+            const auto run = static_cast<std::size_t>(CopyAsciiRun(text + i, o, static_cast<std::ptrdiff_t>(n - i)));
+            const void* cr = crLf ? nullptr : std::memchr(text + i, '\r', run);
+            if (cr == nullptr) {
+                i += run;
+                o += run;
                 continue;
             }
-            *o++ = static_cast<char>(b);
+            // CR LF becomes LF: the run is kept up to its CR, which goes only when no LF follows.
+            const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - text);
+            o += at - i;
+            i = at;
+            if (i + 1 == n && !last)
+                break; // the next block says
+            if (i + 1 == n || text[i + 1] != '\n')
+                *o++ = '\r';
             ++i;
             continue;
         }
-        char32_t cp = 0;
-        if (IsSjisLeadByte(b) && i + 1 < n) {
-            const auto code = static_cast<std::uint16_t>(b << 8 | text[i + 1]);
-            cp = lending && b >= 0xF0 ? lending->CharacterOf(code) : 0;
-            if (cp == 0) {
-                cp = t.pair[code];
-                // A duplicate of code page 932 is written as the character it stands for.
-                if (cp >= kDuplicateBase && cp < kDuplicateBase + t.duplicateCount)
-                    cp = t.duplicateOf[cp - kDuplicateBase];
+        if (!lending) {
+            // A run of pairs without a lent code, in a loop of its own.
+            while (i + 1 < n && IsSjisLeadByte(text[i])) {
+                const unsigned length =
+                    storePairUtf8(o, static_cast<std::uint16_t>(text[i] << 8 | text[i + 1]), t.savedPairUtf8, nullptr);
+                if (length == 0)
+                    break;
+                o += length;
+                i += 2;
+            }
+            if (i == n || (b = text[i]) < 0x80)
+                continue;
+        }
+        if (IsSjisLeadByte(b)) {
+            if (i + 1 == n && !last)
+                break; // its trail byte may begin the next block
+            if (i + 1 < n) {
+                if (const unsigned length =
+                        storePairUtf8(o, static_cast<std::uint16_t>(b << 8 | text[i + 1]), t.savedPairUtf8, lending)) {
+                    o += length;
+                    i += 2;
+                    continue;
+                }
             }
         }
-        if (cp != 0) {
-            i += 2;
-        } else {
-            cp = t.single[b] != 0 ? t.single[b] : kInvalidByteBase + b;
-            ++i;
-        }
-        o += Tables::writeUtf8(cp, o);
+        o += storeHighUtf8(o, b, t);
+        ++i;
     }
     *o = 0;
-    return static_cast<std::size_t>(o - out);
+    if (consumed)
+        *consumed = i;
+    return static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out));
+}
+
+std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf) {
+    return EncodeUtf8Block(text, n, true, out, lending, crLf, nullptr);
 }
 
 std::string CodeAsUtf8(std::uint16_t code, const CodeLending* lending) {

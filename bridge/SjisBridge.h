@@ -106,6 +106,12 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
 // made LF. Returns the bytes written before the NUL written after them.
 std::size_t EncodeUtf8File(const unsigned char* text, std::size_t n, char* out, const CodeLending* lending, bool crLf);
 
+// The same for a block of the text that begins a character: unless `last`, a lead byte
+// or (making LF) a CR at its end is left for the next block, whose first byte decides
+// it. *consumed is how many of the n bytes it took.
+std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last, char* out, const CodeLending* lending,
+                            bool crLf, std::size_t* consumed);
+
 // One working-text character (lead << 8 | trail, or one byte) in UTF-8 as a UTF-8
 // save writes it, for messages that name it.
 std::string CodeAsUtf8(std::uint16_t code, const CodeLending* lending = nullptr);

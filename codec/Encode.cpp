@@ -178,11 +178,11 @@ namespace {
 
 } // namespace
 
-std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+std::ptrdiff_t EncodeJisBlock(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                              std::ptrdiff_t capacity, JisMode& mode, bool close) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kJisStepReserve};
-    JisMode mode = JisMode::kAscii;
     const ModeBlockLoop blocks = Kernels().encodeJis;
     BlockGate gate(blocks != nullptr);
     while (c.Running()) {
@@ -232,8 +232,14 @@ std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrd
             ++c.i;
         }
     }
-    EnterMode(c, mode, JisMode::kAscii); // the output always ends in ASCII mode
+    if (close)
+        EnterMode(c, mode, JisMode::kAscii); // the output always ends in ASCII mode
     return c.Finish();
+}
+
+std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    JisMode mode = JisMode::kAscii;
+    return EncodeJisBlock(src, dst, length, capacity, mode, true);
 }
 
 std::ptrdiff_t EncodeFromWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,

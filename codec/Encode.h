@@ -3,6 +3,7 @@
 // src holds length bytes plus a NUL, dst capacity bytes; the result excludes the NUL.
 #include <cstddef>
 
+#include "codec/Jis.h"
 #include "codec/TextFormat.h"
 
 namespace velto {
@@ -10,6 +11,12 @@ namespace velto {
 std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
 std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
 std::ptrdiff_t EncodeJis(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity);
+
+// The Network format one block of the text at a time: the block starts in `mode` and
+// leaves it as the block ends it; the last block (`close`) ends in ASCII mode, as
+// EncodeJis does. A block must not end inside a character or a CR LF.
+std::ptrdiff_t EncodeJisBlock(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                              std::ptrdiff_t capacity, detail::JisMode& mode, bool close);
 
 // The encoder for a TextFormat value; the Windows format is a copy of the working text.
 std::ptrdiff_t EncodeFromWorkingText(TextFormat format, const unsigned char* src, unsigned char* dst,

@@ -18,22 +18,24 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
     bool multiByte = false;
     std::ptrdiff_t i = 0;
     while (i < n) {
-        // ASCII goes four blocks at a time; Shift_JIS and EUC-JP fail at their first character.
-        while (i + 4 * kBlock <= n && (MaskHigh(data + i) | MaskHigh(data + i + kBlock) |
-                                       MaskHigh(data + i + 2 * kBlock) | MaskHigh(data + i + 3 * kBlock)) == 0)
-            i += 4 * kBlock;
-        while (i + kBlock <= n && MaskHigh(data + i) == 0)
-            i += kBlock;
-        if (i >= n)
-            break;
         if (data[i] < 0x80) {
-            ++i;
+            // ASCII goes four blocks at a time; Shift_JIS and EUC-JP fail at their first character.
+            while (i + 4 * kBlock <= n && (MaskHigh(data + i) | MaskHigh(data + i + kBlock) |
+                                           MaskHigh(data + i + 2 * kBlock) | MaskHigh(data + i + 3 * kBlock)) == 0)
+                i += 4 * kBlock;
+            while (i + kBlock <= n && MaskHigh(data + i) == 0)
+                i += kBlock;
+            while (i < n && data[i] < 0x80)
+                ++i;
             continue;
         }
-        // Kana and kanji: three bytes under a lead byte that limits neither follower.
+        // Kana and kanji: three bytes under a lead byte that limits neither follower,
+        // in a run of their own.
         if (IsFreeThreeByteLead(data[i]) && i + 2 < n && ((data[i + 1] ^ 0x80) | (data[i + 2] ^ 0x80)) < 0x40) {
             multiByte = true;
             i += 3;
+            while (i + 2 < n && IsFreeThreeByteLead(data[i]) && ((data[i + 1] ^ 0x80) | (data[i + 2] ^ 0x80)) < 0x40)
+                i += 3;
             continue;
         }
         const int length = ReadUtf8Sequence(data + i, n - i).length;

@@ -12,6 +12,8 @@ std::string ReplaceError::Reason() const {
                  "user made it";
     else if (notRegularFile)
         reason = "not a regular file";
+    else if (abandoned)
+        reason = "the new contents were not completed";
     else if (written)
         reason = std::string("written, but ") + leftBehind + " could not be removed: " + std::strerror(code);
     else

@@ -32,6 +32,7 @@ constexpr int kAttempts = 8;
 constexpr int kUseInPlace = -1; // the owner cannot be kept, but the file can be written in place
 constexpr int kTargetChanged = -2; // the file opened is not the one checked: start again
 constexpr int kFailedAsSet = -3; // the error's own fields say why (refusedLink, notRegularFile)
+constexpr int kAbandoned = -4; // the writer of the new contents gave up
 
 class Descriptor {
 public:
@@ -166,6 +167,45 @@ int writeAll(int fd, const unsigned char* data, std::size_t size, off_t offset =
     return 0;
 }
 
+// Runs the writer into fd, from `offset` on (-1: where the descriptor stands). Returns
+// 0, the errno of a write that failed, or kAbandoned; `written` is how many bytes went.
+int writeContents(int fd, const ContentWriter& write, off_t offset, std::size_t& written) {
+    int code = 0;
+    written = 0;
+    const ContentSink sink = [&](const void* data, std::size_t size) {
+        if (code == 0)
+            code = writeAll(fd, static_cast<const unsigned char*>(data), size,
+                            offset < 0 ? -1 : offset + static_cast<off_t>(written));
+        if (code == 0)
+            written += size;
+        return code == 0;
+    };
+    const bool complete = write(sink);
+    return code != 0 ? code : complete ? 0 : kAbandoned;
+}
+
+// The writer of a whole buffer.
+ContentWriter bytesWriter(const void* data, std::size_t size) {
+    return [data, size](const ContentSink& sink) { return sink(data, size); };
+}
+
+// The writer of what the file open as fd holds, from its start.
+ContentWriter contentsOf(int fd) {
+    return [fd](const ContentSink& sink) {
+        std::vector<unsigned char> buffer(kCopyChunk);
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0;
+            if (!sink(buffer.data(), static_cast<std::size_t>(got)))
+                return false;
+            at += got;
+        }
+    };
+}
+
 // Copies the whole of `from` over the start of `to` and cuts `to` to that size.
 int copyContents(int from, int to) {
     std::vector<unsigned char> buffer(kCopyChunk);
@@ -223,11 +263,13 @@ public:
     Replacement(const Target& target, ReplaceError& error) : m_target(target), m_error(error) {}
 
     // Each returns 0, an errno, kTargetChanged or (ByRename, Prepare) kUseInPlace.
-    int ByRename(const unsigned char* data, std::size_t size);
-    int InPlace(const unsigned char* data, std::size_t size);
+    int ByRename(const ContentWriter& write);
+    // `staged`: the writer may read the file it replaces (a conversion of the file
+    // itself), so its bytes go to a file without a name first.
+    int InPlace(const ContentWriter& write, bool staged);
     // The new file in the target's folder, complete but not yet renamed (synced when
     // `sync`). On failure nothing is left of it.
-    int Prepare(const unsigned char* data, std::size_t size, bool sync, NewFile& file);
+    int Prepare(const ContentWriter& write, bool sync, NewFile& file);
     // Gives the new file its temporary name (made a pending one for the signal handlers
     // when `pending`) and closes it.
     int Name(NewFile& file, bool pending);
@@ -291,7 +333,7 @@ int Replacement::keepAttributesAndMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync, NewFile& file) {
+int Replacement::Prepare(const ContentWriter& write, bool sync, NewFile& file) {
     const int dir = m_target.dir.get();
     // A new file gets what open(2) gives: the umask and the folder's default ACL.
     const mode_t created = m_target.exists ? 0600 : 0666;
@@ -307,8 +349,9 @@ int Replacement::Prepare(const unsigned char* data, std::size_t size, bool sync,
     file.fd.Reset(fd);
     mode_t mode = m_target.info.st_mode & 07777;
     int code = m_target.exists ? keepOwner(fd, mode) : 0;
+    std::size_t written = 0;
     if (code == 0)
-        code = writeAll(fd, data, size);
+        code = writeContents(fd, write, -1, written);
     if (code == 0 && m_target.exists)
         code = keepAttributesAndMode(fd, mode);
     if (code == 0 && sync)
@@ -336,9 +379,9 @@ int Replacement::Name(NewFile& file, bool pending) {
     return 0;
 }
 
-int Replacement::ByRename(const unsigned char* data, std::size_t size) {
+int Replacement::ByRename(const ContentWriter& write) {
     NewFile file;
-    if (const int code = Prepare(data, size, true, file))
+    if (const int code = Prepare(write, true, file))
         return code;
     if (const int code = Name(file, true))
         return code;
@@ -353,14 +396,32 @@ int Replacement::ByRename(const unsigned char* data, std::size_t size) {
     return 0;
 }
 
-int Replacement::InPlace(const unsigned char* data, std::size_t size) {
+int Replacement::InPlace(const ContentWriter& write, bool staged) {
+    const int dir = m_target.dir.get();
+    if (staged) {
+        Descriptor copy(CreateUnnamedFile(dir, 0600));
+        TemporaryName name;
+        if (copy.get() < 0 && errno == EOPNOTSUPP) {
+            // Named only for the moment between its creation and its removal.
+            copy.Reset(CreateTemporaryFile(dir, 0600, name));
+            if (copy.get() >= 0 && ::unlinkat(dir, name.text, 0) != 0) {
+                m_error.leftBehind = m_target.folder + "/" + name.text;
+                return errno;
+            }
+        }
+        if (copy.get() < 0)
+            return errno;
+        std::size_t size = 0;
+        if (const int code = writeContents(copy.get(), write, 0, size))
+            return code;
+        return InPlace(contentsOf(copy.get()), false);
+    }
     Descriptor file;
     if (const int code = openChecked(m_target, O_RDWR, file))
         return code;
 
     // The old bytes first go to a synced copy beside the file, so that a failure of
     // the write below can put them back, and a crash leaves them on disk.
-    const int dir = m_target.dir.get();
     TemporaryName name;
     Descriptor backup(CreateTemporaryFile(dir, 0600, name));
     if (backup.get() < 0)
@@ -380,7 +441,8 @@ int Replacement::InPlace(const unsigned char* data, std::size_t size) {
         // the old bytes: no signal may remove it.
         DisarmPendingTemporary();
         TerminationSignalsHeld held;
-        code = writeAll(file.get(), data, size, 0);
+        std::size_t size = 0;
+        code = writeContents(file.get(), write, 0, size);
         if (code == 0 && ::ftruncate(file.get(), static_cast<off_t>(size)) != 0)
             code = errno;
         if (code == 0)
@@ -400,11 +462,12 @@ int Replacement::InPlace(const unsigned char* data, std::size_t size) {
 }
 
 // A FIFO or a device: written as it stands, neither replaced nor synced.
-int writeInto(const Target& target, const unsigned char* data, std::size_t size) {
+int writeInto(const Target& target, const ContentWriter& write) {
     Descriptor fd;
     if (const int code = openChecked(target, O_WRONLY, fd))
         return code;
-    const int code = writeAll(fd.get(), data, size);
+    std::size_t written = 0;
+    const int code = writeContents(fd.get(), write, -1, written);
     const int closed = fd.Close();
     return code != 0 ? code : closed;
 }
@@ -431,7 +494,8 @@ bool withRetries(ReplaceError& error, const Attempt& attempt) {
         const int code = attempt();
         if (code == kTargetChanged)
             continue;
-        error.code = code == kFailedAsSet ? 0 : code;
+        error.abandoned = code == kAbandoned;
+        error.code = code == kFailedAsSet || code == kAbandoned ? 0 : code;
         return code == 0;
     }
     error = ReplaceError();
@@ -460,20 +524,20 @@ ReplaceBatch::~ReplaceBatch() {
     }
 }
 
-bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
+// The batch's Add, whose writer may read its target when `staged` (see InPlace).
+bool ReplaceBatch::add(std::size_t index, const std::string& path, const ContentWriter& write, bool staged,
                        ReplaceError& error) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
     return withRetries(error, [&] {
         Target target;
         if (const int code = checkTarget(path, target, error))
             return code;
         Replacement replacement(target, error);
         if (target.exists && target.info.st_nlink > 1)
-            return replacement.InPlace(bytes, size);
+            return replacement.InPlace(write, staged);
         NewFile file;
-        const int code = replacement.Prepare(bytes, size, false, file);
+        const int code = replacement.Prepare(write, false, file);
         if (code == kUseInPlace)
-            return replacement.InPlace(bytes, size);
+            return replacement.InPlace(write, staged);
         if (code != 0)
             return code;
         Pending pending{index, target.folder, target.name, -1, {}};
@@ -566,25 +630,46 @@ void ReplaceBatch::Commit(const std::function<void(std::size_t index, const Repl
     }
 }
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
-                 ReplaceError& error) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
+bool ReplaceBatch::Add(std::size_t index, const std::string& path, const void* data, std::size_t size,
+                       ReplaceError& error) {
+    return add(index, path, bytesWriter(data, size), false, error);
+}
+
+bool ReplaceBatch::Add(std::size_t index, const std::string& path, const ContentWriter& write, ReplaceError& error) {
+    return add(index, path, write, true, error);
+}
+
+namespace {
+
+bool replace(const std::string& path, const ContentWriter& write, bool staged, SpecialTarget special,
+             ReplaceError& error) {
     return withRetries(error, [&] {
         Target target;
         const int code = checkTarget(path, target, error);
         if (error.notRegularFile && special == SpecialTarget::WriteInto) {
             error.notRegularFile = false;
-            return writeInto(target, bytes, size);
+            return writeInto(target, write);
         }
         if (code != 0)
             return code;
         Replacement replacement(target, error);
         // Another name of the file would keep the old bytes after a rename.
         if (target.exists && target.info.st_nlink > 1)
-            return replacement.InPlace(bytes, size);
-        const int renamed = replacement.ByRename(bytes, size);
-        return renamed == kUseInPlace ? replacement.InPlace(bytes, size) : renamed;
+            return replacement.InPlace(write, staged);
+        const int renamed = replacement.ByRename(write);
+        return renamed == kUseInPlace ? replacement.InPlace(write, staged) : renamed;
     });
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
+                 ReplaceError& error) {
+    return replace(path, bytesWriter(data, size), false, special, error);
+}
+
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
+    return replace(path, write, true, special, error);
 }
 
 } // namespace velto::fileio

@@ -48,6 +48,7 @@ struct ReplaceError {
     std::string refusedLink; // a symbolic link not followed (see above); code is 0
     std::string leftBehind; // a backup or temporary file that could not be removed
     bool written = false; // with leftBehind: the new bytes are in place, only the removal failed (code)
+    bool abandoned = false; // the writer of a streamed replacement gave up; its reason is its caller's (code is 0)
 
     // The system's reason (strerror), in the language of the C locale, the link not
     // followed, where the old bytes are when keptBackup is set and the file left behind.
@@ -61,6 +62,22 @@ struct ReplaceError {
 // could not be removed makes the call fail even when the new bytes are in place.
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
                  ReplaceError& error);
+
+// Where a streamed replacement's bytes go: each call writes the next `size` bytes of
+// the new contents; false once a write failed (the replacement then fails with its error).
+using ContentSink = std::function<bool(const void* data, std::size_t size)>;
+// Writes the whole of the new contents into the sink, in as many calls as it likes, and
+// returns true; false abandons the replacement (ReplaceError::abandoned). It writes from
+// the start each time it is called: a replacement whose target is swapped under it
+// starts again.
+using ContentWriter = std::function<bool(const ContentSink& sink)>;
+
+// The same replacement with the new contents made while they are written, so that they
+// need never be whole in memory. A failure, the writer's own among them, leaves the
+// old file and no temporary file, as above. The writer may read the file it replaces
+// (a conversion of the file into itself): where that file is overwritten in place, the
+// new contents are made in a file without a name first.
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error);
 
 // Many files replaced with a few syncs instead of two for each: every new file is
 // written beside its target, then (Commit) the file systems are synced once, each new
@@ -83,11 +100,14 @@ public:
     // Prepares the replacement of `path`, known to the caller as `index`. Returns
     // false with error set when it cannot; the old file is then as it was.
     bool Add(std::size_t index, const std::string& path, const void* data, std::size_t size, ReplaceError& error);
+    bool Add(std::size_t index, const std::string& path, const ContentWriter& write, ReplaceError& error);
     // Syncs and renames; `done` hears of each file prepared, with the error when its
     // rename failed (the old file is then as it was) or null.
     void Commit(const std::function<void(std::size_t index, const ReplaceError* error)>& done);
 
 private:
+    bool add(std::size_t index, const std::string& path, const ContentWriter& write, bool staged, ReplaceError& error);
+
     struct Pending;
     std::mutex m_mutex;
     std::vector<Pending> m_pending;

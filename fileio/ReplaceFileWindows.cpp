@@ -101,7 +101,7 @@ void arm(const std::wstring& path) {
 void disarm() { armed = false; }
 
 // ".velto-" and six random characters beside the target, made new.
-HANDLE createTemporary(const std::wstring& folder, std::wstring& path) {
+HANDLE createTemporary(const std::wstring& folder, std::wstring& path, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
     static std::mt19937 random{std::random_device{}()};
     static constexpr wchar_t kAlphabet[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kAlphabet) - 2);
@@ -109,8 +109,8 @@ HANDLE createTemporary(const std::wstring& folder, std::wstring& path) {
         path = folder + L".velto-";
         for (int k = 0; k < 6; ++k)
             path += kAlphabet[pick(random)];
-        const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return handle;
     }
@@ -128,6 +128,22 @@ int writeAll(HANDLE handle, const unsigned char* data, std::size_t size) {
         size -= put;
     }
     return 0;
+}
+
+// What writeContents returns when the writer of the new contents gave up.
+constexpr int kAbandoned = -1;
+
+// Runs the writer into the handle at its position. Returns 0, the errno of a write that
+// failed, or kAbandoned.
+int writeContents(HANDLE handle, const ContentWriter& write) {
+    int code = 0;
+    const ContentSink sink = [&](const void* data, std::size_t size) {
+        if (code == 0)
+            code = writeAll(handle, static_cast<const unsigned char*>(data), size);
+        return code == 0;
+    };
+    const bool complete = write(sink);
+    return code != 0 ? code : complete ? 0 : kAbandoned;
 }
 
 int rewind(HANDLE handle) {
@@ -157,7 +173,8 @@ int copyContents(HANDLE from, HANDLE to) {
 int flushed(HANDLE handle) { return ::FlushFileBuffers(handle) ? 0 : lastErrno(); }
 
 bool fail(ReplaceError& error, int code) {
-    error.code = code;
+    error.abandoned = code == kAbandoned;
+    error.code = error.abandoned ? 0 : code;
     return false;
 }
 
@@ -169,7 +186,19 @@ std::wstring folderOf(const std::wstring& path) {
     return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : std::wstring();
 }
 
-bool inPlace(const std::wstring& target, const unsigned char* data, std::size_t size, ReplaceError& error) {
+// `staged`: the writer may read the file it replaces (a conversion of the file itself),
+// so its bytes go to a file of their own first, which goes when it is closed.
+bool inPlace(const std::wstring& target, const ContentWriter& write, bool staged, ReplaceError& error) {
+    std::wstring copyPath;
+    Handle copy(staged
+                    ? createTemporary(folderOf(target), copyPath, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE)
+                    : INVALID_HANDLE_VALUE);
+    if (staged) {
+        if (!copy.valid())
+            return fail(error, lastErrno());
+        if (const int code = writeContents(copy.get(), write))
+            return fail(error, code);
+    }
     Handle file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
@@ -190,11 +219,15 @@ bool inPlace(const std::wstring& target, const unsigned char* data, std::size_t 
     }
     // Until the file is whole again the backup holds the only copy of the old bytes.
     disarm();
-    code = rewind(file.get());
-    if (code == 0)
-        code = writeAll(file.get(), data, size);
-    if (code == 0 && !::SetEndOfFile(file.get()))
-        code = lastErrno();
+    if (staged) {
+        code = copyContents(copy.get(), file.get());
+    } else {
+        code = rewind(file.get());
+        if (code == 0)
+            code = writeContents(file.get(), write);
+        if (code == 0 && !::SetEndOfFile(file.get()))
+            code = lastErrno();
+    }
     if (code == 0)
         code = flushed(file.get());
     if (code != 0 && (copyContents(backup.get(), file.get()) != 0 || flushed(file.get()) != 0)) {
@@ -206,14 +239,13 @@ bool inPlace(const std::wstring& target, const unsigned char* data, std::size_t 
     return code == 0 || fail(error, code);
 }
 
-bool byRename(const std::wstring& target, bool exists, const unsigned char* data, std::size_t size,
-              ReplaceError& error) {
+bool byRename(const std::wstring& target, bool exists, const ContentWriter& write, ReplaceError& error) {
     std::wstring temporary;
     Handle file(createTemporary(folderOf(target), temporary));
     if (!file.valid())
         return fail(error, lastErrno());
     arm(temporary);
-    int code = writeAll(file.get(), data, size);
+    int code = writeContents(file.get(), write);
     if (code == 0)
         code = flushed(file.get());
     if (const int closed = file.Close(); code == 0)
@@ -233,22 +265,19 @@ bool byRename(const std::wstring& target, bool exists, const unsigned char* data
     return code == 0 || fail(error, code);
 }
 
-bool writeInto(const std::wstring& target, const unsigned char* data, std::size_t size, ReplaceError& error) {
+bool writeInto(const std::wstring& target, const ContentWriter& write, ReplaceError& error) {
     Handle device(::CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!device.valid())
         return fail(error, lastErrno());
-    int code = writeAll(device.get(), data, size);
+    int code = writeContents(device.get(), write);
     if (const int closed = device.Close(); code == 0)
         code = closed;
     return code == 0 || fail(error, code);
 }
 
-} // namespace
-
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
-                 ReplaceError& error) {
+bool replace(const std::string& path, const ContentWriter& write, bool staged, SpecialTarget special,
+             ReplaceError& error) {
     error = ReplaceError();
-    const auto* bytes = static_cast<const unsigned char*>(data);
     std::wstring target = wide(path);
     // What the name stands for, its symbolic links followed: a device or a pipe is not
     // a file to replace, and a folder (opened only with backup semantics) never is.
@@ -258,7 +287,7 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
         const DWORD reason = ::GetLastError();
         if (reason != ERROR_FILE_NOT_FOUND)
             return fail(error, errnoOf(reason));
-        return byRename(target, false, bytes, size, error);
+        return byRename(target, false, write, error);
     }
     if (::GetFileType(probe.get()) != FILE_TYPE_DISK) {
         probe.Close();
@@ -266,7 +295,7 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
             error.notRegularFile = true;
             return false;
         }
-        return writeInto(target, bytes, size, error);
+        return writeInto(target, write, error);
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(probe.get(), &information))
@@ -284,8 +313,20 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
     probe.Close();
     // Another name of the file would keep the old bytes after a replacement.
     if (information.nNumberOfLinks > 1)
-        return inPlace(target, bytes, size, error);
-    return byRename(target, true, bytes, size, error);
+        return inPlace(target, write, staged, error);
+    return byRename(target, true, write, error);
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, SpecialTarget special,
+                 ReplaceError& error) {
+    return replace(
+        path, [data, size](const ContentSink& sink) { return sink(data, size); }, false, special, error);
+}
+
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
+    return replace(path, write, true, special, error);
 }
 
 void RemovePendingTemporaryFile() noexcept {

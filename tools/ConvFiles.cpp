@@ -99,14 +99,20 @@ bool ReadAll(const std::string& path, InputBytes& out, std::string& error) {
     return ok;
 }
 
-bool WriteAll(const std::string& path, const unsigned char* data, std::ptrdiff_t size, std::string& error) {
-    if (path == "-")
-        return WriteFd(STDOUT_FILENO, data, size, error);
+bool WriteOutput(const std::string& path, const fileio::ContentWriter& write, std::string& error) {
+    if (path == "-") {
+        const bool complete = write([&](const void* data, std::size_t size) {
+            return WriteFd(STDOUT_FILENO, static_cast<const unsigned char*>(data), static_cast<std::ptrdiff_t>(size),
+                           error);
+        });
+        return complete && error.empty();
+    }
     // A FIFO or a device takes the bytes as `> path` would give them.
     fileio::ReplaceError failure;
-    if (fileio::ReplaceFile(path, data, static_cast<std::size_t>(size), fileio::SpecialTarget::WriteInto, failure))
+    if (fileio::ReplaceFile(path, write, fileio::SpecialTarget::WriteInto, failure))
         return true;
-    error = failure.Reason();
+    if (!failure.abandoned)
+        error = failure.Reason();
     return false;
 }
 

@@ -2,6 +2,7 @@
 // Whole-file input and all-or-nothing output for velto-conv.
 #include "MappedFile.h"
 #include "codec/Conversion.h"
+#include "fileio/ReplaceFile.h"
 
 #include <cstddef>
 #include <string>
@@ -24,9 +25,11 @@ bool ReadAll(const std::string& path, InputBytes& out, std::string& error);
 // The same from an open descriptor, which stays open.
 bool ReadAllFrom(int fd, InputBytes& out, std::string& error);
 
-// Replaces path's contents through fileio::ReplaceFile (an existing file is replaced
-// only by a complete one and keeps its links, owner, mode and attributes; a FIFO or
-// a device is written into). "-" writes to standard output.
-bool WriteAll(const std::string& path, const unsigned char* data, std::ptrdiff_t size, std::string& error);
+// Replaces path's contents by what the writer writes, through fileio::ReplaceFile (an
+// existing file is replaced only by a complete one and keeps its links, owner, mode and
+// attributes; a FIFO or a device is written into). "-" writes to standard output as the
+// bytes come. On failure returns false and sets error to a readable reason, or leaves it
+// empty when the writer gave up.
+bool WriteOutput(const std::string& path, const fileio::ContentWriter& write, std::string& error);
 
 } // namespace velto::conv

@@ -1,9 +1,13 @@
 #include "ConvText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 #include "ConsoleText.h"
-#include "bridge/FileText.h"
+#include "bridge/FileTextDecoder.h"
+#include "bridge/FileTextEncoder.h"
 #include "bridge/SjisBridge.h"
 #include "codec/GetaCount.h"
 #include "codec/Utf8Check.h"
@@ -38,7 +42,57 @@ Classification DetectWithNotes(const unsigned char* data, std::ptrdiff_t n, bool
     return c;
 }
 
-bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& out, Notes& notes) {
+namespace {
+
+// One walk over the input: its working text a block at a time into the encoder, each
+// block's bytes to `put` when there is one (else the losses are only counted). Returns
+// false when put failed or the input was cut short (`cutShort`).
+struct Walk {
+    GetaLoss loadLoss;
+    GetaLoss saveLoss;
+    bool cutShort = false;
+};
+
+bool WalkInput(const InputBytes& file, TextFormat source, TextFormat target, Utf8Form form, CodeLending& lending,
+               std::ptrdiff_t blockSize, const fileio::ContentSink* put, Walk& walk) {
+    const unsigned char* data = file.data();
+    const std::ptrdiff_t n = file.size();
+    lending = CodeLending();
+    lending.SetKeepsEveryCodePoint(source == kFormatUtf8);
+    FileTextDecoder decoder(source, lending);
+    decoder.NoteOwnCharacters(data, n);
+    FileTextEncoder encoder(target, form, lending);
+    for (std::ptrdiff_t at = 0;;) {
+        const std::ptrdiff_t size = std::min(blockSize, n - at);
+        const bool last = at + size == n;
+        const std::string_view text = decoder.Decode(data + at, size, last);
+        const auto* working = reinterpret_cast<const unsigned char*>(text.data());
+        const auto length = static_cast<std::ptrdiff_t>(text.size());
+        if (put) {
+            const std::span<const unsigned char> bytes = encoder.Encode(working, length, last);
+            if (!bytes.empty() && !(*put)(bytes.data(), bytes.size()))
+                return false;
+        } else {
+            encoder.Count(working, length, last);
+        }
+        at += size;
+        // Zeros in place of what another program cut away must not be written as text.
+        if (file.mapping.CutShort()) {
+            walk.cutShort = true;
+            return false;
+        }
+        if (last)
+            break;
+    }
+    walk.loadLoss = decoder.Lost();
+    walk.saveLoss = encoder.Losses();
+    return true;
+}
+
+} // namespace
+
+bool ConvertText(const ConvertRequest& request, const InputBytes& file, const OutputTarget& output, Notes& notes,
+                 std::ptrdiff_t blockSize) {
     const unsigned char* data = file.data();
     const std::ptrdiff_t n = file.size();
     Classification source;
@@ -57,29 +111,52 @@ bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& ou
     } else {
         source = DetectWithNotes(data, n, request.allowMac, notes);
     }
-    CodeLending lending;
-    lending.SetKeepsEveryCodePoint(source.format == kFormatUtf8);
-    GetaLoss loadLoss;
-    ByteBuffer text = DecodeDocumentFile(data, n, source.format, lending, loadLoss);
-    const bool cutShort = file.mapping.CutShort();
-    file = InputBytes();
-    if (cutShort) {
-        notes.Add(kCutShortText);
-        return false;
-    }
-    TellLoadLoss(loadLoss, notes);
-
     // --to utf-8 writes LF without the mark; the detected UTF-8 keeps the file's form.
     const TextFormat target = request.toUtf8 ? kFormatUtf8 : request.to.value_or(source.format);
     const Utf8Form form = request.toUtf8 ? Utf8Form{false, false} : source.utf8;
-    const GetaLoss saveLoss = CountDocumentLosses(text.data.get(), text.size, target, lending);
-    TellSaveLoss(saveLoss, target, lending, notes);
-    if (request.strict && loadLoss.count + saveLoss.count > 0) {
-        notes.Add("not converted (--strict)");
+    CodeLending lending;
+    Walk walk;
+    bool walked = true;
+    // --strict writes nothing that loses a character: a first walk only counts.
+    if (request.strict) {
+        walked = WalkInput(file, source.format, target, form, lending, blockSize, nullptr, walk);
+        if (walked && walk.loadLoss.count + walk.saveLoss.count > 0) {
+            TellLoadLoss(walk.loadLoss, notes);
+            TellSaveLoss(walk.saveLoss, target, lending, notes);
+            notes.Add("not converted (--strict)");
+            return false;
+        }
+    }
+    const bool written = walked && output([&](const fileio::ContentSink& put) {
+                             walk = Walk();
+                             return WalkInput(file, source.format, target, form, lending, blockSize, &put, walk);
+                         });
+    if (walk.cutShort) {
+        notes.Add(kCutShortText);
         return false;
     }
-    out = EncodeDocumentText(std::move(text), target, form, lending);
+    if (!written)
+        return false;
+    TellLoadLoss(walk.loadLoss, notes);
+    TellSaveLoss(walk.saveLoss, target, lending, notes);
     return true;
+}
+
+bool ConvertAndReplace(const ConvertRequest& request, const InputBytes& file, const Replacer& replace, Notes& notes) {
+    std::string reason;
+    const bool converted = ConvertText(
+        request, file,
+        [&](const fileio::ContentWriter& write) {
+            fileio::ReplaceError failure;
+            const bool replaced = replace(write, failure);
+            if (!replaced && !failure.abandoned)
+                reason = failure.Reason();
+            return replaced;
+        },
+        notes);
+    if (!reason.empty())
+        notes.Add("cannot write: " + reason);
+    return converted;
 }
 
 bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& failed) {

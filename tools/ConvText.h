@@ -3,6 +3,7 @@
 // that the user must hear: NUL bytes, line breaks, UTF-8, and characters that become
 // the geta mark.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ConvFiles.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
+#include "fileio/ReplaceFile.h"
 
 namespace velto::conv {
 
@@ -34,12 +36,28 @@ bool ReportInOrder(const std::vector<Notes>& notes, const std::vector<char>& fai
 // What velto-conv says of a file that another program cut short while it was read.
 inline constexpr char kCutShortText[] = "the file was cut short while it was read: not converted";
 
-// Converts the file's bytes into `out`, releasing them once decoded to keep the peak
-// low. Returns false, out empty, when the request is strict and a character would be
-// lost, when the file was cut short while it was read, or when it reads UTF-8 and the
-// bytes are not UTF-8 (the first bad byte's offset, counted from 0, and line are in the
-// notes).
-bool ConvertText(const ConvertRequest& request, InputBytes& file, ByteBuffer& out, Notes& notes);
+// Where a conversion's bytes go: it runs the writer into its target (the one safe
+// replacement, or standard output) and returns whether the target took them all. A
+// failure other than the writer's own it reports itself.
+using OutputTarget = std::function<bool(const fileio::ContentWriter& write)>;
+
+// The file bytes decoded, encoded and written at a time.
+inline constexpr std::ptrdiff_t kConvertBlock = std::ptrdiff_t{1} << 20;
+
+// Converts the file's bytes into `output` a block at a time, reading the input where it
+// lies, so that neither the whole working text nor the whole output is held. Returns
+// false with nothing written when the request is strict and a character would be lost,
+// or when it reads UTF-8 and the bytes are not UTF-8 (the first bad byte's offset,
+// counted from 0, and line are in the notes); false with the writer given up when the
+// file was cut short while it was read; false when `output` failed.
+bool ConvertText(const ConvertRequest& request, const InputBytes& file, const OutputTarget& output, Notes& notes,
+                 std::ptrdiff_t blockSize = kConvertBlock);
+
+// ConvertText into a file that `replace` replaces (fileio::ReplaceFile, or a batch's
+// Add); a failure of the replacement other than the writer's own is added to the notes
+// as "cannot write: REASON".
+using Replacer = std::function<bool(const fileio::ContentWriter& write, fileio::ReplaceError& error)>;
+bool ConvertAndReplace(const ConvertRequest& request, const InputBytes& file, const Replacer& replace, Notes& notes);
 
 // The warnings of a file's detection (NUL bytes, line breaks, UTF-8), for --detect.
 Classification DetectWithNotes(const unsigned char* data, std::ptrdiff_t n, bool allowMac, Notes& notes);

@@ -66,16 +66,13 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, std::si
         return false;
     }
     mtime = st.st_mtim;
-    ByteBuffer out;
-    if (!ConvertText(request, file, out, notes))
-        return false;
-    fileio::ReplaceError failure;
-    const bool replaced = batch ? batch->Add(index, path, out.data.get(), static_cast<std::size_t>(out.size), failure)
-                                : fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size),
-                                                      fileio::SpecialTarget::Refuse, failure);
-    if (!replaced)
-        notes.Add("cannot write: " + failure.Reason());
-    return replaced;
+    return ConvertAndReplace(
+        request, file,
+        [&](const fileio::ContentWriter& write, fileio::ReplaceError& failure) {
+            return batch ? batch->Add(index, path, write, failure)
+                         : fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
+        },
+        notes);
 }
 
 // How many descriptors a batch may keep open: what the descriptor limit leaves, raised

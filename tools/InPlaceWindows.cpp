@@ -32,15 +32,11 @@ bool ConvertFile(const ConvertRequest& request, const std::string& path, bool ke
         notes.Add("cannot read: " + error);
         return false;
     }
-    ByteBuffer out;
-    if (!ConvertText(request, file, out, notes))
+    const auto replace = [&](const fileio::ContentWriter& write, fileio::ReplaceError& failure) {
+        return fileio::ReplaceFile(path, write, fileio::SpecialTarget::Refuse, failure);
+    };
+    if (!ConvertAndReplace(request, file, replace, notes))
         return false;
-    fileio::ReplaceError failure;
-    if (!fileio::ReplaceFile(path, out.data.get(), static_cast<std::size_t>(out.size), fileio::SpecialTarget::Refuse,
-                             failure)) {
-        notes.Add("cannot write: " + failure.Reason());
-        return false;
-    }
     if (keepTime) {
         std::filesystem::last_write_time(name, mtime, code);
         if (code) {

@@ -253,18 +253,15 @@ int Convert(const Options& options) {
     if (!Read(path, file))
         return kExitFailure;
     Notes notes{DisplayName(path), {}};
-    ByteBuffer out;
-    const bool converted = ConvertText(options.request, file, out, notes);
-    PutText(stderr, notes.text);
-    if (!converted)
-        return kExitFailure;
     std::string error;
-    if (!WriteAll(options.output, out.data.get(), out.size, error)) {
+    const bool converted = ConvertText(
+        options.request, file,
+        [&](const fileio::ContentWriter& write) { return WriteOutput(options.output, write, error); }, notes);
+    PutText(stderr, notes.text);
+    if (!error.empty())
         PrintText(stderr, "velto-conv: cannot write %s: %s\n",
                   options.output == "-" ? "standard output" : options.output.c_str(), error.c_str());
-        return kExitFailure;
-    }
-    return kExitOk;
+    return converted ? kExitOk : kExitFailure;
 }
 
 int InPlace(const Options& options) {

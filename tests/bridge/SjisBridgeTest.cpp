@@ -1,6 +1,7 @@
 // The bridge against glibc's own code page 932 converter as the reference.
 #include <iconv.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,6 +29,19 @@ std::optional<std::string> referenceUtf8(const std::string& bytes) {
     if (r == static_cast<size_t>(-1) || inLeft != 0)
         return std::nullopt;
     return std::string(out, static_cast<size_t>(o - out));
+}
+
+// Runs body once with each kernel table this CPU runs in use, then puts back the one before.
+void onEveryKernelTable(const std::function<void()>& body) {
+    const detail::KernelTable& before = detail::Kernels();
+    for (const detail::KernelTable* table : detail::KernelTables()) {
+        if (!detail::MissingCpuFeatures(*table).empty())
+            continue;
+        SCOPED_TRACE(table->name);
+        detail::UseKernels(*table);
+        body();
+    }
+    detail::UseKernels(before);
 }
 
 bool isLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -143,12 +157,7 @@ TEST(SjisBridge, VectorPathsGiveTheCharactersOneByOne) {
         text += ascii + other;
         expected += ascii + SjisToUtf8(other);
     }
-    const detail::KernelTable& before = detail::Kernels();
-    for (const detail::KernelTable* table : detail::KernelTables()) {
-        if (!detail::MissingCpuFeatures(*table).empty())
-            continue;
-        SCOPED_TRACE(table->name);
-        detail::UseKernels(*table);
+    onEveryKernelTable([&] {
         EXPECT_TRUE(SjisToUtf8(text) == expected);
         EXPECT_EQ(Utf8LengthOfSjis(text), expected.size());
         EXPECT_TRUE(Utf8ToSjis(expected) == text);
@@ -165,8 +174,7 @@ TEST(SjisBridge, VectorPathsGiveTheCharactersOneByOne) {
             pos += used;
         }
         EXPECT_TRUE(pieced == expected);
-    }
-    detail::UseKernels(before);
+    });
 }
 
 TEST(SjisBridge, UnholdableTextBecomesTheGetaMark) {
@@ -197,6 +205,58 @@ TEST(SjisBridge, UnholdableTextBecomesTheGetaMark) {
     EXPECT_TRUE(MakeHoldable(std::string_view("ab\0cd", 5), out));
     EXPECT_EQ(out, "abcd");
     EXPECT_EQ(CountUnholdable(std::string_view("ab\0cd", 5)).count, 0u);
+}
+
+// The table road of the UTF-8 to working-text conversions against the character walk:
+// every character of the BMP, alone and in random runs with ASCII between, on every
+// kernel table. A character held on its own code (below the user-defined ones, read
+// back as itself) is written as that code and stays as it is; the rest take the walk,
+// whose lengths WorkingLength gives one by one.
+TEST(SjisBridge, EveryCharacterInARunAsAlone) {
+    std::mt19937 random(26);
+    std::string text, working;
+    std::size_t unholdable = 0;
+    std::string holdable;
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000)
+            continue;
+        const std::string u = Utf8OfCodePoint(cp);
+        const std::uint16_t own = OwnCodeOf(cp);
+        std::string code;
+        if (own > 0xFF)
+            code += static_cast<char>(own >> 8);
+        if (own != 0)
+            code += static_cast<char>(own & 0xFF);
+        std::string alone;
+        if (own != 0 && own < CodeLending::kFirstCode && SjisToUtf8(code) == u) {
+            ASSERT_EQ(Utf8ToSjis(u), code) << std::hex << static_cast<unsigned>(cp);
+            ASSERT_FALSE(MakeHoldable(u, alone)) << std::hex << static_cast<unsigned>(cp);
+        }
+        ASSERT_EQ(Utf8ToSjis(u).size(), WorkingLength(u)) << std::hex << static_cast<unsigned>(cp);
+        const std::string ascii(random() % 3 == 0 ? random() % 40 : 0, 'a');
+        text += u + ascii;
+        working += Utf8ToSjis(u) + ascii;
+        unholdable += CountUnholdable(u).count;
+        holdable += (MakeHoldable(u, alone) ? alone : u) + ascii;
+    }
+    onEveryKernelTable([&] {
+        EXPECT_TRUE(Utf8ToSjis(text) == working);
+        EXPECT_EQ(WorkingLength(text), working.size());
+        EXPECT_EQ(CountUnholdable(text).count, unholdable);
+        std::string made;
+        EXPECT_TRUE(MakeHoldable(text, made));
+        EXPECT_TRUE(made == holdable);
+        // Cut at random places, never inside a character.
+        std::string pieced;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = std::min(text.size(), at + 1 + random() % 200);
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            pieced += Utf8ToSjis(std::string_view(text).substr(at, end - at));
+            at = end;
+        }
+        EXPECT_TRUE(pieced == working);
+    });
 }
 
 TEST(SjisBridge, JisTwinsAreHeldAsTheirCodePage932Characters) {

@@ -65,6 +65,19 @@ TEST(GetaCount, DecodingCountsBehindLongRuns) {
     EXPECT_EQ(lost.firstLine, 301);
 }
 
+// The line of an offset, across the vector loop's limit of 255 blocks a run and its
+// tail, against a plain count: text full of LF bytes, so that a byte lane would
+// overflow if the limit were wrong.
+TEST(GetaCount, LineOfOffsetCountsEveryLf) {
+    std::mt19937 random(26);
+    std::string text(3 * 255 * 16 + 40, 'a');
+    for (char& c : text)
+        c = random() % 50 == 0 ? 'a' : '\n';
+    for (const std::ptrdiff_t at : std::initializer_list<std::ptrdiff_t>{0, 1, 15, 16, 17, 255 * 16 - 1, 255 * 16,
+                                                                         255 * 16 + 1, 2 * 255 * 16 + 5, N(text)})
+        EXPECT_EQ(LineOfOffset(U(text), at), 1 + std::count(text.begin(), text.begin() + at, '\n')) << at;
+}
+
 TEST(GetaCount, EncodingCountsWhatEucAndJisCannotHold) {
     // ⅰ (IBM extension), a user-defined character, 髙, a 〓 of the text's own, and を,
     // whose trail byte 0xF0 is no lead; then lead bytes without a trail byte, before a

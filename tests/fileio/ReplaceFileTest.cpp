@@ -340,6 +340,63 @@ TEST(ReplaceFileTest, AFullDiskLeavesTheOldFile) {
     });
 }
 
+// A streamed replacement whose writer completes, gives up halfway, or reads the file it
+// replaces while it writes (a conversion of the file into itself): by rename and in
+// place (a second hard link), the new file is whole or the old one stays, and nothing
+// is left beside it.
+TEST(ReplaceFileTest, AStreamedReplacementIsWholeOrNotAtAll) {
+    ScratchFolder dir;
+    std::string old(3 * 1024 * 1024 + 17, 'o');
+    for (std::size_t k = 0; k < old.size(); ++k)
+        old[k] = static_cast<char>('a' + k / 7919 % 26);
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string twice;
+    for (std::size_t at = 0; at < old.size(); at += kBlock)
+        twice += old.substr(at, kBlock) + old.substr(at, kBlock);
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "in place" : "by rename");
+        const fs::path file = dir / (hardLink ? "linked.txt" : "plain.txt");
+        WriteBytes(file, old, 0640);
+        if (hardLink)
+            fs::create_hard_link(file, file.string() + ".link");
+
+        // Gives up after its first bytes.
+        FileSnapshot before = FileSnapshot::Of(file);
+        ReplaceError error;
+        EXPECT_FALSE(fileio::ReplaceFile(
+            file.string(), [](const fileio::ContentSink& sink) { return sink("half", 4) && false; },
+            SpecialTarget::Refuse, error));
+        EXPECT_TRUE(error.abandoned);
+        EXPECT_EQ(error.code, 0);
+        ExpectUnchanged(before, FileSnapshot::Of(file));
+        EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+
+        // Each block of the old bytes, read from the file itself, written twice.
+        const auto doubled = [&](const fileio::ContentSink& sink) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            std::vector<char> block(kBlock);
+            bool ok = fd >= 0;
+            for (off_t at = 0; ok;) {
+                const ssize_t got = ::pread(fd, block.data(), block.size(), at);
+                if (got <= 0)
+                    break;
+                ok = sink(block.data(), static_cast<std::size_t>(got)) &&
+                     sink(block.data(), static_cast<std::size_t>(got));
+                at += got;
+            }
+            ::close(fd);
+            return ok;
+        };
+        before = FileSnapshot::Of(file);
+        ASSERT_TRUE(fileio::ReplaceFile(file.string(), doubled, SpecialTarget::Refuse, error)) << error.Reason();
+        const FileSnapshot after = FileSnapshot::Of(file);
+        EXPECT_TRUE(after.bytes == twice) << "the old bytes, read while the new ones were written";
+        ExpectSameMetadata(before, after);
+        EXPECT_EQ(after.inode == before.inode, hardLink);
+        EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+    }
+}
+
 TEST(ReplaceFileTest, AReadOnlyFolderLeavesTheOldFile) {
     // Root itself writes into read-only folders: it becomes nobody for this.
     ScratchFolder dir;
