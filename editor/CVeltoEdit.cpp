@@ -427,6 +427,45 @@ int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, boo
     return from + static_cast<int>(utf8.size());
 }
 
+long long CVeltoEdit::ReplaceAll(bool matchCase, TextPos start, std::string_view find, std::string_view replace,
+                                 TextPos& after) {
+    after = kNoPos;
+    const std::string findUtf8 = SjisToUtf8(find, &m_lending);
+    if (findUtf8.empty())
+        return 0;
+    const std::string utf8 = SjisToUtf8(replace, &m_lending);
+    const wxString what = wxString::FromUTF8(findUtf8.data(), findUtf8.size());
+    const int flags = matchCase ? wxSTC_FIND_MATCHCASE : 0;
+    // No match starts inside a character: a start there means the next character.
+    start = std::clamp<TextPos>(start, 0, GetTextLength());
+    int from = ControlFromWorking(start);
+    if (WorkingFromControl(from) < start)
+        from = PositionAfter(from);
+    // A match is as long in the working text as the find text (the two cases of a
+    // letter have one length there), so the limit is checked without its position.
+    const auto findWork = static_cast<std::int64_t>(find.size());
+    const auto replaceWork = static_cast<std::int64_t>(replace.size());
+    long long replaced = 0;
+    int end = -1;
+    const UndoGroup oneStep(*this);
+    m_internalEdit = true;
+    for (;;) {
+        int matchEnd = 0;
+        const int found = wxStyledTextCtrl::FindText(from, GetLength(), what, flags, &matchEnd);
+        if (found < 0 || !FitsWithin(replaceWork, findWork))
+            break;
+        SetTargetRange(found, matchEnd);
+        ReplaceTargetRaw(utf8.data(), static_cast<int>(utf8.size()));
+        end = found + static_cast<int>(utf8.size());
+        from = end;
+        ++replaced;
+    }
+    m_internalEdit = false;
+    if (end >= 0)
+        after = WorkingFromControl(end);
+    return replaced;
+}
+
 TextLine CVeltoEdit::LineFromChar(TextPos pos) const {
     const int at = pos == kSelectionStart ? GetSelectionStart() : ControlFromWorking(pos);
     return LineFromPosition(at);

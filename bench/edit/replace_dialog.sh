@@ -136,7 +136,8 @@ same() {
     cmp -s "$1" "$2" && return 0
     sleep 0.1
   done
-  echo "  !! $3: the saved file differs from the expected replacement" >&2
+  cp "$1" "${TMPDIR:-/tmp}/replace-dialog-$3.txt"
+  echo "  !! $3: the saved file differs from the expected replacement (kept in ${TMPDIR:-/tmp}/replace-dialog-$3.txt)" >&2
 }
 
 velto_once() {
