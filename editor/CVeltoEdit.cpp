@@ -1,6 +1,8 @@
 #include "editor/CVeltoEdit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/app.h>
@@ -31,6 +33,21 @@ long long countGetaMarks(std::string_view utf8) {
     for (std::size_t at = utf8.find(kGeta); at != std::string_view::npos; at = utf8.find(kGeta, at + kGeta.size()))
         ++count;
     return count;
+}
+
+// Whether the control's search that ignores case could find more than the bytes of
+// `text`: false only for characters known to have one case (the kana, the ideographs,
+// ASCII other than letters), which is what a Japanese find text holds.
+bool mayFoldCase(const wxString& text) {
+    for (const wxUniChar c : text) {
+        const auto u = static_cast<std::uint32_t>(c.GetValue());
+        const bool oneCase = (u < 0x80 && !((u | 0x20) >= 'a' && (u | 0x20) <= 'z')) || (u >= 0x3000 && u <= 0x30FF) ||
+                             (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+                             (u >= 0xFF61 && u <= 0xFF9F);
+        if (!oneCase)
+            return true;
+    }
+    return false;
 }
 
 // Scintilla's SCI_SETSEL: anchor and caret in one step (wx's SetSelection sets
@@ -445,13 +462,31 @@ long long CVeltoEdit::ReplaceAll(bool matchCase, TextPos start, std::string_view
     // letter have one length there), so the limit is checked without its position.
     const auto findWork = static_cast<std::int64_t>(find.size());
     const auto replaceWork = static_cast<std::int64_t>(replace.size());
+    // A find text with no letter of two cases is searched for in the control's bytes
+    // themselves: after each replacement the control's gap lies where the search goes
+    // on, so the rest of the text is read where it lies. The control's own search
+    // compares at every position and takes most of the time of a replace all.
+    const bool bytewise = matchCase || !mayFoldCase(what);
+    const std::boyer_moore_horspool_searcher searcher(findUtf8.begin(), findUtf8.end());
     long long replaced = 0;
     int end = -1;
     const UndoGroup oneStep(*this);
     m_internalEdit = true;
     for (;;) {
-        int matchEnd = 0;
-        const int found = wxStyledTextCtrl::FindText(from, GetLength(), what, flags, &matchEnd);
+        int found = -1, matchEnd = 0;
+        if (bytewise) {
+            const int length = GetLength();
+            if (from < length) {
+                const char* rest = GetRangePointer(from, length - from);
+                const char* hit = std::search(rest, rest + (length - from), searcher);
+                if (hit != rest + (length - from)) {
+                    found = from + static_cast<int>(hit - rest);
+                    matchEnd = found + static_cast<int>(findUtf8.size());
+                }
+            }
+        } else {
+            found = wxStyledTextCtrl::FindText(from, GetLength(), what, flags, &matchEnd);
+        }
         if (found < 0 || !FitsWithin(replaceWork, findWork))
             break;
         SetTargetRange(found, matchEnd);
