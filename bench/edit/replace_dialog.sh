@@ -40,7 +40,9 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${VELTO_REPLACE_DESKTOP:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" "$runs"
 fi
 [ -f "$corpus/ja-10m.sjis-crlf.txt" ] || VELTO_CORPUS=$corpus bash "$root/bench/corpus/make-corpus.sh" >/dev/null
+# VELTO_REPLACE_NO_PEER=1 leaves gvim out (bench/compare.sh compares Velto with itself).
 gvim=$(command -v gvim || true)
+[ -z "${VELTO_REPLACE_NO_PEER:-}" ] || gvim=
 
 velto=$build/app/velto
 source "$root/tests/e2e/desktop.sh"
