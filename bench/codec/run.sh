@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # Codec benchmark: builds the Japanese corpus if it is absent, then prints in one run
 #  1. the in-process throughput of ScanKanjiCode and every converter (Google Benchmark), and
-#  2. whole-process conversions of the same files: velto-conv against iconv, nkf and
-#     uconv doing the same conversion, and cat of the file as the floor, with the ratios.
-# The in-process part holds the UTF-8 file road (the bridge's decode and encode of a
-# UTF-8 file) beside iconv(3) converting the same bytes.
-# uconv comes with Debian's icu-devtools (a peer for the benchmark only).
+#  2. whole-process conversions of the same files: velto-conv against iconv and nkf
+#     doing the same conversion, and cat of the file as the floor, with the ratios.
 # Environment: VELTO_CORPUS (corpus folder, default /tmp/velto-corpus), VELTO_BENCH_BUILD
 # (build folder, default build-bench), VELTO_MAKE_CORPUS (the corpus script),
 # VELTO_BENCH_SIZES (default "1 10 100"), VELTO_BENCH_RUNS (runs per command, best
@@ -19,7 +16,7 @@ export VELTO_CORPUS=${VELTO_CORPUS:-/tmp/velto-corpus}
 corpus_script=${VELTO_MAKE_CORPUS:-$root/bench/corpus/make-corpus.sh}
 sizes=${VELTO_BENCH_SIZES:-"1 10 100"}
 
-for tool in iconv nkf uconv cat; do
+for tool in iconv nkf cat; do
   command -v "$tool" >/dev/null || { echo "run.sh: missing $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 if [ ! -s "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" ]; then
@@ -28,8 +25,8 @@ if [ ! -s "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" ]; then
   bash "$corpus_script" >/dev/null
 fi
 
-# The UTF-8 form of the same text, made by iconv from the Shift_JIS form; the
-# in-process benchmark reads every size of it.
+# The UTF-8 form of the same text, made by iconv from the Shift_JIS form. Every size of
+# it: the in-process part runs the UTF-8 file road on each.
 for size in 1 10 100; do
   utf8=$VELTO_CORPUS/ja-${size}m.utf8-lf.txt
   [ -s "$utf8" ] || iconv -f CP932 -t UTF-8 "$VELTO_CORPUS/ja-${size}m.sjis-crlf.txt" | sed 's/\r$//' >"$utf8"
@@ -93,33 +90,32 @@ best_ms() {
   echo "$best"
 }
 
-# label, source form, target form (for the check), velto-conv options, iconv options, nkf
-# options, uconv options (ICU's windows-31j is code page 932).
+# label, source form, target form (for the check), velto-conv options, iconv options, nkf options.
 # iconv's CP932 table maps some JIS X 0208 symbols (such as 0x817C) to characters that
 # its EUC-JP and ISO-2022-JP tables lack, so Shift_JIS sources are read as SHIFT_JIS.
 conversions=(
-  "SJIS/CRLF -> UNIX|sjis-crlf|euc-lf|--to unix|-f SHIFT_JIS -t EUC-JP|-Sx -e -Lu|-f windows-31j -t EUC-JP"
-  "SJIS/CRLF -> NET|sjis-crlf|jis-crlf|--to network|-f SHIFT_JIS -t ISO-2022-JP|-Sx -j -Lw|-f windows-31j -t ISO-2022-JP"
-  "SJIS/CRLF -> MAC|sjis-crlf|sjis-cr|--to mac|-f CP932 -t CP932|-Sx -s -Lm|-f windows-31j -t windows-31j"
-  "EUC/LF -> WIN|euc-lf|sjis-crlf|--to windows|-f EUC-JP -t CP932|-Ex -s -Lw|-f EUC-JP -t windows-31j"
-  "JIS/CRLF -> WIN|jis-crlf|sjis-crlf|--to windows|-f ISO-2022-JP -t CP932|-Jx -s -Lw|-f ISO-2022-JP -t windows-31j"
-  "SJIS/CR -> WIN|sjis-cr|sjis-crlf|--allow-mac --to windows|-f CP932 -t CP932|-Sx -s -Lw|-f windows-31j -t windows-31j"
-  "UTF-8/LF -> WIN|utf8-lf|sjis-crlf|--to windows|-f UTF-8 -t CP932|-Wx -s -Lw|-f UTF-8 -t windows-31j"
-  "UTF-8/LF -> UTF-8|utf8-lf|utf8-lf||-f UTF-8 -t UTF-8|-Wx -w -Lu|-f UTF-8 -t UTF-8"
-  "SJIS/CRLF -> UTF-8|sjis-crlf|utf8-lf|--to utf-8|-f CP932 -t UTF-8|-Sx -w -Lu|-f windows-31j -t UTF-8"
+  "SJIS/CRLF -> UNIX|sjis-crlf|euc-lf|--to unix|-f SHIFT_JIS -t EUC-JP|-Sx -e -Lu"
+  "SJIS/CRLF -> NET|sjis-crlf|jis-crlf|--to network|-f SHIFT_JIS -t ISO-2022-JP|-Sx -j -Lw"
+  "SJIS/CRLF -> MAC|sjis-crlf|sjis-cr|--to mac|-f CP932 -t CP932|-Sx -s -Lm"
+  "EUC/LF -> WIN|euc-lf|sjis-crlf|--to windows|-f EUC-JP -t CP932|-Ex -s -Lw"
+  "JIS/CRLF -> WIN|jis-crlf|sjis-crlf|--to windows|-f ISO-2022-JP -t CP932|-Jx -s -Lw"
+  "SJIS/CR -> WIN|sjis-cr|sjis-crlf|--allow-mac --to windows|-f CP932 -t CP932|-Sx -s -Lw"
+  "UTF-8/LF -> WIN|utf8-lf|sjis-crlf|--to windows|-f UTF-8 -t CP932|-Wx -s -Lw"
+  "UTF-8/LF -> UTF-8|utf8-lf|utf8-lf||-f UTF-8 -t UTF-8|-Wx -w -Lu"
+  "SJIS/CRLF -> UTF-8|sjis-crlf|utf8-lf|--to utf-8|-f CP932 -t UTF-8|-Sx -w -Lu"
 )
 
 echo
 echo "== Whole process, best of several runs, output to /dev/null =="
-echo "   (iconv and uconv convert the encoding only, never the line breaks; nkf and velto-conv do both)"
-printf '  %-18s %4s | %11s %11s %11s %11s %11s | %11s %9s %10s %9s' \
-  conversion MiB "velto-conv" iconv nkf uconv cat "iconv/velto" "nkf/velto" "uconv/velto" "velto/cat"
+echo "   (iconv converts the encoding only, never the line breaks; nkf and velto-conv do both)"
+printf '  %-18s %4s | %11s %11s %11s %11s | %11s %9s %9s' \
+  conversion MiB "velto-conv" iconv nkf cat "iconv/velto" "nkf/velto" "velto/cat"
 [ -n "$baseline" ] && printf ' | %11s %7s' "$baseline" change
 echo
 for size in $sizes; do
   runs=${VELTO_BENCH_RUNS:-$([ "$size" -ge 100 ] && echo 3 || echo 5)}
   for entry in "${conversions[@]}"; do
-    IFS='|' read -r label form twin vopts iopts nopts uopts <<<"$entry"
+    IFS='|' read -r label form twin vopts iopts nopts <<<"$entry"
     file=$VELTO_CORPUS/ja-${size}m.$form.txt
     # The corpus holds the same text in every form: velto-conv must give the twin exactly.
     # shellcheck disable=SC2086
@@ -132,15 +128,13 @@ for size in $sizes; do
     ti=$(best_ms "$runs" iconv $iopts "$file")
     # shellcheck disable=SC2086
     tn=$(best_ms "$runs" nkf $nopts "$file")
-    # shellcheck disable=SC2086
-    tu=$(best_ms "$runs" uconv $uopts "$file")
     tc=$(best_ms "$runs" cat "$file")
     tb=0
     # shellcheck disable=SC2086
     [ -n "$baseline" ] && tb=$(best_ms "$runs" "$base_conv" $vopts "$file")
-    awk -v l="$label" -v s="$size" -v b="$bytes" -v v="$tv" -v i="$ti" -v n="$tn" -v u="$tu" -v c="$tc" -v o="$tb" 'BEGIN {
-      printf "  %-18s %4d | %6.0f MB/s %6.0f MB/s %6.0f MB/s %6.0f MB/s %6.0f MB/s | %10.1fx %8.1fx %9.1fx %8.1fx",
-             l, s, b / v / 1000, b / i / 1000, b / n / 1000, b / u / 1000, b / c / 1000, i / v, n / v, u / v, v / c
+    awk -v l="$label" -v s="$size" -v b="$bytes" -v v="$tv" -v i="$ti" -v n="$tn" -v c="$tc" -v o="$tb" 'BEGIN {
+      printf "  %-18s %4d | %6.0f MB/s %6.0f MB/s %6.0f MB/s %6.0f MB/s | %10.1fx %8.1fx %8.1fx",
+             l, s, b / v / 1000, b / i / 1000, b / n / 1000, b / c / 1000, i / v, n / v, v / c
       if (o > 0) printf " | %6.0f MB/s %+6.1f%%", b / o / 1000, 100 * (o - v) / v
       printf "\n" }'
   done
