@@ -117,7 +117,7 @@ bench_codec() {
   if have "$b/bench/codec/velto_codec_bench"; then
     # The 100 MiB rows and the 10 MiB ones of their own kind: the smaller sizes say
     # little more and would double the time.
-    "$b/bench/codec/velto_codec_bench" --benchmark_filter='_100m$|hwkana|ascii' --benchmark_min_time=0.2 --benchmark_repetitions="$runs" \
+    "$b/bench/codec/velto_codec_bench" --benchmark_filter='_100m$|hwkana|ascii' --benchmark_min_time=0.2 --benchmark_repetitions=$((runs < 2 ? 2 : runs)) \
       --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
       awk -F, '$1 ~ /_median"?$/ { name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
                                     printf "%s\t%.0f\n", name, $6 / 1048576 }' |
@@ -133,8 +133,9 @@ bench_codec() {
   done
 }
 
-# The edit benchmark's rows: a label in 44 columns after two spaces, then its figure
-# for CVeltoEdit and the unit; the section header before them names the text.
+# The edit benchmark's rows: a label after two spaces, then its figure for CVeltoEdit
+# and the unit; the section header before them names the text. The whole-text rows
+# name the raw control's variant, which is not compared here.
 bench_edit() {
   local b=$1
   if have "$b/bench/edit/velto_edit_bench"; then
@@ -143,7 +144,9 @@ bench_edit() {
     GDK_BACKEND=x11 NO_AT_BRIDGE=1 xvfb-run -a "$b/bench/edit/velto_edit_bench" \
       "$VELTO_CORPUS/ja-1m.sjis-crlf.txt" "$VELTO_CORPUS/ja-10m.sjis-crlf.txt" 2>/dev/null |
       awk '/^[a-z]/ { section = $0; sub(/ working text.*/, "", section); sub(/, median of 3/, "", section); next }
-           /^  / { label = substr($0, 3, 44); sub(/ +$/, "", label); n = split(substr($0, 47), f, " ")
+           /^  / { line = substr($0, 3); if (!match(line, /  +[0-9]/)) next
+                   label = substr(line, 1, RSTART - 1); sub(/ \(raw: .*\)$/, "", label)
+                   n = split(substr(line, RSTART), f, " ")
                    unit = ""; for (i = 2; i <= n; i++) if (f[i] !~ /^[0-9.]+x?$/) { unit = f[i]; break }
                    if (f[1] ~ /^[0-9.]+$/ && unit != "") printf "%s: %s\t%s\t%s\n", section, label, f[1], unit }' |
       while IFS=$'\t' read -r name value unit; do emit "$name" "$value" "$unit" lower; done
@@ -196,8 +199,8 @@ bench_inplace() {
 }
 
 bench_startup() {
-  local b=$1 bench=$1/bench/startup/velto_startup_bench entry label file best ms _ key
-  have "$bench" || return 0
+  local b=$1 program=$1/bench/startup/velto_startup_bench entry label file best ms _ key
+  have "$program" || return 0
   printf '[LastStatus]\nLimitText=536870912\n' >"$work/startup.ini"
   for entry in "empty|" "1 MiB EUC-JP|ja-1m.euc-lf.txt" "100 MiB EUC-JP|ja-100m.euc-lf.txt" \
     "100 MiB Shift_JIS|ja-100m.sjis-crlf.txt"; do
@@ -206,7 +209,7 @@ bench_startup() {
     best=
     for _ in $(seq "$runs"); do
       cp "$work/startup.ini" "$work/s.ini"
-      ms=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$work/s.ini" ${file:+"$VELTO_CORPUS/$file"} 2>/dev/null |
+      ms=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$work/s.ini" ${file:+"$VELTO_CORPUS/$file"} 2>/dev/null |
         awk '/ ms\t/ { print $1; exit }')
       [ -n "$ms" ] || continue
       if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$ms; fi
@@ -216,7 +219,7 @@ bench_startup() {
   # The processor time a scrolling key costs on 100 MiB (a build that lacks the
   # option gives no row).
   cp "$work/startup.ini" "$work/s.ini"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$work/s.ini" "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" --scroll-keys \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$work/s.ini" "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" --scroll-keys \
     2>/dev/null | awk -F': ' '/ms of processor time/ { split($2, f, " "); printf "%s\t%s\n", $1, f[1] }' |
     while IFS=$'\t' read -r key ms; do emit "one $key on 100 MiB, CPU in the 2 s after" "$ms" ms lower; done
 }
