@@ -6,7 +6,7 @@
 # benchmarks for both in one run, and prints one table per benchmark: before, after
 # and after / before.
 #   bench/compare.sh [-r RUNS] [-n ROUNDS] [-j JOBS] [-k] BASE_COMMIT [HEAD]
-#     -r RUNS    repetitions inside one measurement, best (or median) taken (default 3)
+#     -r RUNS    repetitions inside one measurement, best (or median) taken (default 2)
 #     -n ROUNDS  rounds of before-then-after for every benchmark, best kept (default 2)
 #     -j JOBS    build jobs (default 3)
 #     -k         keep the temporary worktrees and builds (their folder is printed)
@@ -14,12 +14,13 @@
 # machine's load reaches both alike; run it under taskset -c to keep it on given cores.
 # Every benchmark is run from this tree's harness on each side's programs: a program
 # the base does not build yet is shown as absent, and so is a row only one side gives.
-# About 10 minutes with the defaults on a quiet machine; -r 1 -n 1 for a quick look.
+# 13 minutes with the defaults on three busy cores, the two builds at -j3 included;
+# -r 1 -n 1 for a quick look (7 minutes there).
 # Needs what the benchmarks need: iconv, nkf, hyperfine, xvfb-run, openbox, xdotool,
 # wmctrl (scripts/install-deps.sh); the corpus is built when it is absent.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=3 rounds=2 jobs=3 keep=
+runs=2 rounds=2 jobs=3 keep=
 while getopts 'r:n:j:k' option; do
   case $option in
     r) runs=$OPTARG ;;
