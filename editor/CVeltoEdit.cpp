@@ -1,6 +1,8 @@
 #include "editor/CVeltoEdit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/app.h>
@@ -32,6 +34,21 @@ long long countGetaMarks(std::string_view utf8) {
     for (std::size_t at = utf8.find(kGeta); at != std::string_view::npos; at = utf8.find(kGeta, at + kGeta.size()))
         ++count;
     return count;
+}
+
+// Whether the control's search that ignores case could find more than the bytes of
+// `text`: false only for characters known to have one case (the kana, the ideographs,
+// ASCII other than letters), which is what a Japanese find text holds.
+bool mayFoldCase(const wxString& text) {
+    for (const wxUniChar c : text) {
+        const auto u = static_cast<std::uint32_t>(c.GetValue());
+        const bool oneCase = (u < 0x80 && !((u | 0x20) >= 'a' && (u | 0x20) <= 'z')) || (u >= 0x3000 && u <= 0x30FF) ||
+                             (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+                             (u >= 0xFF61 && u <= 0xFF9F);
+        if (!oneCase)
+            return true;
+    }
+    return false;
 }
 
 // Scintilla's SCI_SETSEL: anchor and caret in one step (wx's SetSelection sets
@@ -467,6 +484,63 @@ int CVeltoEdit::ReplaceControlRange(int from, int to, std::string_view text, boo
     }
     m_internalEdit = false;
     return from + static_cast<int>(utf8.size());
+}
+
+long long CVeltoEdit::ReplaceAll(bool matchCase, TextPos start, std::string_view find, std::string_view replace,
+                                 TextPos& after) {
+    after = kNoPos;
+    const std::string findUtf8 = SjisToUtf8(find, &m_lending);
+    if (findUtf8.empty())
+        return 0;
+    const std::string utf8 = SjisToUtf8(replace, &m_lending);
+    const wxString what = wxString::FromUTF8(findUtf8.data(), findUtf8.size());
+    const int flags = matchCase ? wxSTC_FIND_MATCHCASE : 0;
+    // No match starts inside a character: a start there means the next character.
+    start = std::clamp<TextPos>(start, 0, GetTextLength());
+    int from = ControlFromWorking(start);
+    if (WorkingFromControl(from) < start)
+        from = PositionAfter(from);
+    // A match is as long in the working text as the find text (the two cases of a
+    // letter have one length there), so the limit is checked without its position.
+    const auto findWork = static_cast<std::int64_t>(find.size());
+    const auto replaceWork = static_cast<std::int64_t>(replace.size());
+    // A find text with no letter of two cases is searched for in the control's bytes
+    // themselves: after each replacement the control's gap lies where the search goes
+    // on, so the rest of the text is read where it lies. The control's own search
+    // compares at every position and takes most of the time of a replace all.
+    const bool bytewise = matchCase || !mayFoldCase(what);
+    const std::boyer_moore_horspool_searcher searcher(findUtf8.begin(), findUtf8.end());
+    long long replaced = 0;
+    int end = -1;
+    const UndoGroup oneStep(*this);
+    m_internalEdit = true;
+    for (;;) {
+        int found = -1, matchEnd = 0;
+        if (bytewise) {
+            const int length = GetLength();
+            if (from < length) {
+                const char* rest = GetRangePointer(from, length - from);
+                const char* hit = std::search(rest, rest + (length - from), searcher);
+                if (hit != rest + (length - from)) {
+                    found = from + static_cast<int>(hit - rest);
+                    matchEnd = found + static_cast<int>(findUtf8.size());
+                }
+            }
+        } else {
+            found = wxStyledTextCtrl::FindText(from, GetLength(), what, flags, &matchEnd);
+        }
+        if (found < 0 || !FitsWithin(replaceWork, findWork))
+            break;
+        SetTargetRange(found, matchEnd);
+        ReplaceTargetRaw(utf8.data(), static_cast<int>(utf8.size()));
+        end = found + static_cast<int>(utf8.size());
+        from = end;
+        ++replaced;
+    }
+    m_internalEdit = false;
+    if (end >= 0)
+        after = WorkingFromControl(end);
+    return replaced;
 }
 
 TextLine CVeltoEdit::LineFromChar(TextPos pos) const {

@@ -137,6 +137,15 @@ public:
     // the position after the inserted text, or kNoPos when it was refused. Setting no
     // selection on the way spares the toolkit's primary selection and a scroll per call.
     TextPos ReplaceRange(TextPos start, TextPos end, std::string_view text, bool canUndo);
+    // Replaces every match of `find` from `start` on with `replace`, as one undo step,
+    // the caret and the view left where they are; returns how many were replaced and
+    // sets `after` to the position after the last replacement. Matches do not
+    // overlap; each is searched from the end of the one before, in the control's own
+    // positions, so that the loop converts no position of the working text. The
+    // caller checks the limit for the whole first: a replacement that would go past
+    // it ends the loop.
+    long long ReplaceAll(bool matchCase, TextPos start, std::string_view find, std::string_view replace,
+                         TextPos& after);
 
     TextLine LineFromChar(TextPos pos) const; // kSelectionStart: the line of the selection's start
     // The line's first position, kNoPos past the end; kCaretLine: the caret's line.

@@ -8,9 +8,32 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+class WholeText : public TextStretches {
+public:
+    explicit WholeText(std::string_view text) : m_text(text) {}
+    std::int64_t Size() const override { return static_cast<std::int64_t>(m_text.size()); }
+    std::string_view Read(std::int64_t from, std::int64_t length) const override {
+        return m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length));
+    }
+
+private:
+    std::string_view m_text;
+};
+
 } // namespace
 
-void CharacterOffsets::Reset() { m_points.assign(1, Checkpoint{}); }
+void CharacterOffsets::Reset() {
+    m_points.assign(1, Checkpoint{});
+    m_recent = {};
+}
+
+std::int64_t CharacterOffsets::CharacterOf(std::string_view text, std::int64_t pos) {
+    return CharacterOf(WholeText(text), pos);
+}
+
+std::int64_t CharacterOffsets::PositionOf(std::string_view text, std::int64_t chars) {
+    return PositionOf(WholeText(text), chars);
+}
 
 std::int64_t CharacterOffsets::CountCharacters(std::string_view utf8) {
     // A plain loop that the compiler turns into vector code.
@@ -20,42 +43,45 @@ std::int64_t CharacterOffsets::CountCharacters(std::string_view utf8) {
     return static_cast<std::int64_t>(utf8.size()) - continuations;
 }
 
-CharacterOffsets::Checkpoint CharacterOffsets::Reach(std::string_view text, std::int64_t pos) {
-    const auto size = static_cast<std::int64_t>(text.size());
+CharacterOffsets::Checkpoint CharacterOffsets::Reach(const TextStretches& text, std::int64_t pos) {
+    const std::int64_t size = text.Size();
     pos = std::clamp<std::int64_t>(pos, 0, size);
     while (m_points.back().pos + kSpacing <= pos) {
         const Checkpoint last = m_points.back();
         std::int64_t next = last.pos + kSpacing;
-        while (next < size && isContinuation(static_cast<unsigned char>(text[static_cast<std::size_t>(next)])))
+        while (next < size && isContinuation(static_cast<unsigned char>(text.Read(next, 1)[0])))
             ++next;
-        m_points.push_back(
-            {next, last.chars + CountCharacters(text.substr(static_cast<std::size_t>(last.pos),
-                                                            static_cast<std::size_t>(next - last.pos)))});
+        m_points.push_back({next, last.chars + CountCharacters(text.Read(last.pos, next - last.pos))});
     }
     const auto it = std::upper_bound(m_points.begin(), m_points.end(), pos,
                                      [](std::int64_t p, const Checkpoint& point) { return p < point.pos; });
     return *(it - 1);
 }
 
-std::int64_t CharacterOffsets::CharacterOf(std::string_view text, std::int64_t pos) {
-    pos = std::clamp<std::int64_t>(pos, 0, static_cast<std::int64_t>(text.size()));
-    const Checkpoint from = Reach(text, pos);
-    return from.chars +
-           CountCharacters(text.substr(static_cast<std::size_t>(from.pos), static_cast<std::size_t>(pos - from.pos)));
+std::int64_t CharacterOffsets::CharacterOf(const TextStretches& text, std::int64_t pos) {
+    pos = std::clamp<std::int64_t>(pos, 0, text.Size());
+    Checkpoint from = Reach(text, pos);
+    if (m_recent.pos >= from.pos && m_recent.pos <= pos)
+        from = m_recent;
+    m_recent = {pos, from.chars + CountCharacters(text.Read(from.pos, pos - from.pos))};
+    return m_recent.chars;
 }
 
-std::int64_t CharacterOffsets::PositionOf(std::string_view text, std::int64_t chars) {
-    const auto size = static_cast<std::int64_t>(text.size());
+std::int64_t CharacterOffsets::PositionOf(const TextStretches& text, std::int64_t chars) {
+    const std::int64_t size = text.Size();
     // Checkpoints are made in order, so those made so far are searched first, and
     // the text is reached further only when the character lies beyond them.
     while (m_points.back().chars < chars && m_points.back().pos + kSpacing <= size)
         Reach(text, m_points.back().pos + kSpacing);
     const auto it = std::upper_bound(m_points.begin(), m_points.end(), chars,
                                      [](std::int64_t c, const Checkpoint& point) { return c < point.chars; });
-    Checkpoint at = *(it - 1);
+    const Checkpoint at = *(it - 1);
+    // The character lies before the next checkpoint, or before the end.
+    const std::int64_t end = it == m_points.end() ? size : std::min(size, it->pos);
+    const std::string_view stretch = text.Read(at.pos, end - at.pos);
     std::int64_t pos = at.pos;
-    for (std::int64_t counted = at.chars; pos < size; ++pos) {
-        if (isContinuation(static_cast<unsigned char>(text[static_cast<std::size_t>(pos)])))
+    for (std::int64_t counted = at.chars; pos < end; ++pos) {
+        if (isContinuation(static_cast<unsigned char>(stretch[static_cast<std::size_t>(pos - at.pos)])))
             continue;
         if (counted == chars)
             break;
@@ -65,6 +91,10 @@ std::int64_t CharacterOffsets::PositionOf(std::string_view text, std::int64_t ch
 }
 
 void CharacterOffsets::Inserted(std::int64_t pos, std::int64_t bytes, std::int64_t chars) {
+    if (m_recent.pos > pos) {
+        m_recent.pos += bytes;
+        m_recent.chars += chars;
+    }
     for (Checkpoint& point : m_points)
         if (point.pos > pos) {
             point.pos += bytes;
@@ -74,6 +104,12 @@ void CharacterOffsets::Inserted(std::int64_t pos, std::int64_t bytes, std::int64
 
 void CharacterOffsets::Deleted(std::int64_t pos, std::int64_t bytes, std::int64_t chars) {
     const std::int64_t end = pos + bytes;
+    if (m_recent.pos > end) {
+        m_recent.pos -= bytes;
+        m_recent.chars -= chars;
+    } else if (m_recent.pos > pos) {
+        m_recent = {};
+    }
     m_points.erase(std::remove_if(m_points.begin() + 1, m_points.end(),
                                   [&](const Checkpoint& point) { return point.pos > pos && point.pos <= end; }),
                    m_points.end());

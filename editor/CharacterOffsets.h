@@ -10,14 +10,31 @@
 
 namespace velto {
 
+// The text as the offsets read it: a stretch at a time, where it lies. The editing
+// control would have to gather its whole text into one piece for a view of all of
+// it, moving most of it at every edit.
+class TextStretches {
+public:
+    virtual std::int64_t Size() const = 0;
+    // The bytes [from, from + length), which lie within the text.
+    virtual std::string_view Read(std::int64_t from, std::int64_t length) const = 0;
+
+protected:
+    ~TextStretches() = default;
+};
+
 class CharacterOffsets {
 public:
     // Forgets everything: the whole text was replaced.
     void Reset();
 
     // `text` is the whole text at the time of the call.
-    std::int64_t CharacterOf(std::string_view text, std::int64_t pos);
+    std::int64_t CharacterOf(const TextStretches& text, std::int64_t pos);
     // The byte position of character `chars` (the end for one past the last).
+    std::int64_t PositionOf(const TextStretches& text, std::int64_t chars);
+    std::int64_t Count(const TextStretches& text) { return CharacterOf(text, text.Size()); }
+    // The same for a text held in one piece.
+    std::int64_t CharacterOf(std::string_view text, std::int64_t pos);
     std::int64_t PositionOf(std::string_view text, std::int64_t chars);
     std::int64_t Count(std::string_view text) { return CharacterOf(text, static_cast<std::int64_t>(text.size())); }
 
@@ -36,9 +53,13 @@ private:
         std::int64_t chars = 0;
     };
     // Makes checkpoints up to `pos` and returns the last one at or before it.
-    Checkpoint Reach(std::string_view text, std::int64_t pos);
+    Checkpoint Reach(const TextStretches& text, std::int64_t pos);
 
     std::vector<Checkpoint> m_points{Checkpoint{}}; // sorted; the first is {0, 0}
+    // The last position asked for: edits and the questions about them come in order
+    // through the text (a replace all), so the next question is counted from here
+    // rather than from a checkpoint that may lie a stretch back.
+    Checkpoint m_recent;
 };
 
 } // namespace velto

@@ -19,14 +19,19 @@ EditAccessibility::~EditAccessibility() {
     m_control.Unbind(wxEVT_STC_UPDATEUI, &EditAccessibility::OnUpdateUI, this);
 }
 
-std::string_view EditAccessibility::Text() const {
-    return {m_control.GetCharacterPointer(), static_cast<std::size_t>(m_control.GetLength())};
+std::int64_t EditAccessibility::ControlText::Size() const { return m_control.GetLength(); }
+
+std::string_view EditAccessibility::ControlText::Read(std::int64_t from, std::int64_t length) const {
+    if (length <= 0)
+        return {};
+    return {m_control.GetRangePointer(static_cast<int>(from), static_cast<int>(length)),
+            static_cast<std::size_t>(length)};
 }
 
-std::int64_t EditAccessibility::CharacterOf(std::int64_t pos) { return m_offsets.CharacterOf(Text(), pos); }
+std::int64_t EditAccessibility::CharacterOf(std::int64_t pos) { return m_offsets.CharacterOf(m_textRead, pos); }
 
 int EditAccessibility::PositionOf(std::int64_t offset) {
-    return static_cast<int>(m_offsets.PositionOf(Text(), std::max<std::int64_t>(offset, 0)));
+    return static_cast<int>(m_offsets.PositionOf(m_textRead, std::max<std::int64_t>(offset, 0)));
 }
 
 std::int64_t EditAccessibility::CharactersIn(int pos, int length) const {
@@ -86,7 +91,7 @@ void EditAccessibility::OnUpdateUI(wxStyledTextEvent& event) {
     m_anchor = anchor;
 }
 
-std::int64_t EditAccessibility::CharacterCount() { return m_offsets.Count(Text()); }
+std::int64_t EditAccessibility::CharacterCount() { return m_offsets.Count(m_textRead); }
 
 std::string EditAccessibility::TextRange(std::int64_t start, std::int64_t end) {
     const int from = PositionOf(start);

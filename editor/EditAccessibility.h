@@ -42,7 +42,17 @@ public:
     void PasteText(std::int64_t offset) override;
 
 private:
-    std::string_view Text() const;
+    // The control's text read where it lies: a view of the whole would make the
+    // control close its gap, moving most of the text at every edit of a replace all.
+    class ControlText : public TextStretches {
+    public:
+        explicit ControlText(wxStyledTextCtrl& control) : m_control(control) {}
+        std::int64_t Size() const override;
+        std::string_view Read(std::int64_t from, std::int64_t length) const override;
+
+    private:
+        wxStyledTextCtrl& m_control;
+    };
     std::int64_t CharacterOf(std::int64_t pos);
     int PositionOf(std::int64_t offset);
     std::int64_t CharactersIn(int pos, int length) const;
@@ -51,6 +61,7 @@ private:
 
     CVeltoEdit& m_edit;
     wxStyledTextCtrl& m_control;
+    ControlText m_textRead{m_control};
     CharacterOffsets m_offsets;
     struct Deletion {
         int pos;

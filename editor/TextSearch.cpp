@@ -97,19 +97,7 @@ void ReplaceAllMatches(CVeltoEdit& edit, bool matchCase, std::string_view find, 
     // and nothing is drawn before the loop ends. The caret ends after the last one.
     // All of it is one undo step, after the steps before it.
     TextPos caret = kNoPos;
-    long long replaced = 0;
-    {
-        const CVeltoEdit::UndoGroup oneStep(edit);
-        for (;;) {
-            TextPos end = 0;
-            const TextPos found = edit.FindText(matchCase, start, kTextEnd, find, &end);
-            if (found == kNoPos)
-                break;
-            caret = edit.ReplaceRange(found, end, replace, true);
-            start = found + length;
-            ++replaced;
-        }
-    }
+    const long long replaced = edit.ReplaceAll(matchCase, start, find, replace, caret);
     if (caret == kNoPos) {
         ShowMessage(IDS_SEARCH_END);
         return;

@@ -1,6 +1,9 @@
 // Throughput of ScanKanjiCode and each converter on the corpus files, in bytes of
 // input per second. The encoders read the working text decoded from the Shift_JIS
-// form, as the editor's save does.
+// form, as the editor's save does. The UTF-8 file road (the bridge, as the editor's
+// load and save and velto-conv take it) runs beside iconv(3) converting the same bytes
+// between UTF-8 and CP932.
+#include "bridge/FileText.h"
 #include "codec/Conversion.h"
 #include "codec/Decode.h"
 #include "codec/Encode.h"
@@ -8,6 +11,7 @@
 #include "codec/TextFormat.h"
 
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +101,57 @@ void Encode(benchmark::State& state, const char* name, TextFormat format) {
                  });
 }
 
+// The UTF-8 file's bytes to working text, its characters outside code page 932 lent.
+void DecodeUtf8File(benchmark::State& state, const char* name) {
+    const std::string& file = File(name);
+    const auto n = static_cast<std::ptrdiff_t>(file.size());
+    for (auto _ : state) {
+        CodeLending lending;
+        GetaLoss lost;
+        benchmark::DoNotOptimize(DecodeDocumentFile(Bytes(file), n, kFormatUtf8, lending, lost).size);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+// The working text of a Shift_JIS file to the bytes of a UTF-8 file (no mark, LF).
+// The copy of the text that the encoder takes is made outside the timing.
+void EncodeUtf8File(benchmark::State& state, const char* name) {
+    const std::string& text = WorkingText(name);
+    const CodeLending lending;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ByteBuffer copy = AllocateBuffer(static_cast<std::ptrdiff_t>(text.size()) + 1);
+        std::memcpy(copy.data.get(), text.c_str(), text.size() + 1);
+        copy.size = static_cast<std::ptrdiff_t>(text.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            EncodeDocumentText(std::move(copy), kFormatUtf8, Utf8Form{false, false}, lending).size);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The peer: iconv(3) between the same two encodings, CR LF left as it is.
+void Iconv(benchmark::State& state, const char* name, const char* to, const char* from) {
+    const std::string& src = File(name);
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv_open failed");
+        return;
+    }
+    std::string out(src.size() * 2 + 16, '\0');
+    for (auto _ : state) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(src.data());
+        std::size_t left = src.size();
+        char* dst = out.data();
+        std::size_t room = out.size();
+        iconv(cd, &in, &left, &dst, &room);
+        benchmark::DoNotOptimize(room);
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * src.size()));
+}
+
 #define VELTO_SIZES(macro, what, name, ...)                                                                            \
     BENCHMARK_CAPTURE(what, name##_1m, "ja-1m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);      \
     BENCHMARK_CAPTURE(what, name##_10m, "ja-10m." macro __VA_OPT__(, ) __VA_ARGS__)->Unit(benchmark::kMillisecond);    \
@@ -116,6 +171,10 @@ BENCHMARK_CAPTURE(Decode, DecodeEuc_hwkana_10m, "hwkana-10m.euc-lf.txt", kFormat
 BENCHMARK_CAPTURE(Encode, EncodeEuc_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatUnix)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Encode, EncodeJis_hwkana_10m, "hwkana-10m.sjis-crlf.txt", kFormatNetwork)
     ->Unit(benchmark::kMillisecond);
+VELTO_SIZES("utf8-lf.txt", DecodeUtf8File, DecodeDocumentFile_utf8)
+VELTO_SIZES("utf8-lf.txt", Iconv, Iconv_utf8_to_cp932, "CP932", "UTF-8")
+VELTO_SIZES("sjis-crlf.txt", EncodeUtf8File, EncodeDocumentText_utf8)
+VELTO_SIZES("sjis-crlf.txt", Iconv, Iconv_cp932_to_utf8, "UTF-8", "CP932")
 BENCHMARK_CAPTURE(Decode, DecodeSjis_ascii_10m, "ascii-10m.lf.txt", kFormatWindows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,8 +31,9 @@ if [ ! -s "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" ]; then
   bash "$corpus_script" >/dev/null
 fi
 
-# The UTF-8 form of the same text, made by iconv from the Shift_JIS form.
-for size in $sizes; do
+# The UTF-8 form of the same text, made by iconv from the Shift_JIS form. Every size of
+# it: the in-process part runs the UTF-8 file road on each.
+for size in 1 10 100; do
   utf8=$VELTO_CORPUS/ja-${size}m.utf8-lf.txt
   [ -s "$utf8" ] || iconv -f CP932 -t UTF-8 "$VELTO_CORPUS/ja-${size}m.sjis-crlf.txt" | sed 's/\r$//' >"$utf8"
 done

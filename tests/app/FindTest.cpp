@@ -154,6 +154,39 @@ TEST_F(FindTest, ReplaceAllStartsAtTheSelectionIsOneUndoStepAndTellsTheCount) {
     EXPECT_EQ(Text(), "a1 a2 a3 aa");
 }
 
+// Replace all searches a text without letters of two cases byte for byte, and any
+// other through the control, which folds case: both from the selection on, never
+// finding a match inside a replacement.
+TEST_F(FindTest, ReplaceAllOfJapaneseAndOfLettersWithAndWithoutCase) {
+    struct Case {
+        const char* name;
+        const char* text;
+        TextPos start; // in working-text bytes
+        const char* find;
+        int flags;
+        const char* replace;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"kanji, from the selection on", "猫と猫と猫", 2, "猫", wxFR_DOWN, "犬", "猫と犬と犬"},
+        {"the replacement holds the find text", "猫猫x猫", 0, "猫", wxFR_DOWN, "子猫", "子猫子猫x子猫"},
+        {"longer and shorter, half-width katakana", "ｱｲｱｲ", 0, "ｱｲ", wxFR_DOWN, "ア", "アア"},
+        {"letters, matching case", "Ab ab AB", 0, "ab", wxFR_DOWN | wxFR_MATCHCASE, "x", "Ab x AB"},
+        {"letters, any case", "Ab ab AB", 0, "ab", wxFR_DOWN, "x", "x x x"},
+        {"kanji and letters, any case", "猫A 猫a", 0, "猫a", wxFR_DOWN, "犬", "犬 犬"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit()->SetText(Utf8ToSjis(c.text));
+        edit()->SetSel(c.start, c.start);
+        Notify(wxEVT_FIND_REPLACE_ALL, Utf8ToSjis(c.find), c.flags, Utf8ToSjis(c.replace));
+        EXPECT_EQ(SjisToUtf8(Text()), c.expected);
+        Command(wxID_UNDO);
+        EXPECT_EQ(SjisToUtf8(Text()), c.text);
+    }
+}
+
 TEST_F(FindTest, ReplacementsBeyondTheLimitAreRefusedWhole) {
     SetSetting(kLimitText, 12);
     Start();
