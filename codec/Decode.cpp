@@ -286,10 +286,13 @@ std::ptrdiff_t DecodeEucCounting(const unsigned char* src, unsigned char* dst, s
 // matched against the real bytes, up to `dataLength` (at least length).
 std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
                                  std::ptrdiff_t dataLength, std::ptrdiff_t capacity, WrittenGeta& written,
-                                 JisMode& mode, std::ptrdiff_t& consumed) {
+                                 JisMode& modeInOut, std::ptrdiff_t& consumed) {
     consumed = 0;
     if (capacity <= 0)
         return 0;
+    // A local copy: the output's stores could alias a mode held by reference, and the
+    // loop would read it back from memory at every step.
+    JisMode mode = modeInOut;
     Cursor c{src, dst, length, capacity - kStepReserve};
     const ModeBlockLoop blocks = Kernels().decodeJis;
     BlockGate gate(blocks != nullptr);
@@ -384,6 +387,7 @@ std::ptrdiff_t DecodeJisCounting(const unsigned char* src, unsigned char* dst, s
         }
     }
     consumed = c.i;
+    modeInOut = mode;
     return c.Finish();
 }
 

@@ -14,9 +14,9 @@ LineBreakCounts CountLineBreaks(const unsigned char* data, std::ptrdiff_t n) {
         const unsigned lfs = MaskRange(data + i, 0x0A, 0x0A);
         if ((crs | lfs) == 0)
             continue;
-        cr += __builtin_popcount(crs);
-        lf += __builtin_popcount(lfs);
-        crlf += __builtin_popcount(crs & MaskRange(data + i + 1, 0x0A, 0x0A));
+        cr += BitCount16(crs);
+        lf += BitCount16(lfs);
+        crlf += BitCount16(crs & MaskRange(data + i + 1, 0x0A, 0x0A));
     }
     for (; i < n; ++i) {
         cr += data[i] == 0x0D ? 1 : 0;

@@ -19,6 +19,14 @@ inline constexpr int kBlock = 16;
 
 [[gnu::always_inline]] inline int LowestBit(unsigned mask) { return __builtin_ctz(mask); }
 [[gnu::always_inline]] inline int HighestBit(unsigned mask) { return 31 - __builtin_clz(mask); }
+// Set bits of a 16-bit mask, in a few register steps: without POPCNT in the baseline
+// target the builtin becomes a library call per block.
+[[gnu::always_inline]] inline int BitCount16(unsigned mask) {
+    mask -= (mask >> 1) & 0x5555u;
+    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+    mask = (mask + (mask >> 4)) & 0x0F0Fu;
+    return static_cast<int>((mask + (mask >> 8)) & 0x1Fu);
+}
 
 // Number of leading pairs (0 to 8) whose lead byte's bit is set in mask.
 [[gnu::always_inline]] inline int LeadingPairs(unsigned mask) {
