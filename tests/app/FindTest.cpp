@@ -322,7 +322,7 @@ TEST_F(FindTest, TheDialogKeepsTheKeyboardAfterAHitAndGivesItToTheTextWhenItClos
         return focus && wxGetTopLevelParent(focus) == dialog();
     };
     ASSERT_TRUE(focusInDialog());
-    for (const Sel hit : {Sel(8, 11), Sel(16, 19)}) {
+    for (const Sel& hit : {Sel(8, 11), Sel(16, 19)}) {
         Press(wxID_FIND);
         EXPECT_EQ(Selection(), hit);
         EXPECT_TRUE(focusInDialog());

@@ -141,8 +141,9 @@ TEST_F(LoadTest, ARefusedOpenIsRefusedBeforeTheSaveQuestionAndKeepsTheModifiedTe
     const auto unreadable = dir.file("unreadable.txt");
     WriteFileBytes(unreadable, "secret");
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
-    if (IsRoot()) // root reads anything: the open is made as nobody
+    if (IsRoot()) { // root reads anything: the open is made as nobody
         ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    }
     refused.push_back({unreadable, {0}});
 #endif
     for (const auto& r : refused) {

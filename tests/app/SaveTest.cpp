@@ -220,8 +220,9 @@ TEST_F(SaveTest, AFileChangedOnDiskSinceTheLoadMakesTheSaveAskAndNoWritesNothing
             EXPECT_EQ(no.ids.size(), 1u);
         }
         EXPECT_EQ(std::filesystem::exists(path), c.left.has_value());
-        if (c.left)
+        if (c.left) {
             EXPECT_EQ(ReadFileBytes(path), *c.left);
+        }
         EXPECT_TRUE(doc()->IsModified());
         {
             MessageRecorder yes(wxYES);

@@ -101,8 +101,9 @@ void expectSame(const Decoded& expected, const Decoded& got) {
     EXPECT_EQ(got.lost.firstLine, expected.lost.firstLine);
     EXPECT_EQ(got.lending.LentCount(), expected.lending.LentCount());
     for (std::uint16_t code = CodeLending::kFirstCode; code <= CodeLending::kLastCode; ++code)
-        if (CodeLending::IsUserDefined(code))
+        if (CodeLending::IsUserDefined(code)) {
             ASSERT_EQ(got.lending.CharacterOf(code), expected.lending.CharacterOf(code)) << std::hex << code;
+        }
     // The codes marked used are skipped alike by the next loan.
     CodeLending a = expected.lending, b = got.lending;
     EXPECT_EQ(b.Lend(0x1F600 + 1), a.Lend(0x1F600 + 1));
@@ -129,8 +130,9 @@ TEST_P(EveryTable, TwoBlocksCutAtEveryOffsetGiveTheWholeFileDecoding) {
     for (const Form& form : forms()) {
         SCOPED_TRACE(form.name);
         const Decoded expected = whole(form);
-        if (form.format != kFormatWindows && form.format != kFormatMac)
+        if (form.format != kFormatWindows && form.format != kFormatMac) {
             ASSERT_GT(expected.lost.count, 0); // the fixture loses a character, on its second line or later
+        }
         for (std::size_t cut = 0; cut <= form.bytes.size(); ++cut) {
             SCOPED_TRACE(cut);
             expectSame(expected, inBlocks(form, {cut}));
