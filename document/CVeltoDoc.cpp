@@ -129,6 +129,11 @@ bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed, std::optional<Te
 bool CVeltoDoc::DoOpenDocument(const wxString& path) {
     // Counts as modified while it loads, so that a failed load ends in a new document.
     wxDocument::Modify(true);
+    struct LoadUnderWay {
+        bool& flag;
+        explicit LoadUnderWay(bool& loading) : flag(loading) { flag = true; }
+        ~LoadUnderWay() { flag = false; }
+    } underWay(m_loading);
     try {
         // Any value but 0 lets the scan report the Mac format.
         const Classification read =

@@ -55,6 +55,9 @@ public:
 
     // Whether the file being edited exists and its user may not write it.
     bool IsReadOnly() const;
+    // Whether a file is being read into the document: it counts as modified meanwhile,
+    // but nothing of the user's is unsaved.
+    bool IsLoading() const { return m_loading; }
     // Before the save question of an open: whether `path` could be opened at all (a
     // file within the control's limit that can be read). Tells the user why not.
     bool CanOpen(const wxString& path);
@@ -122,6 +125,7 @@ private:
     Utf8Form m_utf8Form;
     // Whether the load under way may detect the Mac format (see OpenFile).
     bool m_macAllowedOnLoad = true;
+    bool m_loading = false;
     std::optional<TextFormat> m_chosenOnLoad; // the format the Open dialog chose
 
     wxDECLARE_DYNAMIC_CLASS(CVeltoDoc);

@@ -283,9 +283,12 @@ wxString CVeltoDocManager::MakeFrameTitle(wxDocument* doc) {
     const wxString appName = LoadString(IDS_APP_TITLE);
     if (!doc)
         return appName;
-    // "*" before a modified document's name, as GTK editors write it.
-    wxString title = (doc->IsModified() ? "*" : "") + doc->GetUserReadableName();
-    if (auto* veltoDoc = dynamic_cast<CVeltoDoc*>(doc); veltoDoc && veltoDoc->IsReadOnly())
+    // "*" before a modified document's name, as GTK editors write it; a document that
+    // a file is being read into is no edit of the user's.
+    auto* veltoDoc = dynamic_cast<CVeltoDoc*>(doc);
+    const bool marked = doc->IsModified() && !(veltoDoc && veltoDoc->IsLoading());
+    wxString title = (marked ? "*" : "") + doc->GetUserReadableName();
+    if (veltoDoc && veltoDoc->IsReadOnly())
         title << ' ' << LoadString(IDS_READ_ONLY_TITLE);
     return title + " - " + appName;
 }

@@ -191,6 +191,9 @@ TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
         std::size_t cancelledAt = 0;
         const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString& name, double share) {
             EXPECT_EQ(name, "large.txt");
+            // What the control has taken so far is no edit: the title shows no modified mark.
+            EXPECT_TRUE(doc()->IsLoading());
+            EXPECT_FALSE(app().GetDocManager()->MakeFrameTitle(doc()).StartsWith("*"));
             shares.push_back(share);
             // Cancelled half-way, while the control is taking the text.
             if (cancel && share > 0.5 && cancelledAt == 0)
