@@ -127,13 +127,14 @@ bool CVeltoDoc::OpenFile(const wxString& path, bool macAllowed, std::optional<Te
 }
 
 bool CVeltoDoc::DoOpenDocument(const wxString& path) {
-    // Counts as modified while it loads, so that a failed load ends in a new document.
-    wxDocument::Modify(true);
     struct LoadUnderWay {
         bool& flag;
         explicit LoadUnderWay(bool& loading) : flag(loading) { flag = true; }
         ~LoadUnderWay() { flag = false; }
     } underWay(m_loading);
+    // Counts as modified while it loads, so that a failed load ends in a new document
+    // (the title, which wx remakes at once, is told it is a load).
+    wxDocument::Modify(true);
     try {
         // Any value but 0 lets the scan report the Mac format.
         const Classification read =

@@ -194,6 +194,7 @@ TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
             // What the control has taken so far is no edit: the title shows no modified mark.
             EXPECT_TRUE(doc()->IsLoading());
             EXPECT_FALSE(app().GetDocManager()->MakeFrameTitle(doc()).StartsWith("*"));
+            EXPECT_FALSE(frame()->GetTitle().StartsWith("*"));
             shares.push_back(share);
             // Cancelled half-way, while the control is taking the text.
             if (cancel && share > 0.5 && cancelledAt == 0)
