@@ -15,12 +15,7 @@ constexpr unsigned char kCr = 0x0D;
 void noteLost(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at, std::uint16_t code) {
     if (loss.count++ == 0)
         loss.firstLine = LineOfOffset(text, at);
-    if (loss.sampleCount == GetaLoss::kMaxSamples)
-        return;
-    for (int k = 0; k < loss.sampleCount; ++k)
-        if (loss.samples[k] == code)
-            return;
-    loss.samples[loss.sampleCount++] = code;
+    loss.AddSample(code);
 }
 
 // n bytes of working text at `out` (room for n + 1) with every lent code replaced by the
@@ -62,11 +57,8 @@ void addBlockLosses(GetaLoss& into, const GetaLoss& block, std::ptrdiff_t lines)
     if (into.count == 0)
         into.firstLine = lines + block.firstLine;
     into.count += block.count;
-    for (int k = 0; k < block.sampleCount && into.sampleCount < GetaLoss::kMaxSamples; ++k) {
-        const std::uint16_t code = block.samples[k];
-        if (std::find(into.samples, into.samples + into.sampleCount, code) == into.samples + into.sampleCount)
-            into.samples[into.sampleCount++] = code;
-    }
+    for (int k = 0; k < block.sampleCount; ++k)
+        into.AddSample(block.samples[k]);
 }
 
 // The lent characters' losses, then the format's own.

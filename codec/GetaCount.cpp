@@ -15,12 +15,7 @@ void NoteLoss(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at) {
     if (loss.sampleCount == GetaLoss::kMaxSamples)
         return;
     // A lead byte without a trail byte is lost on its own.
-    const auto code =
-        static_cast<std::uint16_t>(IsSjisTrailByte(text[at + 1]) ? text[at] << 8 | text[at + 1] : text[at]);
-    for (int k = 0; k < loss.sampleCount; ++k)
-        if (loss.samples[k] == code)
-            return;
-    loss.samples[loss.sampleCount++] = code;
+    loss.AddSample(static_cast<std::uint16_t>(IsSjisTrailByte(text[at + 1]) ? text[at] << 8 | text[at + 1] : text[at]));
 }
 
 namespace {

@@ -19,6 +19,16 @@ struct GetaLoss {
     // Only the encoders' count fills them: a decoder's lost characters have no code here.
     std::uint16_t samples[kMaxSamples] = {};
     int sampleCount = 0;
+
+    // Keeps `code` among the samples unless it is one already or they are full.
+    void AddSample(std::uint16_t code) {
+        if (sampleCount == kMaxSamples)
+            return;
+        for (int k = 0; k < sampleCount; ++k)
+            if (samples[k] == code)
+                return;
+        samples[sampleCount++] = code;
+    }
 };
 
 // What encoding n bytes of working text (text[n] must be NUL) to `format` loses: the
