@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/ShortName.h"
+#include "platform/ToolkitWithoutGl.h"
 #include "res/BuildInfo.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -65,6 +66,11 @@ bool CVeltoApp::OnCmdLineParsed(wxCmdLineParser& parser) {
         m_fileToOpen = parser.GetParam(0);
     parser.Found(kSettingsOption, &m_settingsPath);
     return true;
+}
+
+bool CVeltoApp::Initialize(int& argc, wxChar** argv) {
+    const ToolkitWithoutGl withoutGl;
+    return wxApp::Initialize(argc, argv);
 }
 
 bool CVeltoApp::OnInit() {

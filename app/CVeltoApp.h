@@ -17,6 +17,8 @@ class CVeltoApp : public wxApp {
 public:
     CVeltoApp();
 
+    // The toolkit's own start, which opens the display.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;

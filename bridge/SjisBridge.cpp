@@ -296,6 +296,28 @@ inline unsigned storePairUtf8(unsigned char* o, std::uint16_t code, const Utf8Of
     return pair.length;
 }
 
+// Stores the UTF-8 of the run of pairs at `in` whose characters take three bytes each
+// (kana and kanji, the bulk of a Japanese text) and returns how many pairs it took; a
+// pair starts within the first `avail` bytes and has its second byte. The run stops
+// at a user-defined code, which may be lent or marked used, and at anything else. The
+// output moves by a constant three bytes, so a store need not wait for the table read
+// before it, as it must when the length is read from the entry.
+inline std::size_t storeThreeBytePairs(const unsigned char* in, std::size_t avail, unsigned char* o,
+                                       const Utf8Of* table) {
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < avail; i += 2) {
+        const unsigned lead = in[i];
+        if (!IsSjisLeadByte(lead) || lead >= 0xF0)
+            break;
+        const Utf8Of& pair = table[lead << 8 | in[i + 1]];
+        std::memcpy(o + 3 * pairs, &pair, 4);
+        if (pair.length != 3)
+            break;
+        ++pairs;
+    }
+    return pairs;
+}
+
 // The same for a byte above ASCII read alone (a single byte has room for three, and
 // its entry's fourth byte is not stored).
 inline unsigned storeHighUtf8(unsigned char* o, unsigned b, const Tables& t) {
@@ -324,6 +346,14 @@ std::size_t ConvertSjisToUtf8(const unsigned char* in, std::size_t n, std::size_
             continue;
         }
         if (IsSjisLeadByte(b) && i + 1 < n) {
+            if (b < 0xF0) {
+                const std::size_t pairs = storeThreeBytePairs(in + i, std::min(end, n - 1) - i, o, t.pairUtf8);
+                if (pairs > 0) {
+                    i += 2 * pairs;
+                    o += 3 * pairs;
+                    continue;
+                }
+            }
             const auto code = static_cast<std::uint16_t>(b << 8 | in[i + 1]);
             // Marking a lent code used too changes nothing: it is not free either.
             if (ownCodes && b >= 0xF0)

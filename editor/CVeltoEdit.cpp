@@ -12,6 +12,8 @@
 #include <wx/utils.h>
 
 #include "bridge/SjisBridge.h"
+#include "codec/PrefaultAhead.h"
+#include "codec/WorkBeside.h"
 #include "editor/CompositionView.h"
 #include "editor/EditAccessibility.h"
 #include "editor/LongLineView.h"
@@ -60,8 +62,10 @@ constexpr int kSciSetSel = 2160;
 // kilobytes.
 constexpr std::size_t kPieceWork = 1024;
 constexpr std::size_t kPieceUtf8 = 2048;
-// A text is converted and appended this many working bytes at a time.
-constexpr std::size_t kSetTextChunk = 1 << 20;
+// A text is converted and appended this many working bytes at a time, in two
+// buffers of UTF-8 that take turns.
+constexpr std::size_t kSetTextChunk = 256 << 10;
+constexpr std::size_t kChunkBuffer = 3 * (kSetTextChunk + kPieceWork + 2);
 
 constexpr TextPos kControlDefaultLimit = 65536;
 
@@ -133,39 +137,69 @@ void CVeltoEdit::BeginText(std::size_t expected) {
     // more half-width katakana than pairs.
     const std::size_t reserved = std::min<std::size_t>(expected + expected / 2, INT32_MAX - 1);
     Allocate(static_cast<int>(reserved) + 1);
+    // Each block is copied into fresh pages of that buffer, and faulting them in costs
+    // about as much as the copy: another core faults them in ahead. The text takes at
+    // least as many bytes of UTF-8 as of working text, so none of them is wasted.
+    m_prefaultText.reset();
+    m_prefaultText =
+        std::make_unique<PrefaultAhead>(reinterpret_cast<unsigned char*>(const_cast<char*>(GetCharacterPointer())),
+                                        static_cast<std::ptrdiff_t>(std::min<std::size_t>(expected, reserved)));
     if (!m_appendBuffer)
-        m_appendBuffer = std::make_unique_for_overwrite<char[]>(3 * (kSetTextChunk + kPieceWork + 2));
+        m_appendBuffer = std::make_unique_for_overwrite<char[]>(2 * kChunkBuffer);
 }
 
 bool CVeltoEdit::AppendText(std::string_view block, CodeLending& lending) {
-    const CodeLending* table = lending.IsEmpty() ? nullptr : &lending;
     const auto* in = reinterpret_cast<const unsigned char*>(block.data());
     const std::size_t n = block.size();
-    char* buffer = m_appendBuffer.get();
-    std::size_t pos = 0;
-    while (pos < n) {
-        const std::size_t chunkStart = pos;
-        std::size_t out = 0;
-        while (pos < n && pos - chunkStart < kSetTextChunk) {
-            std::size_t length = 0;
-            const std::size_t used =
-                ConvertSjisToUtf8(in + pos, n - pos, kPieceWork, buffer + out, &length, table, &lending);
-            m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
-            pos += used;
-            out += length;
-        }
-        m_appendedUtf8 += out;
+    char* buffers[2] = {m_appendBuffer.get(), m_appendBuffer.get() + kChunkBuffer};
+    int current = 0;
+    ConvertedChunk pending = ConvertChunk(in, n, buffers[current], lending);
+    std::size_t pos = pending.used;
+    for (;;) {
+        m_appendedUtf8 += pending.utf8;
         // Beyond the control's positions the text is refused whole.
         if (m_appendedUtf8 > static_cast<std::size_t>(INT32_MAX - 1)) {
             AbandonText();
             return false;
         }
-        AppendTextRaw(buffer, static_cast<int>(out));
+        if (pos >= n) {
+            if (pending.utf8 > 0)
+                AppendTextRaw(buffers[current], static_cast<int>(pending.utf8));
+            return true;
+        }
+        // The control takes one chunk (its copy and its own scan for line ends) while
+        // another core converts the next: the two take about as long as each other.
+        // The helper touches only the index and the lending, which nothing on this
+        // thread reads until it has finished.
+        ConvertedChunk next;
+        if (!m_converter)
+            m_converter = std::make_unique<WorkBeside>();
+        m_converter->Run([&] { next = ConvertChunk(in + pos, n - pos, buffers[1 - current], lending); },
+                         [&] { AppendTextRaw(buffers[current], static_cast<int>(pending.utf8)); });
+        pos += next.used;
+        pending = next;
+        current = 1 - current;
     }
-    return true;
+}
+
+CVeltoEdit::ConvertedChunk CVeltoEdit::ConvertChunk(const unsigned char* in, std::size_t n, char* out,
+                                                    CodeLending& lending) {
+    const CodeLending* table = lending.IsEmpty() ? nullptr : &lending;
+    ConvertedChunk chunk;
+    while (chunk.used < n && chunk.used < kSetTextChunk) {
+        std::size_t length = 0;
+        const std::size_t used =
+            ConvertSjisToUtf8(in + chunk.used, n - chunk.used, kPieceWork, out + chunk.utf8, &length, table, &lending);
+        m_index->Append({static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(used)});
+        chunk.used += used;
+        chunk.utf8 += length;
+    }
+    return chunk;
 }
 
 void CVeltoEdit::EndText(CodeLending lending) {
+    m_prefaultText.reset();
+    m_converter.reset();
     lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
     m_lending = std::move(lending);
     EmptyUndoBuffer();
@@ -183,6 +217,8 @@ void CVeltoEdit::EndText(CodeLending lending) {
 }
 
 void CVeltoEdit::AbandonText() {
+    m_prefaultText.reset();
+    m_converter.reset();
     ClearAll();
     m_index->Clear();
     m_appendedUtf8 = 0;

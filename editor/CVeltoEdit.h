@@ -24,6 +24,8 @@ namespace velto {
 class CompositionView;
 class EditAccessibility;
 class LongLineView;
+class PrefaultAhead;
+class WorkBeside;
 class WorkingTextIndex;
 // Reaches the control itself, in its own units: for tests that check the working
 // text against the control's UTF-8 or edit it as typing does. Only tests and
@@ -215,6 +217,13 @@ private:
 
     void KeepLineHeightsAsTextGrows();
     void ThawAfterText();
+    // One chunk of a text being given: working bytes taken, UTF-8 bytes made.
+    struct ConvertedChunk {
+        std::size_t used = 0;
+        std::size_t utf8 = 0;
+    };
+    // Converts up to a chunk of the working text at `in` into `out` and indexes it.
+    ConvertedChunk ConvertChunk(const unsigned char* in, std::size_t n, char* out, CodeLending& lending);
     void OnRButtonUp(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnModified(wxStyledTextEvent& event);
@@ -244,6 +253,8 @@ private:
     // A text given in blocks: the conversion's buffer, the control's UTF-8 so far and
     // the events the control told before BeginText.
     std::unique_ptr<char[]> m_appendBuffer;
+    std::unique_ptr<PrefaultAhead> m_prefaultText; // the control's buffer, ahead of the blocks
+    std::unique_ptr<WorkBeside> m_converter; // converts a chunk while the control takes another
     std::size_t m_appendedUtf8 = 0;
     int m_modEventsBeforeText = 0;
     bool m_frozenForText = false; // not drawn from BeginText until the text ends

@@ -13,6 +13,9 @@ printf 'abc\r\n' > plain.txt
 velto_start plain.txt
 wait_window 'plain.txt'
 plain_size=$(size_of "$window")
+# The toolkit started without loading a GL driver.
+! grep -qE 'libGLX|libEGL|_dri\.so|libLLVM' "/proc/$velto_pid/maps" ||
+  fail "a GL driver is loaded: $(grep -oE '[^/]*(libGLX|libEGL|_dri\.so|libLLVM)[^ ]*' "/proc/$velto_pid/maps" | sort -u | tr '\n' ' ')"
 keys alt+f x
 wait_exit
 

@@ -138,18 +138,21 @@ TEST_F(TextTest, OffsetsStayExactUnderRandomEdits) {
     }
 }
 
-// A whole text goes into the control in blocks of 1 MiB: a pair, a CR LF or a
-// katakana cut by a block's edge comes out whole, and the offsets stay exact there.
-TEST_F(TextTest, SetTextKeepsCharactersCutByABlockEdge) {
+// A whole text goes into the control in chunks of 256 KiB, each converted on another
+// core while the control takes the one before: a pair, a CR LF or a katakana cut by a
+// chunk's edge comes out whole, and the offsets stay exact at every edge.
+TEST_F(TextTest, SetTextKeepsCharactersCutByAChunkEdge) {
     CVeltoEdit* edit = MakeEdit();
     edit->LimitText(CVeltoEdit::kMaxLimit);
-    const std::size_t block = 1 << 20;
-    for (const char* atEdge : {"\x8a\xbf", "\r\n", "\xb1\x8a\xbf", "\x81\r\n"}) {
+    const std::size_t chunk = 256 << 10;
+    const std::size_t edges[] = {chunk, 2 * chunk, 3 * chunk, 4 * chunk, 5 * chunk};
+    for (const std::string atEdge : {"\x8a\xbf", "\r\n", "\xb1\x8a\xbf", "\x81\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(atEdge));
-        std::string text(block - 1, 'a');
+        std::string text(5 * chunk + 10, 'a');
         for (std::size_t k = 0; k + 2 < text.size(); k += 3000)
             text.replace(k, 2, "\x82\xa0"); // pairs on both sides of the smaller pieces' edges
-        text += atEdge;
+        for (const std::size_t edge : edges)
+            text.replace(edge - 1, atEdge.size(), atEdge);
         text += "z";
         ASSERT_TRUE(edit->SetText(text));
         EXPECT_TRUE(edit->GetText() == text);
@@ -158,8 +161,11 @@ TEST_F(TextTest, SetTextKeepsCharactersCutByABlockEdge) {
         const auto last = static_cast<TextPos>(text.size() - 1);
         edit->SetSel(last, last + 1);
         EXPECT_EQ(edit->GetSelText(), "z");
-        edit->SetSel(static_cast<TextPos>(block - 1), last);
-        EXPECT_EQ(edit->GetSelText(), atEdge);
+        for (const std::size_t edge : edges) {
+            const auto from = static_cast<TextPos>(edge - 1);
+            edit->SetSel(from, from + static_cast<TextPos>(atEdge.size()));
+            EXPECT_EQ(edit->GetSelText(), atEdge) << edge;
+        }
     }
 }
 
