@@ -1,23 +1,39 @@
-// The faces as fontconfig orders them for Japanese monospace text.
+// The faces as fontconfig orders them for Japanese monospace text, asked in the
+// process: the toolkit's text drawing has loaded fontconfig's configuration and its
+// caches already, where a child program would load them again at every start.
 #include "platform/KanaFaces.h"
 
-#include <wx/log.h>
-#include <wx/utils.h>
+#include <cstdlib>
+
+#include <fontconfig/fontconfig.h>
 
 namespace velto {
 
 std::vector<wxString> KanaFacesForJapanese() {
-    // Every font (-a, none left out for adding no coverage), best for Japanese
-    // monospace first.
-    // The command is split as a Unix shell splits words (no shell runs), so each
-    // backslash is doubled; fontconfig itself reads the \t and \n of the format.
-    const wxString command = "fc-match -a --format=%{family}\\\\t%{lang}\\\\n monospace:lang=ja";
-    wxArrayString output;
-    wxArrayString errors;
-    wxLogNull quiet; // no fontconfig: the caller offers what it has
-    if (wxExecute(command, output, errors, wxEXEC_NOEVENTS) != 0)
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace:lang=ja"));
+    if (!pattern)
         return {};
-    return ParseKanaFaces(output);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    // Every font, best for Japanese monospace first; none is left out for adding no
+    // coverage to those before it.
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    wxArrayString lines;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
+        if (!font)
+            continue;
+        if (FcChar8* line = FcPatternFormat(font, reinterpret_cast<const FcChar8*>("%{family}\t%{lang}"))) {
+            lines.Add(wxString::FromUTF8(reinterpret_cast<const char*>(line)));
+            FcStrFree(line);
+        }
+        FcPatternDestroy(font);
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcPatternDestroy(pattern);
+    return ParseKanaFaces(lines);
 }
 
 } // namespace velto

@@ -10,8 +10,8 @@ if [ "${1:-}" = windows ]; then
 else
     packages=(cmake g++ make pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libgmock-dev libbenchmark-dev
               xvfb xauth xdotool openbox wmctrl x11-utils imagemagick locales
-              acl attr fonts-noto-cjk fontconfig nkf poppler-utils clang clang-format libclang-rt-14-dev hyperfine libgtk-3-dev
-              at-spi2-core dbus-daemon python3-pyatspi strace dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin man-db
+              acl attr fonts-noto-cjk fontconfig libfontconfig-dev nkf poppler-utils clang clang-format libclang-rt-14-dev
+              hyperfine libgtk-3-dev at-spi2-core dbus-daemon python3-pyatspi strace dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin man-db
               icu-devtools time)
 fi
 missing=()
