@@ -56,10 +56,9 @@ constexpr ConversionCommand kConversionCommands[] = {
 
 constexpr char kCrLf[] = "\r\n";
 // A load reads its file in blocks of this many bytes, each decoded and handed to the
-// control while it is still in the processor's cache. The control takes all but the
-// first chunk of a block while another core converts the next one, so the first,
-// which it must wait for, is a small part.
-constexpr std::ptrdiff_t kLoadBlock = 4 << 20;
+// control while it is fresh in the cache. Blocks of 4 MiB gained no time that could
+// be told from the noise and held 10 MiB more at the peak.
+constexpr std::ptrdiff_t kLoadBlock = 1 << 20;
 std::ptrdiff_t loadBlockSize = kLoadBlock;
 
 [[noreturn]] void giveUp(int stringId) {
