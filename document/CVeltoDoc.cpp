@@ -17,6 +17,7 @@
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
 #include "codec/TextFormatScan.h"
+#include "codec/WorkBeside.h"
 #include "convert/AlnumWidth.h"
 #include "convert/HalfKana.h"
 #include "convert/TagCase.h"
@@ -446,19 +447,54 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         if (working > limit || !edit->AppendText(bytes, lending))
             refuseTooLarge(n, limit);
     };
-    for (std::ptrdiff_t done = 0;;) {
-        const std::ptrdiff_t wanted = std::min(block, n - done);
-        const std::ptrdiff_t got = reader.Read(decoder.ReadSpace(wanted), wanted, error);
-        if (got < 0)
-            giveUp(error);
-        if (got < wanted)
+    // Each block is read and decoded while the control takes the one before, except
+    // in a UTF-8 file, whose decoding lends codes that the control's conversion reads.
+    // The decoder's text lasts only until its next call, so it is copied out; what
+    // goes wrong on the way is told here, on the window's thread.
+    struct DecodedBlock {
+        std::string text;
+        std::ptrdiff_t wanted = 0;
+        std::ptrdiff_t got = 0;
+        FileError error;
+    };
+    DecodedBlock blocks[2];
+    std::ptrdiff_t done = 0;
+    const auto readAndDecode = [&](DecodedBlock& into) {
+        into.wanted = std::min(block, n - done);
+        into.got = reader.Read(decoder.ReadSpace(into.wanted), into.wanted, into.error);
+        if (into.got < into.wanted)
+            return;
+        done += into.got;
+        into.text.assign(decoder.DecodeRead(into.got, done == n));
+    };
+    const auto check = [&](const DecodedBlock& read) {
+        if (read.got < 0)
+            giveUp(read.error);
+        if (read.got < read.wanted)
             changedMeanwhile();
-        done += got;
-        append(decoder.DecodeRead(got, done == n));
+    };
+    std::optional<WorkBeside> decoding;
+    if (format != kFormatUtf8)
+        decoding.emplace();
+    int current = 0;
+    readAndDecode(blocks[current]);
+    check(blocks[current]);
+    for (;;) {
         if (!progress.Update(n / 8 + done, progressTotal))
             throw UserCancel();
-        if (done == n)
+        if (done == n) {
+            append(blocks[current].text);
             break;
+        }
+        DecodedBlock& next = blocks[1 - current];
+        if (decoding) {
+            decoding->Run([&] { readAndDecode(next); }, [&] { append(blocks[current].text); });
+        } else {
+            append(blocks[current].text);
+            readAndDecode(next);
+        }
+        check(next);
+        current = 1 - current;
     }
     // The file must still be the one detection read: nothing behind its size, the
     // same identity.
