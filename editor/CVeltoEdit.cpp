@@ -138,11 +138,13 @@ void CVeltoEdit::BeginText(std::size_t expected) {
     const std::size_t reserved = std::min<std::size_t>(expected + expected / 2, INT32_MAX - 1);
     Allocate(static_cast<int>(reserved) + 1);
     // Each block is copied into fresh pages of that buffer, and faulting them in costs
-    // about as much as the copy: another core faults them in ahead. The text takes at
-    // least as many bytes of UTF-8 as of working text, so none of them is wasted.
-    m_prefaultText.reset();
+    // about as much as the copy: another core faults them in ahead. A text mostly takes
+    // more bytes of UTF-8 than it was expected to take; what it leaves unused is given
+    // back at its end.
+    StopPrefaultingText(0);
+    m_prefaultedText = GetCharacterPointer();
     m_prefaultText =
-        std::make_unique<PrefaultAhead>(reinterpret_cast<unsigned char*>(const_cast<char*>(GetCharacterPointer())),
+        std::make_unique<PrefaultAhead>(reinterpret_cast<unsigned char*>(const_cast<char*>(m_prefaultedText)),
                                         static_cast<std::ptrdiff_t>(std::min<std::size_t>(expected, reserved)));
     if (!m_appendBuffer)
         m_appendBuffer = std::make_unique_for_overwrite<char[]>(2 * kChunkBuffer);
@@ -198,7 +200,7 @@ CVeltoEdit::ConvertedChunk CVeltoEdit::ConvertChunk(const unsigned char* in, std
 }
 
 void CVeltoEdit::EndText(CodeLending lending) {
-    m_prefaultText.reset();
+    StopPrefaultingText(m_appendedUtf8);
     m_converter.reset();
     lending.SetKeepsEveryCodePoint(m_lending.KeepsEveryCodePoint()); // the document's format says
     m_lending = std::move(lending);
@@ -217,9 +219,9 @@ void CVeltoEdit::EndText(CodeLending lending) {
 }
 
 void CVeltoEdit::AbandonText() {
-    m_prefaultText.reset();
     m_converter.reset();
     ClearAll();
+    StopPrefaultingText(0);
     m_index->Clear();
     m_appendedUtf8 = 0;
     EmptyUndoBuffer();
@@ -228,6 +230,17 @@ void CVeltoEdit::AbandonText() {
     m_internalEdit = false;
     SetModEventMask(m_modEventsBeforeText);
     ThawAfterText();
+}
+
+void CVeltoEdit::StopPrefaultingText(std::size_t used) {
+    if (!m_prefaultText)
+        return;
+    // The pages past the text are the control's gap, which holds nothing, so long as
+    // the control still has the buffer the helper was given.
+    if (GetCharacterPointer() == m_prefaultedText)
+        m_prefaultText->Finish(static_cast<std::ptrdiff_t>(used));
+    m_prefaultText.reset();
+    m_prefaultedText = nullptr;
 }
 
 void CVeltoEdit::ThawAfterText() {

@@ -217,6 +217,9 @@ private:
 
     void KeepLineHeightsAsTextGrows();
     void ThawAfterText();
+    // Stops faulting in the control's buffer ahead of the text; its pages past `used`
+    // bytes are given back.
+    void StopPrefaultingText(std::size_t used);
     // One chunk of a text being given: working bytes taken, UTF-8 bytes made.
     struct ConvertedChunk {
         std::size_t used = 0;
@@ -254,6 +257,7 @@ private:
     // the events the control told before BeginText.
     std::unique_ptr<char[]> m_appendBuffer;
     std::unique_ptr<PrefaultAhead> m_prefaultText; // the control's buffer, ahead of the blocks
+    const char* m_prefaultedText = nullptr; // that buffer, where the helper began
     std::unique_ptr<WorkBeside> m_converter; // converts a chunk while the control takes another
     std::size_t m_appendedUtf8 = 0;
     int m_modEventsBeforeText = 0;

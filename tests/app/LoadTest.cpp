@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge/FileText.h"
+#include "bridge/SjisBridge.h"
 #include "codec/TextFormat.h"
 #include "platform/LoadProgress.h"
 #include "platform/Modal.h"
@@ -306,6 +307,54 @@ TEST_F(LoadTest, ALoadInBlocksOfAnySizeGivesWhatTheWholeFileGives) {
             EXPECT_EQ(got.codes, whole.codes);
             EXPECT_EQ(got.messages, whole.messages);
         }
+    }
+}
+
+// A large text's buffer in the control is faulted in ahead of it on another core, and
+// the pages the text leaves unused are given back at its end: a JIS file far larger
+// than its text, and a Shift_JIS one whose text is larger than the file, keep every
+// byte, loaded whole and cancelled half-way.
+TEST_F(LoadTest, ALargeLoadKeepsEveryByteWhereverItsTextEnds) {
+    SetSetting(kLimitText, 64 << 20);
+    Start();
+    const auto path = dir.file("large.txt");
+    const struct {
+        const char* name;
+        std::string unit; // of the file
+        std::string working; // of the text
+    } cases[] = {
+        {"jis, more file than text", "\x1B$B4A\x1B(Ba\x1B$B;z\x1B(B\r\n",
+         "\x8A\xBF"
+         "a"
+         "\x8E\x9A\r\n"},
+        {"sjis, more text than file",
+         "\x8A\xBF\xB6\xC5"
+         "abc\r\n",
+         "\x8A\xBF\xB6\xC5"
+         "abc\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file, working;
+        while (file.size() < (20u << 20)) {
+            file += c.unit;
+            working += c.working;
+        }
+        file += "z";
+        working += "z";
+        WriteFileBytes(path, file);
+        ASSERT_TRUE(Open(path.string()));
+        EXPECT_TRUE(Text() == working);
+        EXPECT_TRUE(Control(*edit()).GetTextRaw().data() == SjisToUtf8(working));
+
+        const LoadProgressHandler previous =
+            SetLoadProgressHandler([](const wxString&, double share) { return share < 0.5; });
+        EXPECT_FALSE(Open(path.string()));
+        SetLoadProgressHandler(previous);
+        EXPECT_EQ(edit()->GetTextLength(), 0);
+        edit()->ReplaceSel(c.working, false);
+        EXPECT_EQ(Text(), c.working);
+        doc()->Modify(false);
     }
 }
 
