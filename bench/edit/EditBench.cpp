@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/app.h>
@@ -111,7 +112,38 @@ void wholeText(wxFrame* frame, const std::string& sjis, const std::string& utf8)
         raw->EmptyUndoBuffer();
         raw->SetUndoCollection(true);
     });
+    // A load's road: the text given a block at a time as its file is read, each block
+    // ending after a line break; the raw control appends its UTF-8 alike.
+    const auto blocksOf = [](const std::string& text) {
+        std::vector<std::string_view> blocks;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = std::min(text.size(), at + (std::size_t{1} << 20));
+            if (end < text.size())
+                end = text.rfind('\n', end - 1) + 1;
+            blocks.push_back(std::string_view(text).substr(at, end - at));
+            at = end;
+        }
+        return blocks;
+    };
+    const std::vector<std::string_view> sjisBlocks = blocksOf(sjis), utf8Blocks = blocksOf(utf8);
+    const double appendOurs = median(3, [&] {
+        velto::CodeLending lending;
+        edit->BeginText(sjis.size());
+        for (const std::string_view block : sjisBlocks)
+            edit->AppendText(block, lending);
+        edit->EndText(std::move(lending));
+    });
+    const double appendRaw = median(3, [&] {
+        raw->SetUndoCollection(false);
+        raw->ClearAll();
+        raw->Allocate(static_cast<int>(utf8.size()) + 1);
+        for (const std::string_view block : utf8Blocks)
+            raw->AppendTextRaw(block.data(), static_cast<int>(block.size()));
+        raw->EmptyUndoBuffer();
+        raw->SetUndoCollection(true);
+    });
     row("SetText (raw: Allocate, SetTextRaw, no undo)", setOurs, setRawAllocated, "ms", 1e3);
+    row("Blocks of 1 MiB (raw: Allocate, AppendTextRaw)", appendOurs, appendRaw, "ms", 1e3);
     row("SetText (raw: SetTextRaw, no undo)", setOurs, setRaw, "ms", 1e3);
     row("SetText (raw: SetTextRaw, with undo)", setOurs, setRawUndo, "ms", 1e3);
     std::printf("  %-44s %12.0f %12.0f MiB (peak growth; the input text not counted)\n", "SetText memory", peakOurs,
