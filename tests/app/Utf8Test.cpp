@@ -85,7 +85,7 @@ TEST_F(Utf8Test, OtherFormatsAskNamingTheLostCharactersAndWriteTheGetaMark) {
             SaveAs(target, c.format);
             ASSERT_EQ(messages.ids, std::vector<int>{IDS_GETA_ON_SAVE});
             const wxString question = messages.texts[0];
-            EXPECT_TRUE(question.Contains(wxString::FromUTF8(" " + std::to_string(c.count) + " 文字"))) << question;
+            EXPECT_TRUE(question.Contains(wxString::Format(wxString::FromUTF8(" %lld 文字"), c.count))) << question;
             EXPECT_TRUE(question.Contains(wxString::FromUTF8("2 行目"))) << question;
             EXPECT_TRUE(question.Contains(wxString::FromUTF8("文字: 𠮷 😀"))) << question;
             EXPECT_EQ(ReadFileBytes(target), answer == wxYES ? c.bytes : "old");
