@@ -67,6 +67,24 @@ TEST(CharacterOffsets, AgreesWithACountFromTheStartThroughEdits) {
     }
 }
 
+// The count goes by blocks of bytes and sums its lanes every so often: every length
+// across the block edges and past the first sum, and a run of continuation bytes long
+// enough to overflow a lane that was not summed in time.
+TEST(CharacterOffsets, CountsEveryLengthAsOneByteAtATime) {
+    std::mt19937 random(7);
+    const std::string text = randomText(random, 3000);
+    const std::string continuations = "\xf0" + std::string(20000, '\x80');
+    for (const std::string* sample : {&text, &continuations}) {
+        for (std::size_t length = 0; length <= sample->size(); length += length < 4200 ? 1 : 997) {
+            const std::string_view part = std::string_view(*sample).substr(0, length);
+            std::int64_t expected = 0;
+            for (const char c : part)
+                expected += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            ASSERT_EQ(CharacterOffsets::CountCharacters(part), expected) << "of " << length << " bytes";
+        }
+    }
+}
+
 TEST(CharacterOffsets, EmptyTextAndReset) {
     CharacterOffsets offsets;
     EXPECT_EQ(offsets.Count(""), 0);
