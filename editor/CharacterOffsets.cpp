@@ -82,6 +82,11 @@ CharacterOffsets::Checkpoint CharacterOffsets::Reach(const TextStretches& text, 
     return *(it - 1);
 }
 
+bool CharacterOffsets::CountAhead(const TextStretches& text, std::int64_t bytes) {
+    Reach(text, m_points.back().pos + std::max(bytes, kSpacing));
+    return m_points.back().pos + kSpacing <= text.Size();
+}
+
 std::int64_t CharacterOffsets::CharacterOf(const TextStretches& text, std::int64_t pos) {
     pos = std::clamp<std::int64_t>(pos, 0, text.Size());
     Checkpoint from = Reach(text, pos);
