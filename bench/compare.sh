@@ -222,7 +222,7 @@ bench_startup() {
   cp "$work/startup.ini" "$work/s.ini"
   xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$work/s.ini" "$VELTO_CORPUS/ja-100m.sjis-crlf.txt" --scroll-keys \
     2>/dev/null | awk -F': ' '/ms of processor time/ { split($2, f, " "); printf "%s\t%s\n", $1, f[1] }' |
-    while IFS=$'\t' read -r key ms; do emit "one $key on 100 MiB, CPU in the 2 s after" "$ms" ms lower; done
+    while IFS=$'\t' read -r key ms; do emit "$key on 100 MiB, CPU in the 2 s after" "$ms" ms lower; done
 }
 
 benchmarks=(codec edit geta inplace startup)

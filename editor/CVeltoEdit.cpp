@@ -126,6 +126,8 @@ void CVeltoEdit::BeginText(std::size_t expected) {
     // every inserted byte into an event).
     SetModEventMask(0);
     m_internalEdit = true;
+    if (m_accessibility)
+        m_accessibility->TextReplacing();
     SetUndoCollection(false);
     ClearAll();
     KeepLineHeightsAsTextGrows();
@@ -230,6 +232,8 @@ void CVeltoEdit::AbandonText() {
     m_internalEdit = false;
     SetModEventMask(m_modEventsBeforeText);
     ThawAfterText();
+    if (m_accessibility)
+        m_accessibility->TextReplaced();
 }
 
 void CVeltoEdit::StopPrefaultingText(std::size_t used) {

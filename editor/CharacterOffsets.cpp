@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velto {
 
 namespace {
@@ -36,11 +40,31 @@ std::int64_t CharacterOffsets::PositionOf(std::string_view text, std::int64_t ch
 }
 
 std::int64_t CharacterOffsets::CountCharacters(std::string_view utf8) {
-    // A plain loop that the compiler turns into vector code.
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
     std::int64_t continuations = 0;
-    for (const char c : utf8)
-        continuations += isContinuation(static_cast<unsigned char>(c));
-    return static_cast<std::int64_t>(utf8.size()) - continuations;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, counted in byte lanes that are summed before any can
+    // overflow: the first move to the end of a large text counts all of it, which the
+    // compiler's own widening loop did at a third of this speed.
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i continuation = _mm_set1_epi8(static_cast<char>(0x80));
+    while (n - i >= 16) {
+        const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // 0xFF in each continuation byte: subtracting it adds one.
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_and_si128(bytes, top), continuation));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        continuations += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#endif
+    for (; i < n; ++i)
+        continuations += isContinuation(p[i]);
+    return static_cast<std::int64_t>(n) - continuations;
 }
 
 CharacterOffsets::Checkpoint CharacterOffsets::Reach(const TextStretches& text, std::int64_t pos) {
@@ -56,6 +80,11 @@ CharacterOffsets::Checkpoint CharacterOffsets::Reach(const TextStretches& text, 
     const auto it = std::upper_bound(m_points.begin(), m_points.end(), pos,
                                      [](std::int64_t p, const Checkpoint& point) { return p < point.pos; });
     return *(it - 1);
+}
+
+bool CharacterOffsets::CountAhead(const TextStretches& text, std::int64_t bytes) {
+    Reach(text, m_points.back().pos + std::max(bytes, kSpacing));
+    return m_points.back().pos + kSpacing <= text.Size();
 }
 
 std::int64_t CharacterOffsets::CharacterOf(const TextStretches& text, std::int64_t pos) {

@@ -33,6 +33,9 @@ public:
     // The byte position of character `chars` (the end for one past the last).
     std::int64_t PositionOf(const TextStretches& text, std::int64_t chars);
     std::int64_t Count(const TextStretches& text) { return CharacterOf(text, text.Size()); }
+    // Makes checkpoints about `bytes` further into the text, ahead of any question;
+    // false once they reach its end.
+    bool CountAhead(const TextStretches& text, std::int64_t bytes);
     // The same for a text held in one piece.
     std::int64_t CharacterOf(std::string_view text, std::int64_t pos);
     std::int64_t PositionOf(std::string_view text, std::int64_t chars);

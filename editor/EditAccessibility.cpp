@@ -2,21 +2,31 @@
 
 #include <algorithm>
 
+#include <wx/event.h>
 #include <wx/stc/stc.h>
 
 #include "editor/CVeltoEdit.h"
 
 namespace velto {
 
+namespace {
+
+// What one idle turn counts ahead: about a millisecond's reading of the text.
+constexpr std::int64_t kIdleStretch = 8 * 1024 * 1024;
+
+} // namespace
+
 EditAccessibility::EditAccessibility(CVeltoEdit& edit, wxStyledTextCtrl& control, const wxString& name)
     : m_edit(edit), m_control(control), m_text(control, *this, name.utf8_string()) {
     m_control.Bind(wxEVT_STC_MODIFIED, &EditAccessibility::OnModified, this);
     m_control.Bind(wxEVT_STC_UPDATEUI, &EditAccessibility::OnUpdateUI, this);
+    m_control.Bind(wxEVT_IDLE, &EditAccessibility::OnIdle, this);
 }
 
 EditAccessibility::~EditAccessibility() {
     m_control.Unbind(wxEVT_STC_MODIFIED, &EditAccessibility::OnModified, this);
     m_control.Unbind(wxEVT_STC_UPDATEUI, &EditAccessibility::OnUpdateUI, this);
+    m_control.Unbind(wxEVT_IDLE, &EditAccessibility::OnIdle, this);
 }
 
 std::int64_t EditAccessibility::ControlText::Size() const { return m_control.GetLength(); }
@@ -41,7 +51,10 @@ std::int64_t EditAccessibility::CharactersIn(int pos, int length) const {
         {m_control.GetRangePointer(pos, length), static_cast<std::size_t>(length)});
 }
 
+void EditAccessibility::TextReplacing() { m_replacing = true; }
+
 void EditAccessibility::TextReplaced() {
+    m_replacing = false;
     m_offsets.Reset();
     m_deleting.reset();
     m_caret = m_anchor = -1;
@@ -71,6 +84,12 @@ void EditAccessibility::OnModified(wxStyledTextEvent& event) {
         m_offsets.Inserted(pos, length, chars);
         m_text.TextInserted(CharacterOf(pos), chars);
     }
+}
+
+void EditAccessibility::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (m_text.IsActive() && !m_replacing && m_offsets.CountAhead(m_textRead, kIdleStretch))
+        event.RequestMore();
 }
 
 void EditAccessibility::OnUpdateUI(wxStyledTextEvent& event) {

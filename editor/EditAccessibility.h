@@ -2,7 +2,9 @@
 // The editing area for assistive technologies: answers the accessibility layer in
 // characters of the text shown, and tells it of caret moves, selections and edits.
 // Character offsets are kept only once an assistive technology has asked for the
-// text, so a desktop without one pays nothing but a test per notification.
+// text, so a desktop without one pays nothing but a test per notification. Once it
+// has, they are counted through the text a stretch at a time while the program is
+// idle: a first move to the end of a large text would otherwise count all of it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
+class wxIdleEvent;
 class wxString;
 
 namespace velto {
@@ -23,7 +26,9 @@ public:
     EditAccessibility(CVeltoEdit& edit, wxStyledTextCtrl& control, const wxString& name);
     ~EditAccessibility() override;
 
-    // The whole text was replaced without the control's notifications (a load).
+    // The whole text is being replaced without the control's notifications (a
+    // load), and has been; nothing is counted in between.
+    void TextReplacing();
     void TextReplaced();
 
     std::int64_t CharacterCount() override;
@@ -58,6 +63,7 @@ private:
     std::int64_t CharactersIn(int pos, int length) const;
     void OnModified(wxStyledTextEvent& event);
     void OnUpdateUI(wxStyledTextEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     CVeltoEdit& m_edit;
     wxStyledTextCtrl& m_control;
@@ -71,6 +77,7 @@ private:
     std::optional<Deletion> m_deleting; // told before the control deletes
     std::int64_t m_caret = -1;
     std::int64_t m_anchor = -1;
+    bool m_replacing = false;
     AccessibleText m_text; // last: its callbacks reach the members above
 };
 

@@ -46,7 +46,7 @@ for name in ${VELTO_LONG_LINES:-line-ja line-ascii}; do
   cp "$work/settings.ini" "$work/l.ini"
   /usr/bin/time -o "$work/mem" -f '%e s, %M KB peak' "$bench" "$work/l.ini" "$line" --scroll-keys > "$work/out"
   echo "    Velto open to idle: $(head -n 1 "$work/out" | cut -f1), whole process $(cat "$work/mem")"
-  echo "    Velto $(grep '^Page Down' "$work/out")"
+  echo "    Velto $(grep '^Page Down:' "$work/out")"
   cp "$line" "$work/copy.txt"
   cp "$work/settings.ini" "$work/l.ini"
   t0=$(date +%s%N)

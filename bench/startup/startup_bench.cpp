@@ -8,7 +8,9 @@
 // command (word wrap already on in the settings).
 // With --scroll-keys, Page Down and then Ctrl+End go to the control, and for each the
 // processor time the process spends in the two seconds after it is printed (the
-// repaints a key brings, however long they go on).
+// repaints a key brings, however long they go on); two seconds with no key come
+// first (the caret's blinking), and then the same keys to a bare control with the same
+// text: the floor.
 // With --edit-save, the character x is typed at the caret (the start of the text) and
 // the file is saved through the Save command; printed are the time from the key to
 // the saved file on disk, once the loop has drawn the change, and the processor time.
@@ -21,10 +23,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/stc/stc.h>
 #include <wx/timer.h>
 
 #include "app/CMainFrame.h"
@@ -32,8 +37,11 @@
 #include "document/CVeltoDoc.h"
 #include "document/CVeltoDocManager.h"
 #include "editor/CVeltoEdit.h"
+#include "editor/LongLineView.h"
 #include "platform/Modal.h"
+#include "platform/SolidScrollBars.h"
 #include "res/CommandIds.h"
+#include "tests/support/EditControlAccess.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velto::CVeltoApp);
 
@@ -102,26 +110,104 @@ int main(int argc, char** argv) {
             edited, saved, cpuMs() - cpuBefore, size);
     }
     if (argc > 3 && std::strcmp(argv[3], "--scroll-keys") == 0) {
-        wxWindow& control = app.GetDocManager()->GetVeltoDocument()->GetEditCtrl()->GetWindow();
-        const struct {
-            const char* name;
-            int code;
-            bool control;
-        } keys[] = {{"Page Down", WXK_PAGEDOWN, false}, {"Ctrl+End", WXK_END, true}};
-        for (const auto& key : keys) {
+        // One run of the main loop for all of it, as the program has: GTK writes the
+        // desktop's list of recent files whenever its outermost loop ends, and reads it
+        // back when it sees the file change, which a loop ended after each key would
+        // count as the key's. Each step opens a window of two seconds; the first lets
+        // the open's own after-work finish.
+        velto::CVeltoEdit& edit = *app.GetDocManager()->GetVeltoDocument()->GetEditCtrl();
+        // The control's paints in each window: a key that brings more than a few
+        // repaints something again and again.
+        int paints = 0;
+        const auto countPaints = [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        };
+        edit.GetWindow().Bind(wxEVT_PAINT, countPaints);
+        edit.GetWindow().SetFocus(); // as in the program: its caret blinks
+        wxStyledTextCtrl* bare = nullptr;
+        wxFrame* bareFrame = nullptr;
+        const auto press = [](wxWindow& control, int code, bool withControl) {
             wxKeyEvent event(wxEVT_KEY_DOWN);
-            event.m_keyCode = key.code;
-            event.SetControlDown(key.control);
+            event.m_keyCode = code;
+            event.SetControlDown(withControl);
             event.SetEventObject(&control);
-            const double before = cpuMs();
             control.GetEventHandler()->ProcessEvent(event);
-            // The main loop as the program runs it: idle once after each batch of events.
-            wxTimer end;
-            end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-            end.StartOnce(2000);
-            loop.Run();
-            std::printf("%s: %.1f ms of processor time in the 2 s after the key\n", key.name, cpuMs() - before);
+        };
+        // The floor: a bare control of the same size, font and scroll bars with the
+        // same text, in a window of its own.
+        const auto showBare = [&] {
+            wxStyledTextCtrl& ours = velto::EditControlAccess::Control(edit);
+            bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", app.GetMainFrame()->GetPosition(),
+                                    app.GetMainFrame()->GetSize());
+            bare = new wxStyledTextCtrl(bareFrame, wxID_ANY);
+            velto::UseSolidScrollBars(*bare);
+            bare->SetCodePage(wxSTC_CP_UTF8);
+            for (int margin = 0; margin < 5; ++margin)
+                bare->SetMarginWidth(margin, 0);
+            bare->SetScrollWidth(1);
+            bare->SetScrollWidthTracking(true);
+            bare->StyleSetFont(wxSTC_STYLE_DEFAULT, ours.StyleGetFont(wxSTC_STYLE_DEFAULT));
+            bare->StyleClearAll();
+            const char* utf8 = ours.GetCharacterPointer();
+            const int length = ours.GetLength();
+            bare->Allocate(length + 1);
+            for (int at = 0; at < length; at += 1 << 20)
+                bare->AppendTextRaw(utf8 + at, std::min(1 << 20, length - at));
+            bare->EmptyUndoBuffer();
+            bare->SetSavePoint();
+            bare->GotoPos(0);
+            app.GetMainFrame()->Hide();
+            bareFrame->Show();
+            bare->SetFocus();
+            bare->Bind(wxEVT_PAINT, countPaints);
+        };
+        const struct {
+            const char* label; // printed for the window the step opens; none for a settling one
+            std::function<void()> action;
+        } steps[] = {
+            {nullptr, [] {}},
+            {"No key", [] {}},
+            {"Page Down", [&] { press(edit.GetWindow(), WXK_PAGEDOWN, false); }},
+            {"Ctrl+End", [&] { press(edit.GetWindow(), WXK_END, true); }},
+            {nullptr, showBare},
+            {"No key, a bare control", [] {}},
+            {"Page Down, a bare control", [&] { press(*bare, WXK_PAGEDOWN, false); }},
+            {"Ctrl+End, a bare control", [&] { press(*bare, WXK_END, true); }},
+        };
+        // A bare control lays out a very long line whole, for minutes: no floor then.
+        wxStyledTextCtrl& control = velto::EditControlAccess::Control(edit);
+        bool withFloor = true;
+        for (int line = 0; withFloor && line < control.GetLineCount(); ++line)
+            withFloor = control.LineLength(line) <= velto::LongLineView::kLongLine;
+        const std::size_t stepCount = withFloor ? std::size(steps) : 4;
+        std::size_t next = 0;
+        const char* measuring = nullptr;
+        double before = 0;
+        const auto step = [&] {
+            if (measuring)
+                std::printf("%s: %.1f ms of processor time in the 2 s after the key, %d paints\n", measuring,
+                            cpuMs() - before, paints);
+            paints = 0;
+            if (next == stepCount) {
+                loop.Exit();
+                return;
+            }
+            before = cpuMs();
+            measuring = steps[next].label;
+            steps[next++].action();
+        };
+        wxTimer ticks;
+        ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { step(); });
+        ticks.Start(2000);
+        step();
+        loop.Run();
+        ticks.Stop();
+        if (bareFrame) {
+            bareFrame->Destroy();
+            app.GetMainFrame()->Show();
         }
+        runToIdle();
     }
     // --toggle-wrap switches word wrap on and then watches the loop; --idle-turns only
     // watches it (word wrap on from the settings finishing its work after the open).

@@ -2,6 +2,7 @@
 // move checkpoints, cut across them and remove them.
 #include <random>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,66 @@ TEST(CharacterOffsets, AgreesWithACountFromTheStartThroughEdits) {
             text.erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos));
         }
         expectAgrees(offsets, text, random);
+    }
+}
+
+// The count goes by blocks of bytes and sums its lanes every so often: every length
+// across the block edges and past the first sum, and a run of continuation bytes long
+// enough to overflow a lane that was not summed in time.
+TEST(CharacterOffsets, CountsEveryLengthAsOneByteAtATime) {
+    std::mt19937 random(7);
+    const std::string text = randomText(random, 3000);
+    const std::string continuations = "\xf0" + std::string(20000, '\x80');
+    for (const std::string* sample : {&text, &continuations}) {
+        for (std::size_t length = 0; length <= sample->size(); length += length < 4200 ? 1 : 997) {
+            const std::string_view part = std::string_view(*sample).substr(0, length);
+            std::int64_t expected = 0;
+            for (const char c : part)
+                expected += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            ASSERT_EQ(CharacterOffsets::CountCharacters(part), expected) << "of " << length << " bytes";
+        }
+    }
+}
+
+// A text that counts the bytes read from it.
+class CountedText : public TextStretches {
+public:
+    explicit CountedText(const std::string& text) : m_text(text) {}
+    std::int64_t Size() const override { return static_cast<std::int64_t>(m_text.size()); }
+    std::string_view Read(std::int64_t from, std::int64_t length) const override {
+        m_read += length;
+        return std::string_view(m_text).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length));
+    }
+    std::int64_t TakeRead() const { return std::exchange(m_read, 0); }
+
+private:
+    const std::string& m_text;
+    mutable std::int64_t m_read = 0;
+};
+
+// Counting ahead in idle time reads about a stretch a step and ends at the text's end;
+// a question after it, as for a move to the end, reads no more than a checkpoint's
+// stretch, and the answers are those of a count from the start.
+TEST(CharacterOffsets, CountingAheadLeavesQuestionsAStretchToRead) {
+    std::mt19937 random(3);
+    const std::string text = randomText(random, 400000);
+    const CountedText counted(text);
+    CharacterOffsets offsets;
+    constexpr std::int64_t kStep = 3 * CharacterOffsets::kSpacing;
+    int steps = 0;
+    while (offsets.CountAhead(counted, kStep)) {
+        ASSERT_LE(counted.TakeRead(), kStep + 64) << "step " << steps;
+        ASSERT_LT(++steps, 1000);
+    }
+    EXPECT_GE(steps, static_cast<int>(text.size() / kStep) - 1);
+    counted.TakeRead();
+    const auto size = static_cast<std::int64_t>(text.size());
+    EXPECT_EQ(offsets.CharacterOf(counted, size), bruteCharacterOf(text, size));
+    EXPECT_LE(counted.TakeRead(), CharacterOffsets::kSpacing + 64);
+    EXPECT_FALSE(offsets.CountAhead(counted, kStep));
+    for (int sample = 0; sample < 20; ++sample) {
+        const std::int64_t pos = randomBoundary(random, text);
+        ASSERT_EQ(offsets.CharacterOf(counted, pos), bruteCharacterOf(text, pos)) << "at byte " << pos;
     }
 }
 
