@@ -9,6 +9,8 @@
 # window; the silent uninstaller removes everything it installed, and the settings
 # only when asked.
 set -euo pipefail
+# A check on a program's long output reads all of it (grep without -q): grep -q stops
+# at the first match, and the program, cut off, fails the pipeline.
 : "${WINEPREFIX:?WINEPREFIX is not set}"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -34,14 +36,14 @@ for exe in "$package/Velto/velto.exe" "$package/Velto/velto-conv.exe"; do
         grep -Eq "^[0-9a-f]+   Entry: ID: 0x0*$(printf '%x' $type)," <<<"$dump" ||
             fail "$name has no resource of type $type"
     done
-    x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' && fail "$name is not stripped"
-    strings -el "$exe" | grep -q '^Orvik$' || fail "$name's version information has no company"
+    x86_64-w64-mingw32-objdump -h "$exe" | grep '\.debug' >/dev/null && fail "$name is not stripped"
+    strings -el "$exe" | grep '^Orvik$' >/dev/null || fail "$name's version information has no company"
     echo "$name: $(stat -c %s "$exe") bytes; DLLs: $(echo $dlls)"
 done
-strings "$package/Velto/velto.exe" | grep -q 'PerMonitorV2' || fail "velto.exe's manifest is not per-monitor aware"
+strings "$package/Velto/velto.exe" | grep 'PerMonitorV2' >/dev/null || fail "velto.exe's manifest is not per-monitor aware"
 # Explorer shows the first group icon: the program's, before wx's own.
 x86_64-w64-mingw32-objdump -p "$package/Velto/velto.exe" | grep -EA2 '^[0-9a-f]+   Entry: ID: 0x0*e,' |
-    grep -q 'name: .*: AAA_VELTO,' || fail "velto.exe's first icon is not the program's"
+    grep 'name: .*: AAA_VELTO,' >/dev/null || fail "velto.exe's first icon is not the program's"
 
 step "zip"
 zip=$(ls "$package"/Velto-*-windows-x64.zip)
