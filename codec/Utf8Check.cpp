@@ -1,5 +1,6 @@
 #include "codec/Utf8Check.h"
 
+#include "codec/Kernels.h"
 #include "codec/portable/Blocks16.h"
 
 namespace velto {
@@ -22,6 +23,11 @@ bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n) {
 Utf8Verdict CheckUtf8(const unsigned char* data, std::ptrdiff_t n) {
     bool multiByte = false;
     std::ptrdiff_t i = 0;
+    if (const Utf8CheckLoop wide = Kernels().checkUtf8) {
+        i = wide(data, n, multiByte);
+        if (i < 0)
+            return {false, false};
+    }
     while (i < n) {
         if (data[i] < 0x80) {
             // ASCII goes four blocks at a time; Shift_JIS and EUC-JP fail at their first
