@@ -700,10 +700,17 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
             while (i + 3 <= n) {
                 const unsigned c1 = in[i + 1] ^ 0x80u, c2 = in[i + 2] ^ 0x80u;
                 const HeldBytes& held = t.held3[(b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F)];
-                if (((c1 | c2) >= 0x40) | (held.length == 0))
+                if ((c1 | c2) >= 0x40)
                     break;
                 std::memcpy(out + o, held.bytes, 2); // a single byte's second is written over next
-                o += held.length;
+                // A branch on the length rather than its sum: the next store waits then
+                // for no table load.
+                if (__builtin_expect(held.length == 2, 1))
+                    o += 2;
+                else if (held.length == 1)
+                    o += 1;
+                else
+                    break;
                 i += 3;
                 if (i >= stopAt)
                     break;
@@ -763,14 +770,19 @@ std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last,
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
                 const unsigned stop = static_cast<unsigned>(
                     _mm_movemask_epi8(v) | (crLf ? 0 : _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-                if (stop != 0) {
-                    const auto k = static_cast<std::size_t>(__builtin_ctz(stop));
-                    i += k;
-                    o += k;
-                    continue;
-                }
+                const std::size_t k = stop != 0 ? static_cast<std::size_t>(__builtin_ctz(stop)) : 16;
+                i += k;
+                o += k;
+                continue;
             }
 #endif
+            // A line's CR LF made LF without a call.
+            if (b == '\r' && !crLf && i + 1 < n) {
+                if (text[i + 1] != '\n')
+                    *o++ = '\r';
+                ++i;
+                continue;
+            }
             const auto run = static_cast<std::size_t>(CopyAsciiRun(text + i, o, static_cast<std::ptrdiff_t>(n - i)));
             const void* cr = crLf ? nullptr : std::memchr(text + i, '\r', run);
             if (cr == nullptr) {
@@ -794,9 +806,14 @@ std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last,
             while (i + 1 < n && IsSjisLeadByte(text[i])) {
                 const unsigned length =
                     storePairUtf8(o, static_cast<std::uint16_t>(text[i] << 8 | text[i + 1]), t.savedPairUtf8, nullptr);
-                if (length == 0)
+                // Kana and kanji are three bytes: a branch on it rather than the sum of
+                // the length, so that the next store waits for no table load.
+                if (__builtin_expect(length == 3, 1))
+                    o += 3;
+                else if (length != 0)
+                    o += length;
+                else
                     break;
-                o += length;
                 i += 2;
             }
             if (i == n || (b = text[i]) < 0x80)
