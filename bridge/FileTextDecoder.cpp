@@ -159,8 +159,9 @@ void FileTextDecoder::NoteLost(std::ptrdiff_t count, std::ptrdiff_t firstAt, con
     if (m_lost.count == 0 && count > 0 && out)
         m_lost.firstLine = m_linesBefore + LineOfOffset(out, firstAt);
     m_lost.count += count;
-    // The lines are counted only as far as the first loss.
-    if (m_lost.count == 0 && out)
+    // The lines are counted only as far as the first loss; a Shift_JIS file's bytes
+    // are its working text, of which nothing is lost.
+    if (m_lost.count == 0 && out && m_format != kFormatWindows && m_format != kFormatMac)
         m_linesBefore += LineOfOffset(out, written) - 1;
 }
 
