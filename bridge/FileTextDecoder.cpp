@@ -76,6 +76,19 @@ std::string_view FileTextDecoder::DecodeRead(std::ptrdiff_t n, bool last) {
     unsigned char* in = m_input.get();
     const std::ptrdiff_t length = m_carried + n;
     in[length] = 0;
+    const std::string_view text = decodeBlock(in, length, last);
+    if (m_carried > 0)
+        std::memmove(in, in + length - m_carried, static_cast<std::size_t>(m_carried));
+    return text;
+}
+
+std::string_view FileTextDecoder::DecodeHeld(const unsigned char* bytes, std::ptrdiff_t n, bool last) {
+    // Steps stop kTail bytes before a block's end, so nothing but the file's end reads
+    // the byte after the block.
+    return decodeBlock(bytes - m_carried, m_carried + n, last);
+}
+
+std::string_view FileTextDecoder::decodeBlock(const unsigned char* in, std::ptrdiff_t length, bool last) {
     std::ptrdiff_t from = 0;
     if (m_format == kFormatUtf8 && !m_markChecked) {
         if (length < 3 && !last) {
@@ -96,8 +109,6 @@ std::string_view FileTextDecoder::DecodeRead(std::ptrdiff_t n, bool last) {
         DecodeSpan(in + from, stopAt - from, length - from, out + m_held, m_outputCapacity - m_held, consumed);
     consumed += from;
     m_carried = length - consumed;
-    if (m_carried > 0)
-        std::memmove(in, in + consumed, static_cast<std::size_t>(m_carried));
 
     const std::ptrdiff_t total = m_held + written;
     const std::ptrdiff_t end = last ? total : lastCharacterEnd(out, total);
@@ -148,8 +159,9 @@ void FileTextDecoder::NoteLost(std::ptrdiff_t count, std::ptrdiff_t firstAt, con
     if (m_lost.count == 0 && count > 0 && out)
         m_lost.firstLine = m_linesBefore + LineOfOffset(out, firstAt);
     m_lost.count += count;
-    // The lines are counted only as far as the first loss.
-    if (m_lost.count == 0 && out)
+    // The lines are counted only as far as the first loss; a Shift_JIS file's bytes
+    // are its working text, of which nothing is lost.
+    if (m_lost.count == 0 && out && m_format != kFormatWindows && m_format != kFormatMac)
         m_linesBefore += LineOfOffset(out, written) - 1;
 }
 

@@ -41,6 +41,10 @@ public:
     std::string_view DecodeRead(std::ptrdiff_t n, bool last);
     // The same for n bytes that lie elsewhere.
     std::string_view Decode(const unsigned char* bytes, std::ptrdiff_t n, bool last);
+    // The same for n bytes of a file held whole (a NUL after its end) that follow in
+    // memory those of every block before, all given here: decoded where they lie, with
+    // what the last block left read in place before them. Not mixed with the calls above.
+    std::string_view DecodeHeld(const unsigned char* bytes, std::ptrdiff_t n, bool last);
 
     // The whole file at once (file[n] must be NUL) in a buffer of OutputCapacity(n)
     // bytes, so the .LOG stamp fits behind the text; for a decoder given nothing yet.
@@ -51,7 +55,10 @@ public:
     const GetaLoss& Lost() const { return m_lost; }
 
 private:
-    // Decodes the length bytes at `in` (followed by a NUL) into out, steps beginning
+    // The working text of the length bytes at `in`, which begin with those the last
+    // block left; sets m_carried to the bytes left at their end.
+    std::string_view decodeBlock(const unsigned char* in, std::ptrdiff_t length, bool last);
+    // Decodes the length bytes at `in` (followed by a NUL, or by more of the file) into out, steps beginning
     // below stopAt; returns the output bytes and sets consumed.
     std::ptrdiff_t DecodeSpan(const unsigned char* in, std::ptrdiff_t stopAt, std::ptrdiff_t length, unsigned char* out,
                               std::ptrdiff_t capacity, std::ptrdiff_t& consumed);

@@ -106,6 +106,11 @@ unsigned char* FileTextEncoder::room(std::ptrdiff_t more) {
     return m_out.data.get() + m_out.size;
 }
 
+bool FileTextEncoder::countsLines() const {
+    const bool lentLossMayCome = m_lent.count == 0 && (!m_lendingComplete || !m_lending.IsEmpty());
+    return lentLossMayCome || (formatLoses(m_format) && m_formatLoss.count == 0);
+}
+
 std::ptrdiff_t FileTextEncoder::part(const unsigned char* text, std::ptrdiff_t n, bool whole, bool write) {
     const bool lends = !m_lending.IsEmpty();
     if (m_format == kFormatUtf8) {
@@ -120,7 +125,7 @@ std::ptrdiff_t FileTextEncoder::part(const unsigned char* text, std::ptrdiff_t n
     const std::ptrdiff_t done = whole ? n : legacyCut(text, n);
     // A code may be lent in a later block: the lines are counted until a first loss.
     const std::ptrdiff_t linesBefore = m_lines;
-    if (m_lent.count == 0 || (formatLoses(m_format) && m_formatLoss.count == 0))
+    if (countsLines())
         m_lines += LineOfOffset(text, done) - 1;
     if (!write && !lends && !formatLoses(m_format))
         return done;
@@ -200,7 +205,7 @@ std::span<const unsigned char> FileTextEncoder::Encode(const unsigned char* text
     // block that ends on a whole character at once.
     if (m_format == kFormatWindows && m_lending.IsEmpty() && m_carried == 0 && legacyCut(text, n) == n) {
         m_started = true;
-        if (m_lent.count == 0)
+        if (countsLines())
             m_lines += LineOfOffset(text, n) - 1;
         return {text, static_cast<std::size_t>(n)};
     }

@@ -30,6 +30,11 @@ public:
     // The same walk counting the losses only, without making the bytes.
     void Count(const unsigned char* text, std::ptrdiff_t n, bool last);
 
+    // Says that the lending holds every code the text will use (no block decoded later
+    // lends more): a format that loses nothing of its own then loses nothing at all when
+    // the lending is empty, and the lines before a first loss need not be counted.
+    void LendingIsComplete() { m_lendingComplete = true; }
+
     // What the blocks so far lose: the format's own losses and the lent characters that
     // a Shift_JIS based format cannot hold (a JIS twin or a user-defined character of
     // the text's own is written as its code, not lost).
@@ -44,6 +49,8 @@ private:
     // (all of it when `whole`: text[n] is then a NUL), and returns how far it took.
     std::ptrdiff_t part(const unsigned char* text, std::ptrdiff_t n, bool whole, bool write);
     unsigned char* room(std::ptrdiff_t more);
+    // Whether a first loss may still come, for which the lines are counted.
+    bool countsLines() const;
 
     TextFormat m_format;
     Utf8Form m_form;
@@ -53,6 +60,7 @@ private:
     unsigned char m_carry[4] = {}; // the bytes a block's edge left open, NUL after them
     std::ptrdiff_t m_carried = 0;
     std::ptrdiff_t m_lines = 0; // the LF bytes of the blocks before, while a first loss may come
+    bool m_lendingComplete = false;
     GetaLoss m_lent;
     GetaLoss m_formatLoss;
     ByteBuffer m_out;

@@ -51,6 +51,13 @@ struct Utf8Of {
 };
 static_assert(sizeof(Utf8Of) == 4);
 
+// One character's working-text bytes (the second unused for a single byte).
+struct HeldBytes {
+    unsigned char bytes[2];
+    std::uint8_t length; // 0: not held on its own code
+    std::uint8_t unused;
+};
+
 // Lookup tables read once from the system's code page 932 converter.
 struct Tables {
     char32_t single[256] = {}; // 0: the byte is no character by itself
@@ -73,6 +80,11 @@ struct Tables {
     // and reads back as itself: nearly every character of a Japanese text, which then
     // needs neither the lending nor a second look. 0 for the rest.
     std::uint16_t heldCode[0x10000] = {};
+    // The working-text bytes of every character of three UTF-8 bytes that holds its own
+    // code as heldCode says, by the code point's low 16 bits, ready to be stored in one
+    // move: a UTF-8 file's kana and kanji, up to the full-width forms. Length 0 for the
+    // rest, and for code points below U+0800, whose three-byte forms are overlong.
+    HeldBytes held3[0x10000] = {};
 
     Tables() : converter(OpenCp932Converter()) {
         for (unsigned b = 0; b < 0x80; ++b)
@@ -111,6 +123,19 @@ struct Tables {
             const std::uint16_t own = encode[cp];
             if (own != 0 && own < CodeLending::kFirstCode && (own <= 0xFF ? single[own] : pair[own]) == cp)
                 heldCode[cp] = own;
+        }
+        // The private code points below U+F800 stand for bytes, never held on a code of
+        // their own; above them lie the full-width and half-width forms.
+        for (char32_t cp = 0x800; cp < 0x10000; ++cp) {
+            if (cp >= kDuplicateBase && cp < kInvalidByteBase + 0x100)
+                continue;
+            const std::uint16_t own = encode[cp];
+            if (own == 0 || own >= CodeLending::kFirstCode || (own <= 0xFF ? single[own] : pair[own]) != cp)
+                continue;
+            HeldBytes& entry = held3[cp];
+            entry.length = own <= 0xFF ? 1 : 2;
+            entry.bytes[0] = static_cast<unsigned char>(own <= 0xFF ? own : own >> 8);
+            entry.bytes[1] = static_cast<unsigned char>(own);
         }
     }
 
@@ -659,11 +684,29 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
     };
     std::size_t i = 0;
     while (i < stopAt) {
-        const unsigned b = in[i];
+        unsigned b = in[i];
         if (b < 0x80) {
             // A run of ASCII as it stands, up to a line break, a NUL or a byte above.
-            if (const std::size_t run = asciiRun(in + i, stopAt - i, '\r', '\n', 0)) {
+            std::size_t run;
+#if defined(__SSE2__)
+            if (i + 16 <= n) {
+                // Most runs are short (a line's end between kanji): one block in hand
+                // takes them without a call. The output has room for it, as every
+                // input byte before has made at most two.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);
+                const __m128i stops = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                    _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+                const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, stops)));
+                run = std::min<std::size_t>(stop != 0 ? static_cast<std::size_t>(__builtin_ctz(stop)) : 16, stopAt - i);
+            } else
+#endif
+            {
+                run = asciiRun(in + i, stopAt - i, '\r', '\n', 0);
                 std::memcpy(out + o, in + i, run);
+            }
+            if (run > 0) {
                 i += run;
                 o += run;
                 continue;
@@ -679,6 +722,34 @@ std::size_t DecodeUtf8Block(const unsigned char* in, std::size_t stopAt, std::si
                 ++i;
             }
             continue;
+        }
+        // A run of kana and kanji by the table, one branch a character; the first
+        // character the table does not hold takes the general road below.
+        if ((b & 0xF0) == 0xE0) {
+            const std::size_t from = i;
+            while (i + 3 <= n) {
+                const unsigned c1 = in[i + 1] ^ 0x80u, c2 = in[i + 2] ^ 0x80u;
+                const HeldBytes& held = t.held3[(b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F)];
+                if ((c1 | c2) >= 0x40)
+                    break;
+                std::memcpy(out + o, held.bytes, 2); // a single byte's second is written over next
+                // A branch on the length rather than its sum: the next store waits then
+                // for no table load.
+                if (__builtin_expect(held.length == 2, 1))
+                    o += 2;
+                else if (held.length == 1)
+                    o += 1;
+                else
+                    break;
+                i += 3;
+                if (i >= stopAt)
+                    break;
+                b = in[i];
+                if ((b & 0xF0) != 0xE0)
+                    break;
+            }
+            if (i != from)
+                continue;
         }
         unsigned length = 0;
         // Nearly every character has a code of its own below the user-defined ones,
@@ -729,14 +800,19 @@ std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last,
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
                 const unsigned stop = static_cast<unsigned>(
                     _mm_movemask_epi8(v) | (crLf ? 0 : _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-                if (stop != 0) {
-                    const auto k = static_cast<std::size_t>(__builtin_ctz(stop));
-                    i += k;
-                    o += k;
-                    continue;
-                }
+                const std::size_t k = stop != 0 ? static_cast<std::size_t>(__builtin_ctz(stop)) : 16;
+                i += k;
+                o += k;
+                continue;
             }
 #endif
+            // A line's CR LF made LF without a call.
+            if (b == '\r' && !crLf && i + 1 < n) {
+                if (text[i + 1] != '\n')
+                    *o++ = '\r';
+                ++i;
+                continue;
+            }
             const auto run = static_cast<std::size_t>(CopyAsciiRun(text + i, o, static_cast<std::ptrdiff_t>(n - i)));
             const void* cr = crLf ? nullptr : std::memchr(text + i, '\r', run);
             if (cr == nullptr) {
@@ -760,9 +836,14 @@ std::size_t EncodeUtf8Block(const unsigned char* text, std::size_t n, bool last,
             while (i + 1 < n && IsSjisLeadByte(text[i])) {
                 const unsigned length =
                     storePairUtf8(o, static_cast<std::uint16_t>(text[i] << 8 | text[i + 1]), t.savedPairUtf8, nullptr);
-                if (length == 0)
+                // Kana and kanji are three bytes: a branch on it rather than the sum of
+                // the length, so that the next store waits for no table load.
+                if (__builtin_expect(length == 3, 1))
+                    o += 3;
+                else if (length != 0)
+                    o += length;
+                else
                     break;
-                o += length;
                 i += 2;
             }
             if (i == n || (b = text[i]) < 0x80)

@@ -14,7 +14,7 @@ namespace {
 
 // The portable walks' own steps and 16-byte blocks, which every CPU runs.
 constexpr KernelTable kPortable{"portable", "",      nullptr, nullptr, nullptr, nullptr,
-                                nullptr,    nullptr, nullptr, nullptr, nullptr};
+                                nullptr,    nullptr, nullptr, nullptr, nullptr, nullptr};
 
 #if defined(VELTO_CODEC_X86_KERNELS)
 constexpr KernelTable kAvx2{"avx2",
@@ -27,7 +27,8 @@ constexpr KernelTable kAvx2{"avx2",
                             avx2::EncodeEucBlocks,
                             avx2::EncodeJisBlocks,
                             avx2::CountLossChunks,
-                            avx2::CopyAsciiBlocks};
+                            avx2::CopyAsciiBlocks,
+                            avx2::CheckUtf8Blocks};
 // The 64-byte loops need the byte permutes of VBMI, the packing of VBMI2 and the bit
 // deposits of BMI2; the scan, the Shift_JIS decoder and the loss count keep AVX2's loops.
 constexpr KernelTable kAvx512{"avx512",
@@ -40,7 +41,8 @@ constexpr KernelTable kAvx512{"avx512",
                               avx512::EncodeEucBlocks,
                               avx512::EncodeJisBlocks,
                               avx2::CountLossChunks,
-                              avx2::CopyAsciiBlocks};
+                              avx2::CopyAsciiBlocks,
+                              avx2::CheckUtf8Blocks};
 constexpr const KernelTable* kTables[] = {&kPortable, &kAvx2, &kAvx512};
 #else
 constexpr const KernelTable* kTables[] = {&kPortable};

@@ -54,6 +54,11 @@ using LossCountLoop = std::ptrdiff_t (*)(const unsigned char* text, std::ptrdiff
 // offset of the first byte above ASCII, or where the whole blocks end.
 using AsciiCopyLoop = std::ptrdiff_t (*)(const unsigned char* src, unsigned char* dst, std::ptrdiff_t n);
 
+// Checks the whole blocks of n bytes as UTF-8 (valid as Utf8Check.h takes it): -1 when
+// they are not; else where the check is to go on, the start of a character whose bytes
+// the blocks checked so far, with `high` set when a byte before it is above ASCII.
+using Utf8CheckLoop = std::ptrdiff_t (*)(const unsigned char* data, std::ptrdiff_t n, bool& high);
+
 struct KernelTable {
     const char* name; // "portable", "avx2", "avx512"
     const char* features; // the CPU features it needs, comma-separated as the compiler names them
@@ -66,6 +71,7 @@ struct KernelTable {
     ModeBlockLoop encodeJis;
     LossCountLoop countLosses;
     AsciiCopyLoop copyAscii;
+    Utf8CheckLoop checkUtf8;
 };
 
 // The tables built into this program, narrowest first; the first is the portable one.

@@ -1,5 +1,7 @@
 #include "codec/LineBreakCount.h"
 
+#include <cstring>
+
 #include "codec/portable/Blocks16.h"
 
 #include <algorithm>
@@ -49,6 +51,29 @@ LineBreakCounts CountLineBreaks(const unsigned char* data, std::ptrdiff_t n) {
         crlf += data[i] == 0x0D && data[i + 1] == 0x0A ? 1 : 0;
     }
     return {crlf, lf - crlf, cr - crlf};
+}
+
+bool HasOtherLineBreaks(const unsigned char* data, std::ptrdiff_t n, bool crLf) {
+    if (n <= 0)
+        return false;
+    if (!crLf) // a CR is one of a CR LF or a CR alone: either is another kind
+        return std::memchr(data, 0x0D, static_cast<std::size_t>(n)) != nullptr;
+    // An LF after no CR, or a CR before no LF; data[n] is at most the terminating NUL.
+    if (data[0] == 0x0A)
+        return true;
+    std::ptrdiff_t i = 1;
+    for (; i + kBlock <= n; i += kBlock) {
+        const unsigned lfs = MaskRange(data + i, 0x0A, 0x0A);
+        const unsigned crs = MaskRange(data + i, 0x0D, 0x0D);
+        if ((lfs | crs) == 0)
+            continue;
+        if ((lfs & ~MaskRange(data + i - 1, 0x0D, 0x0D)) != 0 || (crs & ~MaskRange(data + i + 1, 0x0A, 0x0A)) != 0)
+            return true;
+    }
+    for (; i < n; ++i)
+        if ((data[i] == 0x0A && data[i - 1] != 0x0D) || (data[i] == 0x0D && data[i + 1] != 0x0A))
+            return true;
+    return false;
 }
 
 } // namespace velto

@@ -14,4 +14,8 @@ struct LineBreakCounts {
 // Over n bytes followed by a NUL, judged a byte at a time as the format scan does.
 LineBreakCounts CountLineBreaks(const unsigned char* data, std::ptrdiff_t n);
 
+// Whether the same n bytes hold a line break of another kind than CR LF (`crLf`) or LF:
+// what the counts say, found without counting, and at once for a text of LF.
+bool HasOtherLineBreaks(const unsigned char* data, std::ptrdiff_t n, bool crLf);
+
 } // namespace velto

@@ -57,7 +57,7 @@ Utf8Form Utf8FormOf(const unsigned char* data, std::ptrdiff_t n) {
 
 Classification DetectTextFormat(const unsigned char* data, std::ptrdiff_t length, bool useMacSave) {
     TextFormatScan scan;
-    scan.Add(data, length);
+    scan.AddWhole(data, length);
     return scan.Result(useMacSave);
 }
 

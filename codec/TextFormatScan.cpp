@@ -12,17 +12,6 @@ namespace {
 
 using namespace detail;
 
-bool anyHighByte(const unsigned char* data, std::ptrdiff_t n) {
-    std::ptrdiff_t i = 0;
-    for (; i + kBlock <= n; i += kBlock)
-        if (MaskHigh(data + i) != 0)
-            return true;
-    for (; i < n; ++i)
-        if (data[i] >= 0x80)
-            return true;
-    return false;
-}
-
 // The bytes of the sequence that a lead byte begins, 0 for a byte that begins none.
 int sequenceLength(unsigned char b) {
     if (b < 0x80)
@@ -50,7 +39,7 @@ int cutSequence(const unsigned char* data, std::ptrdiff_t n) {
 
 } // namespace
 
-void TextFormatScan::Add(const unsigned char* block, std::ptrdiff_t n) {
+void TextFormatScan::add(const unsigned char* block, std::ptrdiff_t n, bool whole) {
     if (n <= 0)
         return;
     for (std::ptrdiff_t k = 0; m_size + k < 3 && k < n; ++k)
@@ -72,7 +61,16 @@ void TextFormatScan::Add(const unsigned char* block, std::ptrdiff_t n) {
     if (m_utf8Valid)
         AddUtf8(block, n);
     // The line breaks matter for UTF-8 text alone, which a file with the mark is.
-    if (m_utf8Valid || (m_size + n >= 3 && HasUtf8Bom(m_head, 3))) {
+    const bool marked = m_size + n >= 3 && HasUtf8Bom(m_head, 3);
+    if (whole) {
+        m_whole = true;
+        m_lastByte = block[n - 1];
+        m_size = n;
+        if (marked || LooksLikeUtf8())
+            m_otherBreaks = HasOtherLineBreaks(block, n, Form().crLf);
+        return;
+    }
+    if (m_utf8Valid || marked) {
         const LineBreakCounts counts = CountLineBreaks(block, n);
         m_breaks.crlf += counts.crlf;
         m_breaks.lf += counts.lf;
@@ -108,10 +106,9 @@ void TextFormatScan::AddUtf8(const unsigned char* block, std::ptrdiff_t n) {
     }
     const int cut = cutSequence(block + from, n - from);
     const std::ptrdiff_t whole = n - from - cut;
-    if (velto::LooksLikeUtf8(block + from, whole))
-        m_multiByte = true;
-    else if (anyHighByte(block + from, whole))
-        m_utf8Valid = false;
+    const Utf8Verdict verdict = CheckUtf8(block + from, whole);
+    m_utf8Valid = verdict.valid;
+    m_multiByte = m_multiByte || (verdict.valid && verdict.multiByte);
     if (!m_utf8Valid)
         return;
     std::memcpy(m_utf8Tail, block + n - cut, static_cast<std::size_t>(cut));
@@ -136,7 +133,7 @@ Classification TextFormatScan::Result(bool useMacSave) const {
     result.warnNul = m_nul;
     result.utf8 = Form();
     const std::ptrdiff_t foreign = result.utf8.crLf ? m_breaks.lf + m_breaks.cr : m_breaks.crlf + m_breaks.cr;
-    result.warnLineBreak = foreign > 0;
+    result.warnLineBreak = m_whole ? m_otherBreaks : foreign > 0;
     return result;
 }
 

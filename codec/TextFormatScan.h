@@ -12,7 +12,10 @@ namespace velto {
 class TextFormatScan {
 public:
     // The next n bytes of the file, followed by a NUL (the look at the byte after a CR).
-    void Add(const unsigned char* block, std::ptrdiff_t n);
+    void Add(const unsigned char* block, std::ptrdiff_t n) { add(block, n, false); }
+    // The whole file as one block, followed by a NUL, on a scan given nothing yet: its
+    // line breaks are then looked at only when it is UTF-8, the one format they decide.
+    void AddWhole(const unsigned char* data, std::ptrdiff_t n) { add(data, n, true); }
 
     // Whether the bytes so far may still be UTF-8: valid but for a sequence the last
     // block cut.
@@ -26,6 +29,7 @@ public:
     Classification Result(bool useMacSave) const;
 
 private:
+    void add(const unsigned char* block, std::ptrdiff_t n, bool whole);
     void AddUtf8(const unsigned char* block, std::ptrdiff_t n);
 
     std::ptrdiff_t m_size = 0;
@@ -40,6 +44,8 @@ private:
     unsigned char m_utf8Tail[4] = {}; // a sequence the last block cut
     int m_utf8TailLength = 0;
     LineBreakCounts m_breaks;
+    bool m_whole = false; // AddWhole took the file; m_otherBreaks stands for m_breaks
+    bool m_otherBreaks = false;
 };
 
 } // namespace velto

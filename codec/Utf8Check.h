@@ -49,6 +49,14 @@ inline Utf8Sequence ReadUtf8Sequence(const unsigned char* p, std::ptrdiff_t left
 // plain ASCII is every format's text and says nothing.
 bool LooksLikeUtf8(const unsigned char* data, std::ptrdiff_t n);
 
+// Both facts behind LooksLikeUtf8 from one walk: whether the n bytes are valid UTF-8,
+// and (when they are) whether they hold a multi-byte sequence.
+struct Utf8Verdict {
+    bool valid;
+    bool multiByte;
+};
+Utf8Verdict CheckUtf8(const unsigned char* data, std::ptrdiff_t n);
+
 // The length of the longest start of the n bytes that is whole, valid UTF-8
 // characters (valid as LooksLikeUtf8 takes it): it ends before the first byte that
 // does not begin one, or before a character that the n bytes cut short.

@@ -62,10 +62,12 @@ bool WalkInput(const InputBytes& file, TextFormat source, TextFormat target, Utf
     FileTextDecoder decoder(source, lending);
     decoder.NoteOwnCharacters(data, n);
     FileTextEncoder encoder(target, form, lending);
+    if (source != kFormatUtf8)
+        encoder.LendingIsComplete(); // only a UTF-8 file's decoding lends codes
     for (std::ptrdiff_t at = 0;;) {
         const std::ptrdiff_t size = std::min(blockSize, n - at);
         const bool last = at + size == n;
-        const std::string_view text = decoder.Decode(data + at, size, last);
+        const std::string_view text = decoder.DecodeHeld(data + at, size, last);
         const auto* working = reinterpret_cast<const unsigned char*>(text.data());
         const auto length = static_cast<std::ptrdiff_t>(text.size());
         if (put) {

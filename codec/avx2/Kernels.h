@@ -32,6 +32,9 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
 // The characters EUC-JP and ISO-2022-JP cannot hold, 64 bytes at a time.
 std::ptrdiff_t CountLossChunks(const unsigned char* text, std::ptrdiff_t n, GetaLoss& loss, unsigned& carry);
 
+// UTF-8 checked 32 bytes at a time.
+std::ptrdiff_t CheckUtf8Blocks(const unsigned char* data, std::ptrdiff_t n, bool& high);
+
 // Runs of ASCII copied as they are, 32 bytes at a time.
 std::ptrdiff_t CopyAsciiBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t n);
 

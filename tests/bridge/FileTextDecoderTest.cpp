@@ -71,8 +71,9 @@ Decoded whole(const Form& form) {
     return d;
 }
 
-// The file given in blocks whose ends are at `cuts` (ascending, inside the file).
-Decoded inBlocks(const Form& form, const std::vector<std::size_t>& cuts) {
+// The file given in blocks whose ends are at `cuts` (ascending, inside the file), copied
+// in or (`held`) decoded where they lie.
+Decoded inBlocks(const Form& form, const std::vector<std::size_t>& cuts, bool held) {
     Decoded d;
     FileTextDecoder decoder(form.format, d.lending);
     std::size_t from = 0;
@@ -84,8 +85,10 @@ Decoded inBlocks(const Form& form, const std::vector<std::size_t>& cuts) {
     }
     from = 0;
     for (std::size_t k = 0; k < ends.size(); ++k) {
-        const std::string_view block =
-            decoder.Decode(U(form.bytes) + from, static_cast<std::ptrdiff_t>(ends[k] - from), k + 1 == ends.size());
+        const unsigned char* bytes = U(form.bytes) + from;
+        const auto n = static_cast<std::ptrdiff_t>(ends[k] - from);
+        const bool last = k + 1 == ends.size();
+        const std::string_view block = held ? decoder.DecodeHeld(bytes, n, last) : decoder.Decode(bytes, n, last);
         d.text.append(block);
         d.utf8 += SjisToUtf8(block, &d.lending);
         from = ends[k];
@@ -135,7 +138,8 @@ TEST_P(EveryTable, TwoBlocksCutAtEveryOffsetGiveTheWholeFileDecoding) {
         }
         for (std::size_t cut = 0; cut <= form.bytes.size(); ++cut) {
             SCOPED_TRACE(cut);
-            expectSame(expected, inBlocks(form, {cut}));
+            for (const bool held : {false, true})
+                expectSame(expected, inBlocks(form, {cut}, held));
         }
     }
 }
@@ -149,7 +153,8 @@ TEST_P(EveryTable, SmallBlocksOfEverySizeGiveTheWholeFileDecoding) {
             std::vector<std::size_t> cuts;
             for (std::size_t at = size; at < form.bytes.size(); at += size)
                 cuts.push_back(at);
-            expectSame(expected, inBlocks(form, cuts));
+            for (const bool held : {false, true})
+                expectSame(expected, inBlocks(form, cuts, held));
         }
     }
 }

@@ -35,7 +35,7 @@ TEST(KernelChoice, WidestTableTheCpuAndTheEnvironmentAllow) {
 
 TEST(KernelChoice, MissingFeaturesNameEachLackingOne) {
     const detail::KernelTable wanting{
-        "test", "avx2,no-such-feature", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        "test", "avx2,no-such-feature", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         nullptr};
     const std::string missing = detail::MissingCpuFeatures(wanting);
     EXPECT_NE(missing.find("no-such-feature"), std::string::npos) << missing;

@@ -30,6 +30,15 @@ const std::vector<std::string> kFiles = {
     "漢字\n\xE6\xBC",
     "漢字\r",
     "",
+    // The UTF-8 line-break mixes, some past a vector block: another kind first, last,
+    // or in the middle, a CR LF cut by a block of 16.
+    "漢字\r\nx\n",
+    "\n漢字\r\n",
+    "漢字\nx\r\n",
+    "漢字 0123456789abcdef0123\r\n456789\rabcdef 0123456789\r\n",
+    "漢字 0123456789ab\r\ncdef0123456789abcdef\n0123456789abcdef\r\n",
+    "漢字 0123456789abcdef0123456789abcdef\n0123456789abcdef\n",
+    "漢字 0123456789abcdef0123456789abcdef\r\n0123456789abcdef\r\n",
 };
 
 void expectSame(const TextFormatScan& expected, const TextFormatScan& got) {
@@ -56,6 +65,15 @@ TEST(TextFormatScan, BlocksCutAnywhereDetectAsTheWholeFile) {
         TextFormatScan whole;
         add(whole, file, 0, file.size());
         EXPECT_EQ(whole.LooksLikeUtf8(), LooksLikeUtf8(U(file), static_cast<std::ptrdiff_t>(file.size())));
+        // The whole file at once, which looks at the line breaks only for UTF-8.
+        for (const bool mac : {false, true}) {
+            const Classification a = whole.Result(mac),
+                                 b = DetectTextFormat(U(file), static_cast<std::ptrdiff_t>(file.size()), mac);
+            EXPECT_EQ(b.format, a.format);
+            EXPECT_EQ(b.warnNul, a.warnNul);
+            EXPECT_EQ(b.warnLineBreak, a.warnLineBreak);
+            EXPECT_EQ(b.utf8, a.utf8);
+        }
         if (whole.Result(true).format == kFormatUtf8) {
             EXPECT_EQ(whole.Form(), Utf8FormOf(U(file), static_cast<std::ptrdiff_t>(file.size())));
         }

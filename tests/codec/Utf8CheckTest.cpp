@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CodecRun.h"
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -41,27 +43,37 @@ TEST(Utf8Check, RecognisesUtf8AndNothingElse) {
         EXPECT_EQ(Check(c.bytes), c.utf8) << c.name;
 }
 
+class Utf8CheckTables : public test::EveryKernelTable {};
+
 // Random mixes of the sequences whose second byte is limited (E0, ED, F0, F4), cut
-// anywhere: the check agrees with the walk one sequence at a time.
-TEST(Utf8Check, AgreesWithTheWalkOfWholeSequences) {
+// anywhere, short and past several vector blocks: on every table the check agrees with
+// the walk one sequence at a time.
+TEST_P(Utf8CheckTables, AgreesWithTheWalkOfWholeSequences) {
     const char* pieces[] = {"a",
                             "日",
                             "\xE0\xA0\x80",
-                            "\xE0\x9F\xBF",
                             "\xED\x9F\xBF",
-                            "\xED\xA0\x80",
                             "\xEF\xBF\xBF",
                             "\xF0\x90\x80\x80",
                             "\xF4\x8F\xBF\xBF",
+                            "\xC3\xA9",
+                            "\r\n",
+                            "\xE0\x9F\xBF",
+                            "\xED\xA0\x80",
                             "\xE3\x81",
-                            "\x80",
-                            "\xC3\xA9"};
+                            "\x80"};
+    const int valid = 9; // the pieces before this are valid UTF-8 on their own
     std::mt19937 random(25);
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         std::string s;
-        const int count = static_cast<int>(random() % 12);
+        // Short mixes of every piece, and long ones of valid pieces with one byte at
+        // most made anything.
+        const bool long_ = round % 2 == 1;
+        const int count = static_cast<int>(random() % (long_ ? 120 : 12));
         for (int k = 0; k < count; ++k)
-            s += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            s += pieces[random() % (long_ ? valid : sizeof pieces / sizeof pieces[0])];
+        if (long_ && !s.empty() && random() % 2 == 0)
+            s[random() % s.size()] = static_cast<char>(random() % 256);
         s.resize(s.size() - random() % 2 * std::min<std::size_t>(s.size(), 1));
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const auto n = static_cast<std::ptrdiff_t>(s.size());
@@ -69,8 +81,11 @@ TEST(Utf8Check, AgreesWithTheWalkOfWholeSequences) {
                                 return static_cast<unsigned char>(c) >= 0x80;
                             });
         ASSERT_EQ(Check(s), walked) << s;
+        ASSERT_EQ(CheckUtf8(p, n).valid, ValidUtf8Prefix(p, n) == n) << s;
     }
 }
+
+VELTO_ON_EVERY_KERNEL_TABLE(Utf8CheckTables);
 
 } // namespace
 } // namespace velto
