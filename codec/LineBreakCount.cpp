@@ -1,10 +1,9 @@
 #include "codec/LineBreakCount.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec/portable/Blocks16.h"
-
-#include <algorithm>
 
 namespace velto {
 
