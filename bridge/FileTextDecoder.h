@@ -27,6 +27,9 @@ public:
     FileTextDecoder& operator=(const FileTextDecoder&) = delete;
 
     TextFormat Format() const { return m_format; }
+    // Whether decoding lends codes of the lending: only a UTF-8 file's does. Until the
+    // last block is decoded, nothing else may read that lending meanwhile.
+    bool LendsCodes() const { return m_format == kFormatUtf8; }
 
     // A UTF-8 file's own user-defined characters, whose codes are never lent to another
     // character: every byte of the file passes here, in order and in blocks of any size,
@@ -58,8 +61,8 @@ private:
     // The working text of the length bytes at `in`, which begin with those the last
     // block left; sets m_carried to the bytes left at their end.
     std::string_view decodeBlock(const unsigned char* in, std::ptrdiff_t length, bool last);
-    // Decodes the length bytes at `in` (followed by a NUL, or by more of the file) into out, steps beginning
-    // below stopAt; returns the output bytes and sets consumed.
+    // Decodes the length bytes at `in` (followed by a NUL, or by more of the file) into
+    // out, steps beginning below stopAt; returns the output bytes and sets consumed.
     std::ptrdiff_t DecodeSpan(const unsigned char* in, std::ptrdiff_t stopAt, std::ptrdiff_t length, unsigned char* out,
                               std::ptrdiff_t capacity, std::ptrdiff_t& consumed);
     void NoteLost(std::ptrdiff_t count, std::ptrdiff_t firstAt, const unsigned char* out, std::ptrdiff_t written);

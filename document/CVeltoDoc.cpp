@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/cmdproc.h>
@@ -447,17 +448,21 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         if (working > limit || !edit->AppendText(bytes, lending))
             refuseTooLarge(n, limit);
     };
-    // Each block is read and decoded while the control takes the one before, except
-    // in a UTF-8 file, whose decoding lends codes that the control's conversion reads.
-    // The decoder's text lasts only until its next call, so it is copied out; what
-    // goes wrong on the way is told here, on the window's thread.
+    // Each block is read and decoded while the control takes the one before, unless
+    // the decoding lends codes, which the control's conversion reads. The decoder's
+    // text lasts only until its next call, so beside the control it is copied out;
+    // what goes wrong on the way is told here, on the window's thread.
     struct DecodedBlock {
-        std::string text;
+        std::string kept;
+        std::string_view text;
         std::ptrdiff_t wanted = 0;
         std::ptrdiff_t got = 0;
         FileError error;
     };
     DecodedBlock blocks[2];
+    std::optional<WorkBeside> decoding;
+    if (!decoder.LendsCodes())
+        decoding.emplace();
     std::ptrdiff_t done = 0;
     const auto readAndDecode = [&](DecodedBlock& into) {
         into.wanted = std::min(block, n - done);
@@ -465,7 +470,11 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         if (into.got < into.wanted)
             return;
         done += into.got;
-        into.text.assign(decoder.DecodeRead(into.got, done == n));
+        into.text = decoder.DecodeRead(into.got, done == n);
+        if (decoding) {
+            into.kept.assign(into.text);
+            into.text = into.kept;
+        }
     };
     const auto check = [&](const DecodedBlock& read) {
         if (read.got < 0)
@@ -473,9 +482,6 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         if (read.got < read.wanted)
             changedMeanwhile();
     };
-    std::optional<WorkBeside> decoding;
-    if (format != kFormatUtf8)
-        decoding.emplace();
     int current = 0;
     readAndDecode(blocks[current]);
     check(blocks[current]);

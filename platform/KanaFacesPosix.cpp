@@ -3,8 +3,6 @@
 // caches already, where a child program would load them again at every start.
 #include "platform/KanaFaces.h"
 
-#include <cstdlib>
-
 #include <fontconfig/fontconfig.h>
 
 namespace velto {

@@ -62,8 +62,8 @@ bool WalkInput(const InputBytes& file, TextFormat source, TextFormat target, Utf
     FileTextDecoder decoder(source, lending);
     decoder.NoteOwnCharacters(data, n);
     FileTextEncoder encoder(target, form, lending);
-    if (source != kFormatUtf8)
-        encoder.LendingIsComplete(); // only a UTF-8 file's decoding lends codes
+    if (!decoder.LendsCodes())
+        encoder.LendingIsComplete();
     for (std::ptrdiff_t at = 0;;) {
         const std::ptrdiff_t size = std::min(blockSize, n - at);
         const bool last = at + size == n;
