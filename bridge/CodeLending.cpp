@@ -1,10 +1,24 @@
 #include "bridge/CodeLending.h"
 
+#include <atomic>
+
 #include "codec/SjisLead.h"
 
 namespace velto {
 namespace {
 constexpr unsigned kTrailsPerLead = 188; // 0x40-0x7E and 0x80-0xFC
+
+// What the lending thread writes and the converting threads read. Relaxed is enough:
+// a converting thread reads only codes lent before its text was handed over, and the
+// hand-over orders them.
+template <typename T>
+T load(const T& value) {
+    return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
+}
+template <typename T>
+void store(T& value, T to) {
+    std::atomic_ref<T>(value).store(to, std::memory_order_relaxed);
+}
 } // namespace
 
 bool CodeLending::IsUserDefined(std::uint16_t code) { return IndexOf(code) >= 0; }
@@ -25,11 +39,13 @@ std::uint16_t CodeLending::CodeAt(int index) {
     return static_cast<std::uint16_t>(lead << 8 | trail);
 }
 
+bool CodeLending::IsEmpty() const { return load(m_lentCount) == 0; }
+
 char32_t CodeLending::CharacterOf(std::uint16_t code) const {
-    if (m_codes.empty())
+    if (IsEmpty())
         return 0;
     const int index = IndexOf(code);
-    return index < 0 ? 0 : m_lent[static_cast<std::size_t>(index)];
+    return index < 0 ? 0 : load(m_lent[static_cast<std::size_t>(index)]);
 }
 
 std::uint16_t CodeLending::CodeOf(char32_t cp) const {
@@ -42,21 +58,22 @@ std::uint16_t CodeLending::CodeOf(char32_t cp) const {
 std::uint16_t CodeLending::Lend(char32_t cp) {
     if (const std::uint16_t code = CodeOf(cp))
         return code;
-    while (m_nextFree < kCodeCount &&
-           (m_used[static_cast<std::size_t>(m_nextFree)] || m_lent[static_cast<std::size_t>(m_nextFree)] != 0))
+    while (m_nextFree < kCodeCount && (load(m_used[static_cast<std::size_t>(m_nextFree)]) != 0 ||
+                                       m_lent[static_cast<std::size_t>(m_nextFree)] != 0))
         ++m_nextFree;
     if (m_nextFree == kCodeCount)
         return 0;
     const std::uint16_t code = CodeAt(m_nextFree);
-    m_lent[static_cast<std::size_t>(m_nextFree)] = cp;
+    store(m_lent[static_cast<std::size_t>(m_nextFree)], cp);
     m_codes.emplace(cp, code);
+    store(m_lentCount, m_codes.size());
     return code;
 }
 
 void CodeLending::MarkUsed(std::uint16_t code) {
     const int index = IndexOf(code);
     if (index >= 0)
-        m_used[static_cast<std::size_t>(index)] = true;
+        store(m_used[static_cast<std::size_t>(index)], std::uint8_t{1});
 }
 
 void CodeLending::MarkUsedIn(std::string_view working) {
@@ -75,8 +92,9 @@ void CodeLending::MarkUsedIn(std::string_view working) {
 
 void CodeLending::Clear() {
     m_lent.assign(kCodeCount, 0);
-    m_used.assign(kCodeCount, false);
+    m_used.assign(kCodeCount, 0);
     m_codes.clear();
+    m_lentCount = 0;
     m_nextFree = 0;
 }
 

@@ -5,6 +5,10 @@
 // character of the document losslessly. A code that the document uses for its own
 // user-defined character is never lent, and a lent code is never taken back: undo
 // may bring its character back at any time.
+//
+// One thread may lend while others convert text decoded before: CharacterOf, IsEmpty
+// and MarkUsed may run beside Lend, and see every code lent before the text they
+// convert was handed to them. CodeOf and LentCount belong to the lending thread.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,7 +38,7 @@ public:
     // Every user-defined code in the working text.
     void MarkUsedIn(std::string_view working);
     bool IsLent(std::uint16_t code) const { return CharacterOf(code) != 0; }
-    bool IsEmpty() const { return m_codes.empty(); }
+    bool IsEmpty() const;
     std::size_t LentCount() const { return m_codes.size(); }
     void Clear();
 
@@ -47,8 +51,10 @@ private:
     static int IndexOf(std::uint16_t code);
     static std::uint16_t CodeAt(int index);
 
-    std::vector<char32_t> m_lent = std::vector<char32_t>(kCodeCount, 0); // by index; 0: not lent
-    std::vector<bool> m_used = std::vector<bool>(kCodeCount, false);
+    // By index; read and written as atomics, for the threads beside the lending one.
+    std::vector<char32_t> m_lent = std::vector<char32_t>(kCodeCount, 0); // 0: not lent
+    std::vector<std::uint8_t> m_used = std::vector<std::uint8_t>(kCodeCount, 0);
+    std::size_t m_lentCount = 0;
     std::unordered_map<char32_t, std::uint16_t> m_codes;
     int m_nextFree = 0; // no free code below this index
     bool m_keepEvery = false;

@@ -28,7 +28,7 @@ public:
 
     TextFormat Format() const { return m_format; }
     // Whether decoding lends codes of the lending: only a UTF-8 file's does. Until the
-    // last block is decoded, nothing else may read that lending meanwhile.
+    // last block is decoded, the lending is not complete.
     bool LendsCodes() const { return m_format == kFormatUtf8; }
 
     // A UTF-8 file's own user-defined characters, whose codes are never lent to another

@@ -448,10 +448,10 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         if (working > limit || !edit->AppendText(bytes, lending))
             refuseTooLarge(n, limit);
     };
-    // Each block is read and decoded while the control takes the one before, unless
-    // the decoding lends codes, which the control's conversion reads. The decoder's
-    // text lasts only until its next call, so beside the control it is copied out;
-    // what goes wrong on the way is told here, on the window's thread.
+    // Each block is read and decoded while the control takes the one before; codes the
+    // decoding lends meanwhile are not yet in the text the control converts. The
+    // decoder's text lasts only until its next call, so it is copied out; what goes
+    // wrong on the way is told here, on the window's thread.
     struct DecodedBlock {
         std::string kept;
         std::string_view text;
@@ -460,9 +460,7 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         FileError error;
     };
     DecodedBlock blocks[2];
-    std::optional<WorkBeside> decoding;
-    if (!decoder.LendsCodes())
-        decoding.emplace();
+    WorkBeside decoding;
     std::ptrdiff_t done = 0;
     const auto readAndDecode = [&](DecodedBlock& into) {
         into.wanted = std::min(block, n - done);
@@ -470,11 +468,8 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         if (into.got < into.wanted)
             return;
         done += into.got;
-        into.text = decoder.DecodeRead(into.got, done == n);
-        if (decoding) {
-            into.kept.assign(into.text);
-            into.text = into.kept;
-        }
+        into.kept.assign(decoder.DecodeRead(into.got, done == n));
+        into.text = into.kept;
     };
     const auto check = [&](const DecodedBlock& read) {
         if (read.got < 0)
@@ -493,12 +488,7 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
             break;
         }
         DecodedBlock& next = blocks[1 - current];
-        if (decoding) {
-            decoding->Run([&] { readAndDecode(next); }, [&] { append(blocks[current].text); });
-        } else {
-            append(blocks[current].text);
-            readAndDecode(next);
-        }
+        decoding.Run([&] { readAndDecode(next); }, [&] { append(blocks[current].text); });
         check(next);
         current = 1 - current;
     }
