@@ -53,11 +53,21 @@ desktop_start() {
     # xdotool types the text in the locale's encoding.
     export LC_ALL=C.UTF-8
     if ! window_manager_running; then
-        openbox --sm-disable >/dev/null 2>&1 &
-        e2e_pids+=($!)
-        # As long as a window is waited for: a loaded machine starts it slowly.
-        within "$e2e_wait_seconds" window_manager_running || fail "the window manager did not start"
+        # As long as a window is waited for: a loaded machine starts it slowly. One that
+        # gave up at once (the last run's still letting go of the screen) is started again.
+        local wm_log=$e2e_home/openbox.log wm_pid=
+        within "$e2e_wait_seconds" window_manager_started || fail "the window manager did not start: $(tail -n 3 "$wm_log")"
     fi
+}
+
+# Starts openbox when none of this run's is alive; true once the display has one.
+window_manager_started() {
+    if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        openbox --sm-disable >>"$wm_log" 2>&1 &
+        wm_pid=$!
+        e2e_pids+=("$wm_pid")
+    fi
+    window_manager_running
 }
 
 window_manager_running() { wmctrl -m >/dev/null 2>&1; }
