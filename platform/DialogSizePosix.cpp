@@ -24,10 +24,12 @@ void fitOnMap(GtkWidget* widget, gpointer) {
     gdk_monitor_get_workarea(monitor, &area);
     int width = 0, height = 0;
     gtk_window_get_size(window, &width, &height);
-    GtkRequisition least;
-    gtk_widget_get_preferred_size(widget, &least, nullptr);
-    const DialogSize fitted =
-        FitDialogToArea({width, height}, {least.width, least.height}, {area.x, area.y, area.width, area.height});
+    // The chooser's row of extra controls shows whole only at the natural width: below
+    // it, the toolkit cuts the last label short.
+    GtkRequisition least, whole;
+    gtk_widget_get_preferred_size(widget, &least, &whole);
+    const DialogSize fitted = FitDialogToArea({width, height}, {least.width, least.height},
+                                              {area.x, area.y, area.width, area.height}, {whole.width, whole.height});
     if (fitted.width != width || fitted.height != height)
         gtk_window_resize(window, fitted.width, fitted.height);
 }

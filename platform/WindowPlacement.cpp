@@ -51,12 +51,14 @@ ScreenRect PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect
     return placed;
 }
 
-DialogSize FitDialogToArea(const DialogSize& natural, const DialogSize& minimum, const ScreenRect& workArea) {
-    const auto fit = [](int size, int least, int area) {
+DialogSize FitDialogToArea(const DialogSize& natural, const DialogSize& minimum, const ScreenRect& workArea,
+                           const DialogSize& whole) {
+    const auto fit = [](int size, int least, int wholeSize, int area) {
         const int most = static_cast<int>(std::int64_t{area} * kDialogSharePercent / 100);
-        return std::max(least, std::min(size, most));
+        return std::max(least, std::max(std::min(size, most), std::min(wholeSize, area)));
     };
-    return {fit(natural.width, minimum.width, workArea.width), fit(natural.height, minimum.height, workArea.height)};
+    return {fit(natural.width, minimum.width, whole.width, workArea.width),
+            fit(natural.height, minimum.height, whole.height, workArea.height)};
 }
 
 } // namespace velto

@@ -20,12 +20,14 @@ inline constexpr int kMinVisibleOnScreen = 64;
 // most, or onto the first. It is never larger than the work area it ends on.
 ScreenRect PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect>& workAreas);
 
-// A dialog's natural size, cut down to a share of the work area, never below the
-// smallest size it asks for.
+// A dialog's natural size, cut down to a share of the work area, but wide and tall
+// enough to show every control whole (`whole`) as far as the work area allows, and
+// never below the smallest size it asks for.
 struct DialogSize {
     int width = 0, height = 0;
     bool operator==(const DialogSize&) const = default;
 };
-DialogSize FitDialogToArea(const DialogSize& natural, const DialogSize& minimum, const ScreenRect& workArea);
+DialogSize FitDialogToArea(const DialogSize& natural, const DialogSize& minimum, const ScreenRect& workArea,
+                           const DialogSize& whole = {});
 
 } // namespace velto

@@ -100,23 +100,37 @@ TEST_F(FileDialogTest, OpenStartsBesideTheDocumentsFileWhateverTheCurrentDirecto
 
 #ifdef __WXGTK__
 // The toolkit's chooser measures itself from its font; as it opens it is cut down
-// to the screen it opens on.
-TEST_F(FileDialogTest, TheDialogOpensNoLargerThanItsScreen) {
+// to the screen it opens on, yet keeps the row of format controls whole.
+TEST_F(FileDialogTest, TheDialogOpensNoLargerThanItsScreenWithItsFormatRowWhole) {
     Start();
-    CVeltoFileDlg dialog(kFormatWindows, 0, frame(), "t", "*.txt|*.txt", wxFD_SAVE);
-    FitToScreenWhenShown(dialog);
-    dialog.Show();
-    for (int i = 0; i < 20; ++i) {
-        DrainEvents();
-        wxMilliSleep(10);
+    for (const long style : {long{wxFD_SAVE}, long{wxFD_OPEN}}) {
+        SCOPED_TRACE(style);
+        // The toolkit's ShowModal makes the format row first; shown modeless, it is made here.
+        struct ShownDialog : CVeltoFileDlg {
+            using CVeltoFileDlg::CreateExtraControl;
+            using CVeltoFileDlg::CVeltoFileDlg;
+        } dialog(kFormatWindows, 0, frame(), "t", "*.txt|*.txt", style);
+        FitToScreenWhenShown(dialog);
+        dialog.CreateExtraControl();
+        dialog.Show();
+        for (int i = 0; i < 20; ++i) {
+            DrainEvents();
+            wxMilliSleep(10);
+        }
+        int width = 0, height = 0;
+        gtk_window_get_size(GTK_WINDOW(dialog.GetHandle()), &width, &height);
+        GtkWidget* row = gtk_file_chooser_get_extra_widget(GTK_FILE_CHOOSER(dialog.GetHandle()));
+        ASSERT_NE(row, nullptr);
+        int rowWidth = 0;
+        gtk_widget_get_preferred_width(row, nullptr, &rowWidth);
+        const int rowGot = gtk_widget_get_allocated_width(row);
+        dialog.Hide();
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        EXPECT_GT(width, 0);
+        EXPECT_LE(width, area.width);
+        EXPECT_LE(height, area.height * 85 / 100);
+        EXPECT_GE(rowGot, rowWidth) << "the last control's label is cut short";
     }
-    int width = 0, height = 0;
-    gtk_window_get_size(GTK_WINDOW(dialog.GetHandle()), &width, &height);
-    dialog.Hide();
-    const wxRect area = wxDisplay(0u).GetClientArea();
-    EXPECT_GT(width, 0);
-    EXPECT_LE(width, area.width * 85 / 100);
-    EXPECT_LE(height, area.height * 85 / 100);
 }
 #endif
 

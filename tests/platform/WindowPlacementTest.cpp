@@ -39,6 +39,10 @@ TEST(FitDialogToArea, CutsANaturalSizeDownToTheScreenButNotBelowTheLeast) {
     EXPECT_EQ(FitDialogToArea({600, 400}, {400, 300}, laptop), (DialogSize{600, 400})) << "fits already";
     EXPECT_EQ(FitDialogToArea({1096, 739}, {700, 700}, {0, 0, 640, 480}), (DialogSize{700, 700}))
         << "the least it needs wins on a tiny screen";
+    // A row of controls wider than the share keeps its width, as far as the screen has.
+    const ScreenRect desktop{0, 0, 1280, 1024};
+    EXPECT_EQ(FitDialogToArea({1096, 822}, {486, 427}, desktop, {1147, 427}), (DialogSize{1147, 822}));
+    EXPECT_EQ(FitDialogToArea({1096, 822}, {486, 427}, {0, 0, 1024, 768}, {1233, 427}), (DialogSize{1024, 652}));
 }
 
 } // namespace
