@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,8 @@
 #include <wx/filename.h>
 #include <wx/numformatter.h>
 
-#include "bridge/FileText.h"
 #include "bridge/FileTextDecoder.h"
+#include "bridge/FileTextEncoder.h"
 #include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
 #include "codec/TextFormat.h"
@@ -58,10 +59,11 @@ constexpr ConversionCommand kConversionCommands[] = {
 
 constexpr char kCrLf[] = "\r\n";
 // A load reads its file in blocks of this many bytes, each decoded and handed to the
-// control while it is fresh in the cache. Blocks of 4 MiB gained no time that could
-// be told from the noise and held 10 MiB more at the peak.
-constexpr std::ptrdiff_t kLoadBlock = 1 << 20;
-std::ptrdiff_t loadBlockSize = kLoadBlock;
+// control while it is fresh in the cache, and a save writes the file in blocks of as
+// many bytes of working text. Blocks of 4 MiB gained no time in a load that could be
+// told from the noise and held 10 MiB more at the peak.
+constexpr std::ptrdiff_t kFileBlock = 1 << 20;
+std::ptrdiff_t fileBlockSize = kFileBlock;
 
 [[noreturn]] void giveUp(int stringId) {
     ShowMessage(stringId);
@@ -359,7 +361,7 @@ Classification CVeltoDoc::DetectTextFormat(const TextFormatScan& scan, bool macA
     return result;
 }
 
-void CVeltoDoc::SetLoadBlockSize(std::ptrdiff_t bytes) { loadBlockSize = bytes > 0 ? bytes : kLoadBlock; }
+void CVeltoDoc::SetFileBlockSize(std::ptrdiff_t bytes) { fileBlockSize = bytes > 0 ? bytes : kFileBlock; }
 
 Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::optional<TextFormat> chosen) {
     CVeltoEdit* edit = GetEditCtrl();
@@ -377,7 +379,7 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
     FileBlockReader reader;
     if (!reader.Open(path, error))
         giveUp(error);
-    const std::ptrdiff_t block = loadBlockSize;
+    const std::ptrdiff_t block = fileBlockSize;
     // The progress counts the first pass as an eighth of the second.
     LoadProgress progress(wxFileName(path).GetFullName());
     const std::ptrdiff_t progressTotal = n + n / 8;
@@ -514,21 +516,45 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form
     CVeltoEdit* edit = GetEditCtrl();
     if (!edit)
         throw UserCancel();
-    const TextPos n = edit->GetTextLength();
-    ByteBuffer text = AllocateBuffer(n + 1);
-    const TextPos got = edit->GetText(reinterpret_cast<char*>(text.data.get()), n + 1);
-    if (got != n)
-        giveUp(IDS_EDIT_READ_FAILED);
-    text.size = n;
-    // Nothing is written when the user would rather keep the characters.
     const CodeLending& lending = edit->GetLending();
-    if (!agreeToLose(format, CountDocumentLosses(text.data.get(), n, format, lending), lending))
+    const auto piece = static_cast<std::size_t>(fileBlockSize);
+    const auto bytesOf = [](std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); };
+    const auto lengthOf = [](std::string_view text) { return static_cast<std::ptrdiff_t>(text.size()); };
+    // Nothing is written when the user would rather keep the characters.
+    FileTextEncoder counter(format, Utf8Form(), lending);
+    counter.LendingIsComplete(); // the text's every character came through the lending
+    edit->ForEachWorkingPiece(piece, [&](std::string_view text, bool last) {
+        counter.Count(bytesOf(text), lengthOf(text), last);
+        return true;
+    });
+    if (!agreeToLose(format, counter.Losses(), lending))
         throw UserCancel();
 
-    const ByteBuffer bytes = EncodeDocumentText(std::move(text), format, form, lending);
+    // The file's bytes are made a block at a time as they are written: neither the
+    // working text nor the file is ever whole in memory beside the control's text.
+    const TextPos n = edit->GetTextLength();
+    bool cutShort = false;
+    const fileio::ContentWriter write = [&](const fileio::ContentSink& put) {
+        FileTextEncoder encoder(format, form, lending);
+        encoder.LendingIsComplete();
+        TextPos given = 0;
+        return edit->ForEachWorkingPiece(piece, [&](std::string_view text, bool last) {
+            given += static_cast<TextPos>(text.size());
+            // The control must have given its whole text before the file is replaced.
+            if (last && given != n) {
+                cutShort = true;
+                return false;
+            }
+            const std::span<const unsigned char> bytes = encoder.Encode(bytesOf(text), lengthOf(text), last);
+            return bytes.empty() || put(bytes.data(), bytes.size());
+        });
+    };
     FileError error;
-    if (!ReplaceFileContents(path, bytes.data.get(), bytes.size, error))
+    if (!ReplaceFileContents(path, write, error)) {
+        if (cutShort)
+            giveUp(IDS_EDIT_READ_FAILED);
         giveUp(error);
+    }
 }
 
 void CVeltoDoc::OnConvert(wxCommandEvent& event) {

@@ -88,8 +88,9 @@ public:
     Classification DetectTextFormat(const TextFormatScan& scan, bool macAllowed,
                                     std::optional<TextFormat> chosen = std::nullopt);
 
-    // A load reads its file in blocks of this many bytes; tests make them small.
-    static void SetLoadBlockSize(std::ptrdiff_t bytes);
+    // A load reads its file, and a save writes it, in blocks of this many bytes (0: the
+    // usual size); tests make them small.
+    static void SetFileBlockSize(std::ptrdiff_t bytes);
 
     // The conversions of the selected text, by code.
     enum ConversionCode { kWidenKana, kNarrowAlnum, kWidenAlnum, kTagUpper, kTagLower };

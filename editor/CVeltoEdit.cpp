@@ -280,6 +280,24 @@ TextPos CVeltoEdit::GetText(char* buffer, TextPos size) const {
     return static_cast<TextPos>(written);
 }
 
+bool CVeltoEdit::ForEachWorkingPiece(std::size_t piece,
+                                     const std::function<bool(std::string_view, bool last)>& take) const {
+    const auto length = static_cast<std::size_t>(m_index->TotalUtf8());
+    const char* utf8 = length > 0 ? GetCharacterPointer() : nullptr;
+    std::vector<char> buffer(std::max<std::size_t>(piece, 2));
+    std::size_t at = 0;
+    do {
+        std::size_t used = 0;
+        const std::size_t written = at < length ? Utf8ToSjis(std::string_view(utf8 + at, length - at), buffer.data(),
+                                                             buffer.size(), &used, &m_lending)
+                                                : 0;
+        at += used;
+        if (!take(std::string_view(buffer.data(), written), at >= length))
+            return false;
+    } while (at < length);
+    return true;
+}
+
 std::string CVeltoEdit::GetText() const {
     std::string text(static_cast<std::size_t>(m_index->TotalWork()), '\0');
     const TextPos got = GetText(text.data(), static_cast<TextPos>(text.size()) + 1);

@@ -6,6 +6,7 @@
 // except the few below that take no position.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,11 @@ public:
     // returns the bytes copied.
     TextPos GetText(char* buffer, TextPos size) const;
     std::string GetText() const;
+    // The working text in pieces of at most `piece` bytes (at least a pair's two), whole
+    // characters each and in order, `last` with the final one (an empty text gives one
+    // empty piece): made from the control's own text, so that the whole working text
+    // is never held. Stops and gives false when `take` does.
+    bool ForEachWorkingPiece(std::size_t piece, const std::function<bool(std::string_view, bool last)>& take) const;
     TextPos GetTextLength() const;
     // The codes lent to the text's characters outside code page 932, for the saves.
     const CodeLending& GetLending() const { return m_lending; }

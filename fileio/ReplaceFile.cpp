@@ -668,8 +668,9 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
     return replace(path, bytesWriter(data, size), false, special, error);
 }
 
-bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
-    return replace(path, write, true, special, error);
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error,
+                 bool readsTarget) {
+    return replace(path, write, readsTarget, special, error);
 }
 
 } // namespace velto::fileio

@@ -75,9 +75,11 @@ using ContentWriter = std::function<bool(const ContentSink& sink)>;
 // The same replacement with the new contents made while they are written, so that they
 // need never be whole in memory. A failure, the writer's own among them, leaves the
 // old file and no temporary file, as above. The writer may read the file it replaces
-// (a conversion of the file into itself): where that file is overwritten in place, the
-// new contents are made in a file without a name first.
-bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error);
+// (a conversion of the file into itself) unless `readsTarget` is false: where that
+// file is overwritten in place, the new contents are then made in a file without a
+// name first.
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error,
+                 bool readsTarget = true);
 
 // Many files replaced with a few syncs instead of two for each: every new file is
 // written beside its target, then (Commit) the file systems are synced once, each new

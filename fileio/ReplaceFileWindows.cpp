@@ -325,8 +325,9 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Sp
         path, [data, size](const ContentSink& sink) { return sink(data, size); }, false, special, error);
 }
 
-bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error) {
-    return replace(path, write, true, special, error);
+bool ReplaceFile(const std::string& path, const ContentWriter& write, SpecialTarget special, ReplaceError& error,
+                 bool readsTarget) {
+    return replace(path, write, readsTarget, special, error);
 }
 
 void RemovePendingTemporaryFile() noexcept {

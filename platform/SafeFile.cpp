@@ -89,9 +89,13 @@ bool FileBlockReader::Rewind(FileError& error) {
 }
 
 bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error) {
+    return ReplaceFileContents(
+        path, [&](const fileio::ContentSink& put) { return put(data, static_cast<std::size_t>(size)); }, error);
+}
+
+bool ReplaceFileContents(const wxString& path, const fileio::ContentWriter& write, FileError& error) {
     fileio::ReplaceError failure;
-    if (fileio::ReplaceFile(ToFileSystemPath(path), data, static_cast<std::size_t>(size), fileio::SpecialTarget::Refuse,
-                            failure))
+    if (fileio::ReplaceFile(ToFileSystemPath(path), write, fileio::SpecialTarget::Refuse, failure, false))
         return true;
     const wxString cannotSave = LoadString(IDS_CANNOT_SAVE_FILE);
     if (failure.notRegularFile) {

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "codec/Conversion.h"
+#include "fileio/ReplaceFile.h"
 
 namespace velto {
 
@@ -40,5 +41,8 @@ private:
 // owner, mode, ACL and attributes; a FIFO, device or socket is refused. On failure
 // the old file is untouched and error says why, with the file's name.
 bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error);
+// The same with the contents made while they are written (a writer that does not
+// read the file it replaces).
+bool ReplaceFileContents(const wxString& path, const fileio::ContentWriter& write, FileError& error);
 
 } // namespace velto

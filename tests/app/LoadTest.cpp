@@ -295,10 +295,10 @@ TEST_F(LoadTest, ALoadInBlocksOfAnySizeGivesWhatTheWholeFileGives) {
                   std::string(reinterpret_cast<const char*>(text.data.get()), static_cast<std::size_t>(text.size)));
         for (const std::ptrdiff_t block : {1, 2, 3, 4, 5, 7, 16, 17, 33}) {
             SCOPED_TRACE(block);
-            CVeltoDoc::SetLoadBlockSize(block);
+            CVeltoDoc::SetFileBlockSize(block);
             MessageRecorder messages;
             const bool opened = Open(path.string());
-            CVeltoDoc::SetLoadBlockSize(0);
+            CVeltoDoc::SetFileBlockSize(0);
             ASSERT_TRUE(opened);
             const Loaded got = loadedNow(*edit(), messages);
             EXPECT_EQ(got.utf8, whole.utf8);
@@ -387,7 +387,7 @@ TEST_F(LoadTest, AFileChangedWhileItLoadsIsRefusedWithoutHarm) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(path, text);
         bool changed = false;
-        CVeltoDoc::SetLoadBlockSize(1024);
+        CVeltoDoc::SetFileBlockSize(1024);
         const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString&, double share) {
             if (!changed && share > c.at) {
                 c.change();
@@ -398,7 +398,7 @@ TEST_F(LoadTest, AFileChangedWhileItLoadsIsRefusedWithoutHarm) {
         MessageRecorder messages;
         const bool opened = Open(path.string());
         SetLoadProgressHandler(previous);
-        CVeltoDoc::SetLoadBlockSize(0);
+        CVeltoDoc::SetFileBlockSize(0);
         EXPECT_TRUE(changed);
         EXPECT_FALSE(opened);
         EXPECT_EQ(messages.ids, std::vector<int>{IDS_CHANGED_DURING_LOAD});

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "codec/TextFormat.h"
+#include "document/CVeltoDoc.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "tests/app/AppFixture.h"
@@ -63,16 +64,21 @@ TEST_F(SaveTest, CharactersTheFormatCannotHoldAreAskedAboutAndYesSavesThem) {
     };
     Start();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
-        const auto path = dir.file("out.txt");
-        edit()->SetText(kLosing);
-        MessageRecorder yes(wxYES);
-        SaveAs(path, c.format);
-        ASSERT_EQ(yes.ids, std::vector<int>{IDS_GETA_ON_SAVE});
-        for (const char* part : {"2 文字", "2 行目", "ⅰ"})
-            EXPECT_NE(yes.texts[0].Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << " in " << yes.texts[0];
-        EXPECT_EQ(ReadFileBytes(path), c.bytes);
-        EXPECT_FALSE(doc()->IsModified());
+        // Counted and written in blocks, cut anywhere, the question and the bytes are the same.
+        for (const std::ptrdiff_t block : {0, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << c.format << " in blocks of " << block);
+            const auto path = dir.file("out.txt");
+            edit()->SetText(kLosing);
+            MessageRecorder yes(wxYES);
+            CVeltoDoc::SetFileBlockSize(block);
+            SaveAs(path, c.format);
+            CVeltoDoc::SetFileBlockSize(0);
+            ASSERT_EQ(yes.ids, std::vector<int>{IDS_GETA_ON_SAVE});
+            for (const char* part : {"2 文字", "2 行目", "ⅰ"})
+                EXPECT_NE(yes.texts[0].Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << " in " << yes.texts[0];
+            EXPECT_EQ(ReadFileBytes(path), c.bytes);
+            EXPECT_FALSE(doc()->IsModified());
+        }
     }
     // The Windows and Mac formats hold them: nothing is asked.
     for (const TextFormat format : {kFormatWindows, kFormatMac}) {
@@ -102,21 +108,31 @@ TEST_F(SaveTest, NoToTheQuestionLeavesTheFileAndTheDocumentModified) {
     EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
 }
 
-TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByte) {
+// A save writes the file a block at a time: wherever a block's edge cuts a pair, a
+// CR LF, a character set of the Network format or a lent character, the bytes are the
+// file's own.
+TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByteInBlocksOfAnySize) {
     const std::vector<std::string> files = {
         "abc\r\n\x82\xA0\x88\x9F\r\n\xB1\xDE\r\n", // Windows
         "abc\n\xA4\xA2\xB0\xA1\n\x8E\xB1\n", // Unix
         "abc\r\n\x1B$B$\"0!\x1B(B\r\n\x1B(I1\x1B(B\r\n", // Network
         "abc\r\x82\xA0\r", // Mac
+        "abc\n漢字〜𠮷\nｶﾅ😀\xEE\x80\x80\n", // UTF-8, lent characters and one of its own
+        "\xEF\xBB\xBF漢\r\n〜\r\n", // UTF-8 with the mark
     };
     SetSetting(kUseMacSave, 1);
     Start();
     for (const std::string& bytes : files) {
         const auto path = dir.file("clean.txt");
-        WriteFileBytes(path, bytes);
-        ASSERT_TRUE(Open(path.string()));
-        Command(wxID_SAVE);
-        EXPECT_EQ(ReadFileBytes(path), bytes) << "format " << doc()->GetTextFormat();
+        for (const std::ptrdiff_t block : {0, 2, 3, 4, 5, 7, 16}) {
+            SCOPED_TRACE(block);
+            WriteFileBytes(path, bytes);
+            ASSERT_TRUE(Open(path.string()));
+            CVeltoDoc::SetFileBlockSize(block);
+            Command(wxID_SAVE);
+            CVeltoDoc::SetFileBlockSize(0);
+            EXPECT_EQ(ReadFileBytes(path), bytes) << "format " << doc()->GetTextFormat();
+        }
     }
 }
 
