@@ -1,5 +1,6 @@
 #include "document/CVeltoDoc.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -28,7 +29,7 @@
 #include "document/UserCancel.h"
 #include "editor/CVeltoEdit.h"
 #include "editor/CVeltoView.h"
-#include "platform/LoadProgress.h"
+#include "platform/FileProgress.h"
 #include "platform/Modal.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
@@ -381,7 +382,7 @@ Classification CVeltoDoc::ReadText(const wxString& path, bool macAllowed, std::o
         giveUp(error);
     const std::ptrdiff_t block = fileBlockSize;
     // The progress counts the first pass as an eighth of the second.
-    LoadProgress progress(wxFileName(path).GetFullName());
+    FileProgress progress(wxFileName(path).GetFullName(), IDS_LOADING_FILE, &edit->GetWindow());
     const std::ptrdiff_t progressTotal = n + n / 8;
 
     // Detection needs every byte of the file: a first pass reads it in blocks into one
@@ -517,23 +518,30 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form
     if (!edit)
         throw UserCancel();
     const CodeLending& lending = edit->GetLending();
+    const TextPos n = edit->GetTextLength();
     const auto piece = static_cast<std::size_t>(fileBlockSize);
     const auto bytesOf = [](std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); };
     const auto lengthOf = [](std::string_view text) { return static_cast<std::ptrdiff_t>(text.size()); };
+    // The progress counts the text twice: once for the losses, once as it is written.
+    FileProgress progress(wxFileName(path).GetFullName(), IDS_SAVING_FILE, &edit->GetWindow());
+    const std::int64_t progressTotal = std::int64_t{n} * 2;
+    std::int64_t done = 0;
+
     // Nothing is written when the user would rather keep the characters.
     FileTextEncoder counter(format, Utf8Form(), lending);
     counter.LendingIsComplete(); // the text's every character came through the lending
-    edit->ForEachWorkingPiece(piece, [&](std::string_view text, bool last) {
+    const bool counted = edit->ForEachWorkingPiece(piece, [&](std::string_view text, bool last) {
         counter.Count(bytesOf(text), lengthOf(text), last);
-        return true;
+        done += lengthOf(text);
+        return progress.Update(done, progressTotal);
     });
-    if (!agreeToLose(format, counter.Losses(), lending))
+    if (!counted || !agreeToLose(format, counter.Losses(), lending))
         throw UserCancel();
 
     // The file's bytes are made a block at a time as they are written: neither the
     // working text nor the file is ever whole in memory beside the control's text.
-    const TextPos n = edit->GetTextLength();
     bool cutShort = false;
+    bool cancelled = false;
     const fileio::ContentWriter write = [&](const fileio::ContentSink& put) {
         FileTextEncoder encoder(format, form, lending);
         encoder.LendingIsComplete();
@@ -546,11 +554,17 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form
                 return false;
             }
             const std::span<const unsigned char> bytes = encoder.Encode(bytesOf(text), lengthOf(text), last);
-            return bytes.empty() || put(bytes.data(), bytes.size());
+            if (!bytes.empty() && !put(bytes.data(), bytes.size()))
+                return false;
+            cancelled = !progress.Update(n + given, progressTotal);
+            return !cancelled;
         });
     };
     FileError error;
     if (!ReplaceFileContents(path, write, error)) {
+        // A cancelled save leaves the old file as it was, and says nothing more.
+        if (cancelled)
+            throw UserCancel();
         if (cutShort)
             giveUp(IDS_EDIT_READ_FAILED);
         giveUp(error);

@@ -69,6 +69,7 @@ enum StringId : int {
     IDS_SAVED_BUT_LEFT_BEHIND = 10308, // the file is saved, but its backup could not be removed
     IDS_FILE_TOO_LARGE = 0xF105, // a file, or a text after an edit, too large for the control
     IDS_LOADING_FILE = 10321, // the progress dialog's text while a large file loads ("%s": its name)
+    IDS_SAVING_FILE = 10323, // the same while a large file is saved
     IDS_CHANGED_DURING_LOAD = 10322, // another program shortened or changed the file while it loaded
     IDS_FILE_SIZE_AND_LIMIT = 10320, // the detail of a refused file: its size and the limit, in bytes
     IDS_ASK_TO_SAVE = 0xF103, // the question before a modified document is closed or replaced

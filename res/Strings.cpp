@@ -141,6 +141,7 @@ constexpr std::pair<int, const char*> kStrings[] = {
      "起動します。この実行中に変えた設定は保存されません。"},
     {IDS_FILE_TOO_LARGE, "ファイルが大きすぎて開けません。"},
     {IDS_LOADING_FILE, "%s を読み込んでいます..."},
+    {IDS_SAVING_FILE, "%s を保存しています..."},
     {IDS_CHANGED_DURING_LOAD, "読み込み中にファイルが変更されました。読み込みを中止します: %s"},
     {IDS_FILE_SIZE_AND_LIMIT, "ファイルのサイズ: %s バイト、編集できるサイズの上限: %s バイト"},
     {IDS_ASK_TO_SAVE, "%s への変更を保存しますか?"},

@@ -9,7 +9,7 @@
 #include "bridge/FileText.h"
 #include "bridge/SjisBridge.h"
 #include "codec/TextFormat.h"
-#include "platform/LoadProgress.h"
+#include "platform/FileProgress.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "res/CommandIds.h"
@@ -190,7 +190,7 @@ TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
         SCOPED_TRACE(cancel ? "cancelled" : "loaded");
         std::vector<double> shares;
         std::size_t cancelledAt = 0;
-        const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString& name, double share) {
+        const FileProgressHandler previous = SetFileProgressHandler([&](const wxString& name, double share) {
             EXPECT_EQ(name, "large.txt");
             // What the control has taken so far is no edit: the title shows no modified mark.
             EXPECT_TRUE(doc()->IsLoading());
@@ -204,7 +204,7 @@ TEST_F(LoadTest, ProgressNamesTheFileAndCancelLeavesANewEmptyDocument) {
         });
         MessageRecorder messages;
         const bool opened = Open(path.string());
-        SetLoadProgressHandler(previous);
+        SetFileProgressHandler(previous);
         EXPECT_TRUE(messages.ids.empty());
         if (cancel) {
             EXPECT_FALSE(opened);
@@ -347,10 +347,10 @@ TEST_F(LoadTest, ALargeLoadKeepsEveryByteWhereverItsTextEnds) {
         EXPECT_TRUE(Text() == working);
         EXPECT_TRUE(Control(*edit()).GetTextRaw().data() == SjisToUtf8(working));
 
-        const LoadProgressHandler previous =
-            SetLoadProgressHandler([](const wxString&, double share) { return share < 0.5; });
+        const FileProgressHandler previous =
+            SetFileProgressHandler([](const wxString&, double share) { return share < 0.5; });
         EXPECT_FALSE(Open(path.string()));
-        SetLoadProgressHandler(previous);
+        SetFileProgressHandler(previous);
         EXPECT_EQ(edit()->GetTextLength(), 0);
         edit()->ReplaceSel(c.working, false);
         EXPECT_EQ(Text(), c.working);
@@ -388,7 +388,7 @@ TEST_F(LoadTest, AFileChangedWhileItLoadsIsRefusedWithoutHarm) {
         WriteFileBytes(path, text);
         bool changed = false;
         CVeltoDoc::SetFileBlockSize(1024);
-        const LoadProgressHandler previous = SetLoadProgressHandler([&](const wxString&, double share) {
+        const FileProgressHandler previous = SetFileProgressHandler([&](const wxString&, double share) {
             if (!changed && share > c.at) {
                 c.change();
                 changed = true;
@@ -397,7 +397,7 @@ TEST_F(LoadTest, AFileChangedWhileItLoadsIsRefusedWithoutHarm) {
         });
         MessageRecorder messages;
         const bool opened = Open(path.string());
-        SetLoadProgressHandler(previous);
+        SetFileProgressHandler(previous);
         CVeltoDoc::SetFileBlockSize(0);
         EXPECT_TRUE(changed);
         EXPECT_FALSE(opened);

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "codec/TextFormat.h"
 #include "document/CVeltoDoc.h"
+#include "platform/FileProgress.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "tests/app/AppFixture.h"
@@ -132,6 +134,52 @@ TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByteInBlocksOfAnySize
             Command(wxID_SAVE);
             CVeltoDoc::SetFileBlockSize(0);
             EXPECT_EQ(ReadFileBytes(path), bytes) << "format " << doc()->GetTextFormat();
+        }
+    }
+}
+
+// A long save shows its progress by the file's name; cancelled, while the losses are
+// counted or while the file is written, it leaves the old file as it was.
+TEST_F(SaveTest, ProgressNamesTheFileAndCancelKeepsTheOldFile) {
+    Start();
+    const auto path = dir.file("large.txt");
+    const std::string old = "old\r\n";
+    std::string text;
+    while (text.size() < 20000)
+        text += "abc\x82\xA0\r\n";
+    for (const double cancelAt : {2.0, 0.25, 0.75}) {
+        SCOPED_TRACE(cancelAt);
+        WriteFileBytes(path, old);
+        {
+            MessageRecorder discard(wxNO); // the text a cancelled save kept
+            ASSERT_TRUE(Open(path.string()));
+        }
+        edit()->SetSel(0, 0);
+        edit()->ReplaceSel(text, true);
+        std::vector<double> shares;
+        const FileProgressHandler previous = SetFileProgressHandler([&](const wxString& name, double share) {
+            EXPECT_EQ(name, "large.txt");
+            shares.push_back(share);
+            return share < cancelAt;
+        });
+        CVeltoDoc::SetFileBlockSize(1024);
+        MessageRecorder messages;
+        Command(wxID_SAVE);
+        CVeltoDoc::SetFileBlockSize(0);
+        SetFileProgressHandler(previous);
+        EXPECT_EQ(messages.ids, std::vector<int>{});
+        ASSERT_FALSE(shares.empty());
+        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+        if (cancelAt > 1) {
+            EXPECT_EQ(shares.back(), 1.0);
+            EXPECT_EQ(ReadFileBytes(path), text + old);
+            EXPECT_FALSE(doc()->IsModified());
+        } else {
+            EXPECT_GE(shares.back(), cancelAt);
+            EXPECT_LT(shares.back(), cancelAt + 0.1) << "nothing goes on after the cancel";
+            EXPECT_EQ(ReadFileBytes(path), old);
+            EXPECT_TRUE(doc()->IsModified());
+            EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
         }
     }
 }
