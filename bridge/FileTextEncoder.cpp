@@ -106,6 +106,10 @@ unsigned char* FileTextEncoder::room(std::ptrdiff_t more) {
     return m_out.data.get() + m_out.size;
 }
 
+bool FileTextEncoder::MayLose() const {
+    return m_format != kFormatUtf8 && (formatLoses(m_format) || !m_lendingComplete || !m_lending.IsEmpty());
+}
+
 bool FileTextEncoder::countsLines() const {
     const bool lentLossMayCome = m_lent.count == 0 && (!m_lendingComplete || !m_lending.IsEmpty());
     return lentLossMayCome || (formatLoses(m_format) && m_formatLoss.count == 0);

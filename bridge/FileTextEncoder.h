@@ -35,6 +35,11 @@ public:
     // the lending is empty, and the lines before a first loss need not be counted.
     void LendingIsComplete() { m_lendingComplete = true; }
 
+    // Whether any text could lose a character here: a UTF-8 file holds every one, and
+    // the Windows and Mac formats hold all but lent characters. When not, counting the
+    // losses is a walk for nothing.
+    bool MayLose() const;
+
     // What the blocks so far lose: the format's own losses and the lent characters that
     // a Shift_JIS based format cannot hold (a JIS twin or a user-defined character of
     // the text's own is written as its code, not lost).

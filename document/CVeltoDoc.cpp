@@ -522,21 +522,23 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form
     const auto piece = static_cast<std::size_t>(fileBlockSize);
     const auto bytesOf = [](std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); };
     const auto lengthOf = [](std::string_view text) { return static_cast<std::ptrdiff_t>(text.size()); };
-    // The progress counts the text twice: once for the losses, once as it is written.
-    FileProgress progress(wxFileName(path).GetFullName(), IDS_SAVING_FILE, &edit->GetWindow());
-    const std::int64_t progressTotal = std::int64_t{n} * 2;
-    std::int64_t done = 0;
-
     // Nothing is written when the user would rather keep the characters.
     FileTextEncoder counter(format, Utf8Form(), lending);
     counter.LendingIsComplete(); // the text's every character came through the lending
-    const bool counted = edit->ForEachWorkingPiece(piece, [&](std::string_view text, bool last) {
-        counter.Count(bytesOf(text), lengthOf(text), last);
-        done += lengthOf(text);
-        return progress.Update(done, progressTotal);
-    });
-    if (!counted || !agreeToLose(format, counter.Losses(), lending))
-        throw UserCancel();
+    // The progress counts the text twice where the losses are counted first.
+    FileProgress progress(wxFileName(path).GetFullName(), IDS_SAVING_FILE, &edit->GetWindow());
+    const std::int64_t counting = counter.MayLose() ? n : 0;
+    const std::int64_t progressTotal = counting + n;
+    if (counting > 0) {
+        std::int64_t done = 0;
+        const bool counted = edit->ForEachWorkingPiece(piece, [&](std::string_view text, bool last) {
+            counter.Count(bytesOf(text), lengthOf(text), last);
+            done += lengthOf(text);
+            return progress.Update(done, progressTotal);
+        });
+        if (!counted || !agreeToLose(format, counter.Losses(), lending))
+            throw UserCancel();
+    }
 
     // The file's bytes are made a block at a time as they are written: neither the
     // working text nor the file is ever whole in memory beside the control's text.
@@ -556,7 +558,7 @@ void CVeltoDoc::WriteText(const wxString& path, TextFormat format, Utf8Form form
             const std::span<const unsigned char> bytes = encoder.Encode(bytesOf(text), lengthOf(text), last);
             if (!bytes.empty() && !put(bytes.data(), bytes.size()))
                 return false;
-            cancelled = !progress.Update(n + given, progressTotal);
+            cancelled = !progress.Update(counting + given, progressTotal);
             return !cancelled;
         });
     };

@@ -139,14 +139,17 @@ TEST_F(SaveTest, UneditedFilesOfEveryFormatRoundTripByteForByteInBlocksOfAnySize
 }
 
 // A long save shows its progress by the file's name; cancelled, while the losses are
-// counted or while the file is written, it leaves the old file as it was.
+// counted (the first half, for a format that may lose characters) or while the file
+// is written, it leaves the old file as it was.
 TEST_F(SaveTest, ProgressNamesTheFileAndCancelKeepsTheOldFile) {
     Start();
     const auto path = dir.file("large.txt");
-    const std::string old = "old\r\n";
-    std::string text;
-    while (text.size() < 20000)
+    const std::string old = "old\n"; // read as Unix
+    std::string text, saved;
+    while (text.size() < 20000) {
         text += "abc\x82\xA0\r\n";
+        saved += "abc\xA4\xA2\n";
+    }
     for (const double cancelAt : {2.0, 0.25, 0.75}) {
         SCOPED_TRACE(cancelAt);
         WriteFileBytes(path, old);
@@ -154,6 +157,7 @@ TEST_F(SaveTest, ProgressNamesTheFileAndCancelKeepsTheOldFile) {
             MessageRecorder discard(wxNO); // the text a cancelled save kept
             ASSERT_TRUE(Open(path.string()));
         }
+        ASSERT_EQ(doc()->GetTextFormat(), kFormatUnix);
         edit()->SetSel(0, 0);
         edit()->ReplaceSel(text, true);
         std::vector<double> shares;
@@ -172,7 +176,7 @@ TEST_F(SaveTest, ProgressNamesTheFileAndCancelKeepsTheOldFile) {
         EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
         if (cancelAt > 1) {
             EXPECT_EQ(shares.back(), 1.0);
-            EXPECT_EQ(ReadFileBytes(path), text + old);
+            EXPECT_EQ(ReadFileBytes(path), saved + old);
             EXPECT_FALSE(doc()->IsModified());
         } else {
             EXPECT_GE(shares.back(), cancelAt);

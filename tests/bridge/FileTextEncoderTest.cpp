@@ -140,6 +140,32 @@ TEST(FileTextEncoder, BlocksGiveTheWholeTextsBytesAndLossesAtEveryCut) {
 }
 
 // Without a lent code, the whole text's bytes and losses are the codec's own.
+// Only a format that loses characters of its own, or a lent character, needs the
+// losses counted: UTF-8 never does.
+TEST(FileTextEncoder, MayLoseOnlyWhereAFormatOrALentCodeCan) {
+    CodeLending none;
+    CodeLending some;
+    some.Lend(U'😀');
+    const struct {
+        TextFormat format;
+        bool withNone, withSome;
+    } cases[] = {
+        {kFormatWindows, false, true}, {kFormatMac, false, true},   {kFormatUnix, true, true},
+        {kFormatNetwork, true, true},  {kFormatUtf8, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        FileTextEncoder withNone(c.format, Utf8Form(), none);
+        FileTextEncoder withSome(c.format, Utf8Form(), some);
+        withNone.LendingIsComplete();
+        withSome.LendingIsComplete();
+        EXPECT_EQ(withNone.MayLose(), c.withNone);
+        EXPECT_EQ(withSome.MayLose(), c.withSome);
+        FileTextEncoder unsure(c.format, Utf8Form(), none);
+        EXPECT_EQ(unsure.MayLose(), c.format != kFormatUtf8) << "a later block may lend a code";
+    }
+}
+
 TEST(FileTextEncoder, WholeTextIsTheCodecsAndTheCharacterWalks) {
     CodeLending lending;
     std::string text = fixture(lending);
