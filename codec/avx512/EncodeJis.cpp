@@ -43,8 +43,9 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         const __m512i next = Load(p + 1);
         const SjisClasses classes = ClassesOf(v);
         const std::uint64_t leads = PairLeads(classes.leadClass, carry);
+        // Lost lead bytes (without a trail byte, or from 0xF0) are the steps' to count.
         const std::uint64_t unpaired =
-            leads & ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63);
+            leads & ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63 | AtLeast(v, 0xF0));
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t kanjiBytes = leads | trails;
         const std::uint64_t cr = Eq(v, kCr) & ~kanjiBytes, lf = Eq(v, kLf) & ~kanjiBytes;
