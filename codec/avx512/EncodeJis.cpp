@@ -17,8 +17,18 @@ namespace {
 // A quarter of a block spread out for its escape sequences: each of its 16 bytes gets
 // four places, the escape sequence that may go before it (ESC, '$' or '(', 'B') and its
 // own byte, and the places taken are packed: those of a change of mode and its own.
-constexpr std::uint64_t kEscPlaces = 0x1111111111111111ULL, kSetPlaces = 0x2222222222222222ULL;
-constexpr std::uint64_t kFinalPlaces = 0x4444444444444444ULL, kOwnPlaces = 0x8888888888888888ULL;
+constexpr std::uint64_t kEscPlaces = 0x1111111111111111ULL, kFinalPlaces = 0x4444444444444444ULL;
+constexpr std::uint64_t kOwnPlaces = 0x8888888888888888ULL;
+
+// ESC and 'B' in their places, blended in at once.
+alignas(64) constexpr std::array<unsigned char, 64> kEscapeEnds = [] {
+    std::array<unsigned char, 64> ends{};
+    for (int s = 0; s < 64; s += 4) {
+        ends[s] = kEsc;
+        ends[s + 2] = 'B';
+    }
+    return ends;
+}();
 
 // Where each place of quarter q comes from: its own byte from the converted block, the
 // escape's second byte from the block of them (the second table, from 64).
@@ -36,9 +46,9 @@ constexpr std::array<std::array<unsigned char, 64>, 4> kQuarterPlaces = [] {
 [[gnu::always_inline]] inline int StoreQuarter(unsigned char* dst, int q, __m512i converted, __m512i sets,
                                                std::uint64_t changes) {
     const __m512i places = _mm512_loadu_si512(kQuarterPlaces[q].data());
-    __m512i spread = _mm512_permutex2var_epi8(converted, places, sets);
-    spread = _mm512_mask_blend_epi8(kEscPlaces, spread, Set(kEsc));
-    spread = _mm512_mask_blend_epi8(kFinalPlaces, spread, Set('B'));
+    const __m512i spread =
+        _mm512_mask_blend_epi8(kEscPlaces | kFinalPlaces, _mm512_permutex2var_epi8(converted, places, sets),
+                               _mm512_load_si512(kEscapeEnds.data()));
     const std::uint64_t taken = kOwnPlaces | _pdep_u64((changes >> (16 * q)) & 0xFFFFu, kEscPlaces) * 7;
     return StorePacked(dst, spread, taken);
 }
@@ -97,12 +107,14 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         for (int q = 0; q < 4; ++q)
             out += StoreQuarter(dst + out, q, converted, sets, changes);
         w += cut + kEscapeLength * __builtin_popcountll(changes);
-        i += cut;
         mode = (kanjiBytes >> (cut - 1)) & 1u;
         if (cut < 64) {
+            i += cut;
             carry = pendingCr = 0;
             break; // the next step is one for the caller
         }
+        // A whole block: the next one's load need not wait for this one's masks.
+        i += kBlock64;
         carry = leads >> 63;
         pendingCr = cr >> 63;
     }
