@@ -4,11 +4,11 @@
 #include "codec/avx512/Kernels.h"
 
 #if defined(VELTO_CODEC_X86_KERNELS)
+#include <array>
+
 #include "codec/avx512/Begin.h"
 #include "codec/avx512/PairArithmetic.h"
 #include "codec/avx512/Vectors.h"
-
-#include <array>
 
 namespace velto::detail::avx512 {
 
