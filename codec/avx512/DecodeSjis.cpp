@@ -26,7 +26,13 @@ BlockProgress DecodeSjisBlocks(const unsigned char* src, unsigned char* dst, std
         const std::uint64_t cr = Eq(v, kCr), lf = Eq(v, kLf);
         const std::uint64_t crLf = cr & Eq(Load(p + 1), kLf);
         const std::uint64_t grow = (cr & ~crLf) | (lf & ~((crLf << 1) | pending));
-        w += StoreWithByteBefore(dst + w, _mm512_mask_blend_epi8(grow, v, Set(kLf)), kBlock64, grow, kCr);
+        // A file of CR LF has none in nearly every block.
+        if (grow == 0) {
+            Store(dst + w, v);
+            w += kBlock64;
+        } else {
+            w += StoreWithByteBefore(dst + w, _mm512_mask_blend_epi8(grow, v, Set(kLf)), kBlock64, grow, kCr);
+        }
         i += kBlock64;
         pending = crLf >> 63;
     }
