@@ -31,6 +31,13 @@ public:
     // last block is decoded, the lending is not complete.
     bool LendsCodes() const { return m_format == kFormatUtf8; }
 
+    // Whether a file's working text is its own bytes with nothing changed but its line
+    // breaks, each made CR LF: a Shift_JIS file's when it holds no NUL (`hasNul`), which
+    // the decoding drops.
+    bool KeepsAllButLineBreaks(bool hasNul) const {
+        return (m_format == kFormatWindows || m_format == kFormatMac) && !hasNul;
+    }
+
     // A UTF-8 file's own user-defined characters, whose codes are never lent to another
     // character: every byte of the file passes here, in order and in blocks of any size,
     // before the first block is decoded. Does nothing for another format.

@@ -5,6 +5,7 @@
 
 #include "bridge/SjisBridge.h"
 #include "codec/Encode.h"
+#include "codec/LineBreakCount.h"
 #include "codec/SjisLead.h"
 
 namespace velto {
@@ -13,8 +14,10 @@ namespace {
 constexpr unsigned char kCr = 0x0D;
 
 void noteLost(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at, std::uint16_t code) {
-    if (loss.count++ == 0)
+    if (loss.count++ == 0) {
         loss.firstLine = LineOfOffset(text, at);
+        loss.firstAt = at;
+    }
     loss.AddSample(code);
 }
 
@@ -47,18 +50,6 @@ void withoutLentCodes(const unsigned char* text, std::ptrdiff_t n, const CodeLen
         i += 2;
     }
     out[w] = 0;
-}
-
-// A block's losses added to those of the blocks before it, whose LF bytes were `lines`:
-// the same figures as one count over the whole text.
-void addBlockLosses(GetaLoss& into, const GetaLoss& block, std::ptrdiff_t lines) {
-    if (block.count == 0)
-        return;
-    if (into.count == 0)
-        into.firstLine = lines + block.firstLine;
-    into.count += block.count;
-    for (int k = 0; k < block.sampleCount; ++k)
-        into.AddSample(block.samples[k]);
 }
 
 // The lent characters' losses, then the format's own.
@@ -110,7 +101,25 @@ bool FileTextEncoder::MayLose() const {
     return m_format != kFormatUtf8 && (formatLoses(m_format) || !m_lendingComplete || !m_lending.IsEmpty());
 }
 
+void FileTextEncoder::addBlockLosses(GetaLoss& into, const GetaLoss& block, std::ptrdiff_t lines) const {
+    if (block.count == 0)
+        return;
+    if (into.count == 0) {
+        if (m_whole) {
+            const LineBreakCounts before = CountLineBreaks(m_whole, m_partAt + block.firstAt);
+            into.firstLine = 1 + before.crlf + before.lf + before.cr;
+        } else {
+            into.firstLine = lines + block.firstLine;
+        }
+    }
+    into.count += block.count;
+    for (int k = 0; k < block.sampleCount; ++k)
+        into.AddSample(block.samples[k]);
+}
+
 bool FileTextEncoder::countsLines() const {
+    if (m_whole)
+        return false;
     const bool lentLossMayCome = m_lent.count == 0 && (!m_lendingComplete || !m_lending.IsEmpty());
     return lentLossMayCome || (formatLoses(m_format) && m_formatLoss.count == 0);
 }
@@ -150,19 +159,24 @@ std::ptrdiff_t FileTextEncoder::part(const unsigned char* text, std::ptrdiff_t n
         legacy = to;
     }
     addBlockLosses(m_lent, lent, linesBefore);
-    addBlockLosses(m_formatLoss, CountEncodeLosses(legacy, done, m_format), linesBefore);
-    if (!write)
+    if (!write) {
+        addBlockLosses(m_formatLoss, CountEncodeLosses(legacy, done, m_format), linesBefore);
         return done;
+    }
     if (m_format == kFormatWindows) {
         if (!lends)
             std::memcpy(room(done + 1), text, static_cast<std::size_t>(done));
         m_out.size += done;
         return done;
     }
+    // The EUC and JIS encoders count what they lose on the way.
     const std::ptrdiff_t capacity = EncodeCapacity(done, m_format);
     unsigned char* out = room(capacity);
-    m_out.size += m_format == kFormatNetwork ? EncodeJisBlock(legacy, out, done, capacity, m_mode, false)
+    GetaLoss lost;
+    m_out.size += m_format == kFormatNetwork ? EncodeJisBlock(legacy, out, done, capacity, m_mode, false, &lost)
+                  : m_format == kFormatUnix  ? EncodeEucCounting(legacy, out, done, capacity, lost)
                                              : EncodeFromWorkingText(m_format, legacy, out, done, capacity);
+    addBlockLosses(m_formatLoss, lost, linesBefore);
     return done;
 }
 
@@ -173,6 +187,8 @@ void FileTextEncoder::walk(const unsigned char* text, std::ptrdiff_t n, bool las
         m_out.size += 3;
     }
     m_started = true;
+    const std::ptrdiff_t given = n;
+    std::ptrdiff_t at = m_given; // where in the text `text` begins
     if (m_carried > 0 && n > 0) {
         // The byte left open and the next two: whatever decides it lies among them.
         unsigned char stash[sizeof m_carry + 3];
@@ -181,20 +197,26 @@ void FileTextEncoder::walk(const unsigned char* text, std::ptrdiff_t n, bool las
         std::memcpy(stash + m_carried, text, static_cast<std::size_t>(take));
         stash[m_carried + take] = 0;
         // At most the last byte is left open again, and it is one of text's.
+        m_partAt = m_carryAt;
         const std::ptrdiff_t used = part(stash, m_carried + take, false, write) - m_carried;
         text += used;
         n -= used;
+        at += used;
         m_carried = 0;
     }
     if (m_carried == 0) {
+        m_partAt = at;
         const std::ptrdiff_t done = part(text, n, false, write);
         m_carried = n - done;
+        m_carryAt = at + done;
         std::memcpy(m_carry, text + done, static_cast<std::size_t>(m_carried));
     }
+    m_given += given;
     if (!last)
         return;
     if (m_carried > 0) {
         m_carry[m_carried] = 0; // the end of the text decides it
+        m_partAt = m_carryAt;
         part(m_carry, m_carried, true, write);
         m_carried = 0;
     }
@@ -211,6 +233,7 @@ std::span<const unsigned char> FileTextEncoder::Encode(const unsigned char* text
         m_started = true;
         if (countsLines())
             m_lines += LineOfOffset(text, n) - 1;
+        m_given += n;
         return {text, static_cast<std::size_t>(n)};
     }
     walk(text, n, last, true);

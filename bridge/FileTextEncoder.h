@@ -40,6 +40,19 @@ public:
     // losses is a walk for nothing.
     bool MayLose() const;
 
+    // Says that the blocks to come are consecutive pieces of one text held whole from
+    // `whole` on: the line of a first loss is then counted there once it comes, instead
+    // of the lines of every block before it, and as line breaks of every kind (CR LF, a
+    // lone CR or LF), so that the text may be a file's bytes whose line breaks the
+    // working text would have as CR LF (see TakesAnyLineBreak).
+    void TextHeldFrom(const unsigned char* whole) { m_whole = whole; }
+
+    // Whether the bytes made are the same for a line break of every kind in the text:
+    // every format but Windows and UTF-8 writes each as its own line break.
+    bool TakesAnyLineBreak() const {
+        return m_format == kFormatUnix || m_format == kFormatNetwork || m_format == kFormatMac;
+    }
+
     // What the blocks so far lose: the format's own losses and the lent characters that
     // a Shift_JIS based format cannot hold (a JIS twin or a user-defined character of
     // the text's own is written as its code, not lost).
@@ -56,6 +69,9 @@ private:
     unsigned char* room(std::ptrdiff_t more);
     // Whether a first loss may still come, for which the lines are counted.
     bool countsLines() const;
+    // A block's losses added to those of the blocks before it, whose LF bytes were
+    // `lines`: the same figures as one count over the whole text.
+    void addBlockLosses(GetaLoss& into, const GetaLoss& block, std::ptrdiff_t lines) const;
 
     TextFormat m_format;
     Utf8Form m_form;
@@ -65,6 +81,10 @@ private:
     unsigned char m_carry[4] = {}; // the bytes a block's edge left open, NUL after them
     std::ptrdiff_t m_carried = 0;
     std::ptrdiff_t m_lines = 0; // the LF bytes of the blocks before, while a first loss may come
+    const unsigned char* m_whole = nullptr; // the text held whole, see TextHeldFrom
+    std::ptrdiff_t m_given = 0; // the text's bytes given before this block
+    std::ptrdiff_t m_partAt = 0; // where in the text the bytes that part() takes begin
+    std::ptrdiff_t m_carryAt = 0; // where in the text m_carry begins
     bool m_lendingComplete = false;
     GetaLoss m_lent;
     GetaLoss m_formatLoss;

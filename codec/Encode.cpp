@@ -3,6 +3,7 @@
 #include "codec/Cursor.h"
 #include "codec/Jis.h"
 #include "codec/Kernels.h"
+#include "codec/LossWalk.h"
 #include "codec/PairArithmetic.h"
 #include "codec/TextFormat.h"
 
@@ -18,9 +19,11 @@ using namespace detail;
 constexpr std::ptrdiff_t kStepReserve = 4;
 constexpr std::ptrdiff_t kJisStepReserve = 9;
 
-// Up to eight double-byte characters at once (their lead bytes at even offsets).
+// Up to eight double-byte characters at once (their lead bytes at even offsets); a lead
+// byte from 0xF0, whose character is lost, takes a step of its own.
 [[gnu::always_inline]] inline bool SjisPairRun(Cursor& c, std::uint16_t keep) {
-    const int pairs = LeadingPairs(MaskSjisLead(c.src + c.i) & (MaskSjisTrail(c.src + c.i) >> 1));
+    const unsigned char* p = c.src + c.i;
+    const int pairs = LeadingPairs(MaskSjisLead(p) & (MaskSjisTrail(p) >> 1) & ~MaskRange(p, kFirstLostLead, 0xFC));
     if (pairs == 0)
         return false;
     SjisPairs16(c.dst + c.w, c.src + c.i, keep);
@@ -60,8 +63,11 @@ constexpr std::ptrdiff_t kJisStepReserve = 9;
 
 // The step at a lead byte, in EUC form: its pair's, or the geta mark for a lead byte
 // without a trail byte, which then stands alone, so that the byte after it (a line
-// break, an ASCII letter) is converted on its own and no byte is made up.
-[[gnu::always_inline]] inline std::uint16_t SjisStepToEuc(Cursor& c) {
+// break, an ASCII letter) is converted on its own and no byte is made up. The blocks
+// leave every lost character to this step, which counts it in `lost` when there is one.
+[[gnu::always_inline]] inline std::uint16_t SjisStepToEuc(Cursor& c, GetaLoss* lost) {
+    if (lost)
+        NoteIfLost(*lost, c.src, c.i);
     const unsigned char b = c.src[c.i], t = c.src[c.i + 1];
     if (!IsSjisTrailByte(t)) {
         c.i += 1;
@@ -103,7 +109,10 @@ std::ptrdiff_t EncodeCr(const unsigned char* src, unsigned char* dst, std::ptrdi
     return c.Finish();
 }
 
-std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+namespace {
+
+std::ptrdiff_t EncodeEucTo(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity,
+                           GetaLoss* lost) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kStepReserve};
@@ -127,7 +136,8 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
                 c.w += kBlock;
                 continue;
             }
-            if ((MaskSjisLead(p) & 0x5555u) == 0x5555u && (MaskSjisTrail(p) & 0xAAAAu) == 0xAAAAu) {
+            if ((MaskSjisLead(p) & 0x5555u) == 0x5555u && (MaskSjisTrail(p) & 0xAAAAu) == 0xAAAAu &&
+                (MaskRange(p, kFirstLostLead, 0xFC) & 0x5555u) == 0) {
                 SjisPairs16(c.dst + c.w, p, 0xFFFF);
                 c.i += kBlock;
                 c.w += kBlock;
@@ -151,7 +161,7 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
             break;
         const unsigned char b = src[c.i];
         if (IsSjisLeadByte(b)) {
-            c.PutPair(SjisStepToEuc(c));
+            c.PutPair(SjisStepToEuc(c, lost));
         } else if (c.TakeLineBreak(b)) {
             c.Put(kLf);
         } else if (b >= 0xA1 && b <= 0xDF) {
@@ -164,6 +174,17 @@ std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrd
         }
     }
     return c.Finish();
+}
+
+} // namespace
+
+std::ptrdiff_t EncodeEuc(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t capacity) {
+    return EncodeEucTo(src, dst, length, capacity, nullptr);
+}
+
+std::ptrdiff_t EncodeEucCounting(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
+                                 std::ptrdiff_t capacity, GetaLoss& lost) {
+    return EncodeEucTo(src, dst, length, capacity, &lost);
 }
 
 namespace {
@@ -179,7 +200,7 @@ namespace {
 } // namespace
 
 std::ptrdiff_t EncodeJisBlock(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length,
-                              std::ptrdiff_t capacity, JisMode& mode, bool close) {
+                              std::ptrdiff_t capacity, JisMode& mode, bool close, GetaLoss* lost) {
     if (capacity <= 0)
         return 0;
     Cursor c{src, dst, length, capacity - kJisStepReserve};
@@ -217,7 +238,7 @@ std::ptrdiff_t EncodeJisBlock(const unsigned char* src, unsigned char* dst, std:
         const unsigned char b = src[c.i];
         if (IsSjisLeadByte(b)) {
             EnterMode(c, mode, JisMode::kKanji);
-            c.PutPair(SjisStepToEuc(c) & kJisMask);
+            c.PutPair(SjisStepToEuc(c, lost) & kJisMask);
         } else if (c.TakeLineBreak(b)) {
             EnterMode(c, mode, JisMode::kAscii);
             c.Put(kCr);

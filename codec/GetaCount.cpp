@@ -10,8 +10,10 @@ namespace velto {
 namespace detail {
 
 void NoteLoss(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at) {
-    if (loss.count++ == 0)
+    if (loss.count++ == 0) {
         loss.firstLine = LineOfOffset(text, at);
+        loss.firstAt = at;
+    }
     if (loss.sampleCount == GetaLoss::kMaxSamples)
         return;
     // A lead byte without a trail byte is lost on its own.
@@ -71,10 +73,8 @@ GetaLoss CountEncodeLosses(const unsigned char* text, std::ptrdiff_t n, TextForm
             ++i;
             continue;
         }
-        const bool paired = IsSjisTrailByte(text[i + 1]);
-        if (!paired || text[i] >= kFirstLostLead)
-            NoteLoss(loss, text, i);
-        i += paired ? 2 : 1;
+        NoteIfLost(loss, text, i);
+        i += IsSjisTrailByte(text[i + 1]) ? 2 : 1;
     }
     return loss;
 }

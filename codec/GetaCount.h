@@ -14,6 +14,7 @@ struct GetaLoss {
 
     std::ptrdiff_t count = 0;
     std::ptrdiff_t firstLine = 0; // line of the first one, counted from 1; 0 when count is 0
+    std::ptrdiff_t firstAt = 0; // the encoders' count: the first one's offset in the text counted
     // The first different characters lost, as working-text codes (lead << 8 | trail, or
     // the lead byte alone when no trail byte follows it).
     // Only the encoders' count fills them: a decoder's lost characters have no code here.

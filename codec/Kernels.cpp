@@ -30,11 +30,11 @@ constexpr KernelTable kAvx2{"avx2",
                             avx2::CopyAsciiBlocks,
                             avx2::CheckUtf8Blocks};
 // The 64-byte loops need the byte permutes of VBMI, the packing of VBMI2 and the bit
-// deposits of BMI2; the scan, the Shift_JIS decoder and the loss count keep AVX2's loops.
+// deposits of BMI2; the scan and the loss count keep AVX2's loops.
 constexpr KernelTable kAvx512{"avx512",
                               "avx2,avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt",
                               avx2::ScanBack,
-                              avx2::DecodeSjisBlocks,
+                              avx512::DecodeSjisBlocks,
                               avx512::DecodeEucBlocks,
                               avx512::DecodeJisBlocks,
                               avx512::EncodeCrBlocks,

@@ -16,6 +16,13 @@ inline constexpr unsigned char kFirstLostLead = 0xF0;
 // Records the character at text[at], a lead byte that is lost, in loss.
 void NoteLoss(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at);
 
+// The step-by-step rule for the lead byte at text[at]: it is lost when it is from 0xF0
+// or has no trail byte after it.
+[[gnu::always_inline]] inline void NoteIfLost(GetaLoss& loss, const unsigned char* text, std::ptrdiff_t at) {
+    if (text[at] >= kFirstLostLead || !IsSjisTrailByte(text[at + 1]))
+        NoteLoss(loss, text, at);
+}
+
 // The whole chunks of n bytes; returns where they end, with the carry into the rest.
 // masks(p, pairable, lost, trailable) sets bit k of `pairable` where p[k] is
 // lead-class (0x81-0x9F, 0xE0-0xFC), of `lost` where it is a lead byte from 0xF0 and

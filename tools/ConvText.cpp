@@ -53,21 +53,28 @@ struct Walk {
     bool cutShort = false;
 };
 
-bool WalkInput(const InputBytes& file, TextFormat source, TextFormat target, Utf8Form form, CodeLending& lending,
-               std::ptrdiff_t blockSize, const fileio::ContentSink* put, Walk& walk) {
+bool WalkInput(const InputBytes& file, const Classification& source, TextFormat target, Utf8Form form,
+               CodeLending& lending, std::ptrdiff_t blockSize, const fileio::ContentSink* put, Walk& walk) {
     const unsigned char* data = file.data();
     const std::ptrdiff_t n = file.size();
     lending = CodeLending();
-    lending.SetKeepsEveryCodePoint(source == kFormatUtf8);
-    FileTextDecoder decoder(source, lending);
+    lending.SetKeepsEveryCodePoint(source.format == kFormatUtf8);
+    FileTextDecoder decoder(source.format, lending);
     decoder.NoteOwnCharacters(data, n);
     FileTextEncoder encoder(target, form, lending);
     if (!decoder.LendsCodes())
         encoder.LendingIsComplete();
+    // Bytes that differ from their working text only in their line breaks go to an
+    // encoder that writes every kind of line break alike as they lie, undecoded.
+    const bool undecoded = decoder.KeepsAllButLineBreaks(source.warnNul) && encoder.TakesAnyLineBreak();
+    if (undecoded)
+        encoder.TextHeldFrom(data);
     for (std::ptrdiff_t at = 0;;) {
         const std::ptrdiff_t size = std::min(blockSize, n - at);
         const bool last = at + size == n;
-        const std::string_view text = decoder.DecodeHeld(data + at, size, last);
+        const std::string_view text =
+            undecoded ? std::string_view(reinterpret_cast<const char*>(data + at), static_cast<std::size_t>(size))
+                      : decoder.DecodeHeld(data + at, size, last);
         const auto* working = reinterpret_cast<const unsigned char*>(text.data());
         const auto length = static_cast<std::ptrdiff_t>(text.size());
         if (put) {
@@ -121,7 +128,7 @@ bool ConvertText(const ConvertRequest& request, const InputBytes& file, const Ou
     bool walked = true;
     // --strict writes nothing that loses a character: a first walk only counts.
     if (request.strict) {
-        walked = WalkInput(file, source.format, target, form, lending, blockSize, nullptr, walk);
+        walked = WalkInput(file, source, target, form, lending, blockSize, nullptr, walk);
         if (walked && walk.loadLoss.count + walk.saveLoss.count > 0) {
             TellLoadLoss(walk.loadLoss, notes);
             TellSaveLoss(walk.saveLoss, target, lending, notes);
@@ -131,7 +138,7 @@ bool ConvertText(const ConvertRequest& request, const InputBytes& file, const Ou
     }
     const bool written = walked && output([&](const fileio::ContentSink& put) {
                              walk = Walk();
-                             return WalkInput(file, source.format, target, form, lending, blockSize, &put, walk);
+                             return WalkInput(file, source, target, form, lending, blockSize, &put, walk);
                          });
     if (walk.cutShort) {
         notes.Add(kCutShortText);

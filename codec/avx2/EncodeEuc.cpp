@@ -1,7 +1,8 @@
 // The EUC-JP encoder's 32-byte loop. A block of ASCII, double-byte characters and line
 // breaks is taken whole when at most one CR LF in it shrinks to LF; otherwise its
 // steps up to the first byte that needs a step of its own (half-width katakana, other
-// bytes from 0x80 up outside a pair, a lead byte without a trail byte), or up to the second CR LF, are taken and
+// bytes from 0x80 up outside a pair, a lead byte without a trail byte or from 0xF0,
+// whose character is lost and counted there), or up to the second CR LF, are taken and
 // the next block starts there. No pair and no CR LF runs over into the next block:
 // the block ends before it.
 #include "codec/avx2/Kernels.h"
@@ -27,9 +28,9 @@ BlockProgress EncodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
         const std::uint32_t cr = Mask(crVec) & ~trails;
         const std::uint32_t crLf = cr & Mask(nextLfVec);
         // Katakana and the other bytes from 0x80 up outside pairs take steps of their
-        // own, and so do lead bytes without a trail byte; a CR LF may shrink only once,
+        // own, and so do lead bytes that are lost; a CR LF may shrink only once,
         // and not over the block's end.
-        const std::uint32_t bad = (Mask(v) & ~inPairs) | (leads & ~SjisTrailBytes(next));
+        const std::uint32_t bad = (Mask(v) & ~inPairs) | (leads & (~SjisTrailBytes(next) | Mask(AtLeast(v, 0xF0))));
         const std::uint64_t stops =
             std::uint64_t{bad | (crLf & (crLf - 1)) | (crLf & 0x80000000u)} | (std::uint64_t{1} << 32);
         int cut = __builtin_ctzll(stops);

@@ -44,10 +44,11 @@ BlockProgress EncodeJisBlocks(const unsigned char* src, unsigned char* dst, std:
         const std::uint32_t cr = Mask(Eq(v, 0x0D)) & ~trails, lf = Mask(Eq(v, 0x0A)) & ~trails;
         const std::uint32_t nextLf = Mask(Eq(next, 0x0A));
         // Steps of their own: half-width katakana and other bytes from 0x80 up outside
-        // pairs, lead bytes without a trail byte, and lone CRs and LFs (made CR LF). No
+        // pairs, lost lead bytes (without a trail byte, or from 0xF0: the steps count
+        // them), and lone CRs and LFs (made CR LF). No
         // pair and no CR LF runs over the block's end: the block ends before it.
-        const std::uint32_t own =
-            (Mask(v) & ~kanjiBytes) | (leads & ~SjisTrailBytes(next)) | (cr & ~nextLf) | (lf & ~(cr << 1));
+        const std::uint32_t own = (Mask(v) & ~kanjiBytes) | (leads & (~SjisTrailBytes(next) | Mask(AtLeast(v, 0xF0)))) |
+                                  (cr & ~nextLf) | (lf & ~(cr << 1));
         const int whole = kBlock32 - static_cast<int>((leads | cr) >> 31);
         const int ownAt = LowestOf32(own);
         const int n = ownAt < whole ? ownAt : whole;

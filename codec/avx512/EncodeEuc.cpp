@@ -12,8 +12,8 @@ namespace velto::detail::avx512 {
 
 // Working text to EUC-JP: pairs converted in place, the CR of each CR LF packed out
 // and a lone CR made LF, and 0x8E spread in before each half-width katakana. Every
-// byte but a lead byte without a trail byte has a place here, so a block never stops
-// short; the loop ends before a block with such a lead byte. Only a pair may run over into
+// byte but a lost lead byte (without a trail byte, or from 0xF0) has a place here, so
+// a block never stops short; the loop ends before a block with such a lead byte. Only a pair may run over into
 // the next block (a CR LF's CR goes whether or not the loop ends before its LF: the
 // LF alone gives the same LF).
 BlockProgress EncodeEucBlocks(const unsigned char* src, unsigned char* dst, std::ptrdiff_t length, std::ptrdiff_t stop,
@@ -26,8 +26,9 @@ BlockProgress EncodeEucBlocks(const unsigned char* src, unsigned char* dst, std:
         const __m512i next = Load(p + 1);
         const SjisClasses classes = ClassesOf(v);
         const std::uint64_t leads = PairLeads(classes.leadClass, carry);
-        // A lead byte without a trail byte is the steps' to write.
-        if ((leads & ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63)) != 0)
+        // A lead byte without a trail byte or from 0xF0 is lost: the steps' to write and count.
+        if ((leads &
+             ((classes.notTrail >> 1) | std::uint64_t{!IsSjisTrailByte(p[kBlock64])} << 63 | AtLeast(v, 0xF0))) != 0)
             break;
         const std::uint64_t trails = (leads << 1) | carry;
         const std::uint64_t single = ~(leads | trails);

@@ -31,11 +31,6 @@ inline constexpr unsigned char kLf = 0x0A;
                            40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
                            17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
-// v from byte k on, moved down to byte 0 (what follows is of no use).
-[[gnu::always_inline]] inline __m512i From(__m512i v, int k) {
-    return _mm512_maskz_permutexvar_epi8(~std::uint64_t{0},
-                                         _mm512_add_epi8(Indices(), Set(static_cast<unsigned char>(k))), v);
-}
 // Byte k of the result is the source byte before byte k of the block at src + i (v):
 // read from memory but for the block at the very start, which has no byte before it.
 [[gnu::always_inline]] inline __m512i BytesBefore(const unsigned char* src, std::ptrdiff_t i, __m512i v) {

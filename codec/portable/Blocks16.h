@@ -215,13 +215,15 @@ inline constexpr auto kSplitMasks = MakeSplitMasks();
 }
 
 // A block of working text with ASCII and double-byte characters mixed, to EUC-JP:
-// converts it and returns the bytes converted, 0 when the first step is neither.
+// converts it and returns the bytes converted, 0 when the first step is neither. A
+// character that is lost (its lead byte from 0xF0) is left to a step of its own.
 [[gnu::always_inline]] inline int SjisMixedBlock(unsigned char* dst, const unsigned char* p) {
     const __m128i v = Load(p);
     const unsigned candidates = SjisLeadBytes(v);
     const unsigned plain = ~(Mask(v) | Mask(_mm_or_si128(Eq(v, 0x0D), Eq(v, 0x0A)))) & 0xFFFFu;
     const unsigned leads = PairLeads(candidates, 0u) & 0xFFFFu;
-    const int n = MixedSteps(plain, leads, Mask(_mm_andnot_si128(Eq(v, 0x7F), InRange(v, 0x40, 0xFC))));
+    const unsigned kept = leads & ~Mask(InRange(v, 0xF0, 0xFC));
+    const int n = MixedSteps(plain, kept, Mask(_mm_andnot_si128(Eq(v, 0x7F), InRange(v, 0x40, 0xFC))));
     if (n == 0)
         return 0;
     const __m128i even = SjisPairsOf(v, 0xFFFF);

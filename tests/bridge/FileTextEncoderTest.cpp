@@ -11,6 +11,7 @@
 #include "bridge/FileTextEncoder.h"
 #include "bridge/SjisBridge.h"
 #include "codec/Conversion.h"
+#include "codec/Decode.h"
 #include "codec/Kernels.h"
 #include "codec/SjisLead.h"
 
@@ -182,6 +183,39 @@ TEST(FileTextEncoder, WholeTextIsTheCodecsAndTheCharacterWalks) {
     }
 }
 
+// A file's own bytes held whole, whose lone CRs and LFs the working text has as CR LF,
+// give the working text's bytes and losses, the line of the first loss counted over
+// line breaks of every kind.
+TEST(FileTextEncoder, BytesHeldWholeGiveTheirWorkingTextsBytesAndLosses) {
+    const std::string file = "a\rb\nc\r\n\r\r\n\x88\x9F\r\x88\xE0\n\xB1\r\r\xFA\x40\n\x82\r\x93\xFA\xF0\x40";
+    std::string text(2 * file.size() + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        DecodeToWorkingText(kFormatWindows, reinterpret_cast<const unsigned char*>(file.c_str()),
+                            reinterpret_cast<unsigned char*>(text.data()), static_cast<std::ptrdiff_t>(file.size()),
+                            static_cast<std::ptrdiff_t>(text.size()))));
+    CodeLending none;
+    for (const TextFormat format : {kFormatUnix, kFormatNetwork, kFormatMac}) {
+        const Target target{format, {}};
+        const std::string expected = whole(text, target, none);
+        const GetaLoss expectedLoss = CountDocumentLosses(reinterpret_cast<const unsigned char*>(text.data()),
+                                                          static_cast<std::ptrdiff_t>(text.size()), format, none);
+        for (std::size_t size = 1; size <= 3; ++size) {
+            for (std::size_t first = 0; first <= file.size(); ++first) {
+                const std::string where = std::string(FormatLabel(format)) + " first " + std::to_string(first) +
+                                          " then " + std::to_string(size);
+                for (const bool countOnly : {false, true}) {
+                    FileTextEncoder encoder(format, {}, none);
+                    ASSERT_TRUE(encoder.TakesAnyLineBreak());
+                    encoder.LendingIsComplete();
+                    encoder.TextHeldFrom(reinterpret_cast<const unsigned char*>(file.c_str()));
+                    EXPECT_EQ(inBlocks(file, first, size, encoder, countOnly), countOnly ? "" : expected) << where;
+                    expectSameLosses(encoder.Losses(), expectedLoss, where + (countOnly ? " counting" : ""));
+                }
+            }
+        }
+    }
+}
+
 // On every kernel table, over random working text cut at random places (long enough for
 // the wide loops) and over every double-byte code: the UTF-8 save's table walk gives
 // what the walk one character at a time gives, and every format's blocks its whole text.
@@ -200,21 +234,30 @@ TEST(FileTextEncoder, RandomCutsOnEveryKernelTable) {
     std::string mixed;
     for (int k = 0; k < 20000; ++k)
         mixed += pieces[random() % std::size(pieces)];
+    // The first loss far behind the first blocks, after line breaks of every kind.
+    std::string late;
+    for (int k = 0; k < 4000; ++k)
+        late += pieces[random() % 3];
+    late += "\x93\xFA\xF0\x40\x81" + mixed;
     CodeLending none;
     const detail::KernelTable& before = detail::Kernels();
     for (const detail::KernelTable* table : detail::KernelTables()) {
         if (!detail::MissingCpuFeatures(*table).empty())
             continue;
         detail::UseKernels(*table);
-        for (const std::string* text : {&codes, &mixed}) {
+        for (const std::string* text : {&codes, &mixed, &late}) {
+            const auto* p = reinterpret_cast<const unsigned char*>(text->data());
+            const auto n = static_cast<std::ptrdiff_t>(text->size());
             for (const Target& target : kTargets) {
+                const std::string where = std::string(table->name) + " " + FormatLabel(target.format, target.form);
                 const std::string expected =
                     target.format == kFormatUtf8
                         ? (target.form.bom ? "\xEF\xBB\xBF" : "") + utf8ByCharacter(*text, nullptr, target.form.crLf)
                         : whole(*text, target, none);
                 FileTextEncoder encoder(target.format, target.form, none);
-                EXPECT_TRUE(inBlocks(*text, random() % 4096, 1 + random() % 8192, encoder) == expected)
-                    << table->name << " " << FormatLabel(target.format, target.form);
+                EXPECT_TRUE(inBlocks(*text, random() % 4096, 1 + random() % 8192, encoder) == expected) << where;
+                // The EUC and JIS encoders count their losses in the same walk.
+                expectSameLosses(encoder.Losses(), CountEncodeLosses(p, n, target.format), where);
             }
         }
     }
