@@ -17,6 +17,7 @@
 #   wait_bytes FILE HEX      waits until od -An -tx1 of FILE equals HEX
 #   wait_exit                waits for the editor to end
 #   screenshot FILE.png      the whole screen
+#   large_sjis_file FILE MIB  MIB MiB of Shift_JIS text with CR LF
 #   fail MESSAGE             prints and exits 1
 # The caller sets $velto to the executable's path.
 
@@ -185,4 +186,11 @@ wait_exit() {
 
 screenshot() {
     import -window root "$1"
+}
+
+# FILE: MIB MiB of Shift_JIS text with CR LF, for the runs that need a long load or save.
+large_sjis_file() {
+    local line
+    line=$(printf '\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 Japanese text line\r\n')
+    { yes "$line" || true; } | head -c $(($2 << 20)) >"$1"
 }

@@ -10,8 +10,7 @@ desktop_japanese
 cd "$HOME"
 
 # 400 MiB of Shift_JIS, CR LF: a second or more of saving even on a fast machine.
-line=$(printf '\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 Japanese text line\r\n')
-{ yes "$line" || true; } | head -c $((400 << 20)) >large.txt
+large_sjis_file large.txt 400
 cp large.txt before.txt
 velto_start large.txt
 # The load's own progress comes and goes first.
