@@ -39,7 +39,7 @@ std::uint16_t CodeLending::CodeAt(int index) {
     return static_cast<std::uint16_t>(lead << 8 | trail);
 }
 
-bool CodeLending::IsEmpty() const { return load(m_lentCount) == 0; }
+std::size_t CodeLending::LentCount() const { return load(m_lentCount); }
 
 char32_t CodeLending::CharacterOf(std::uint16_t code) const {
     if (IsEmpty())

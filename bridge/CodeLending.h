@@ -8,7 +8,7 @@
 //
 // One thread may lend while others convert text decoded before: CharacterOf, IsEmpty
 // and MarkUsed may run beside Lend, and see every code lent before the text they
-// convert was handed to them. CodeOf and LentCount belong to the lending thread.
+// convert was handed to them. CodeOf belongs to the lending thread.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -38,8 +38,8 @@ public:
     // Every user-defined code in the working text.
     void MarkUsedIn(std::string_view working);
     bool IsLent(std::uint16_t code) const { return CharacterOf(code) != 0; }
-    bool IsEmpty() const;
-    std::size_t LentCount() const { return m_codes.size(); }
+    bool IsEmpty() const { return LentCount() == 0; }
+    std::size_t LentCount() const;
     void Clear();
 
     // A UTF-8 document keeps every code point as it came; a document in a Shift_JIS

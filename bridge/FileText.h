@@ -1,6 +1,7 @@
 #pragma once
-// A document's file bytes and its working text, both ways, for every format: the
-// editor's load and save and velto-conv take this one road. A UTF-8 file goes over
+// A document's file bytes and its working text, both ways, for every format, the
+// whole text at once: the road that the block-by-block ones (the editor's load and
+// save, velto-conv) are held to in the tests and benchmarks. A UTF-8 file goes over
 // the bridge and the document's lending table; the other formats over the codec, a
 // lent code written as what the format can hold of its character.
 #include <cstddef>

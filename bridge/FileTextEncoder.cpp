@@ -97,9 +97,9 @@ unsigned char* FileTextEncoder::room(std::ptrdiff_t more) {
     return m_out.data.get() + m_out.size;
 }
 
-bool FileTextEncoder::MayLose() const {
-    return m_format != kFormatUtf8 && (formatLoses(m_format) || !m_lendingComplete || !m_lending.IsEmpty());
-}
+bool FileTextEncoder::lentMayBeLost() const { return !m_lendingComplete || !m_lending.IsEmpty(); }
+
+bool FileTextEncoder::MayLose() const { return m_format != kFormatUtf8 && (formatLoses(m_format) || lentMayBeLost()); }
 
 void FileTextEncoder::addBlockLosses(GetaLoss& into, const GetaLoss& block, std::ptrdiff_t lines) const {
     if (block.count == 0)
@@ -120,7 +120,7 @@ void FileTextEncoder::addBlockLosses(GetaLoss& into, const GetaLoss& block, std:
 bool FileTextEncoder::countsLines() const {
     if (m_whole)
         return false;
-    const bool lentLossMayCome = m_lent.count == 0 && (!m_lendingComplete || !m_lending.IsEmpty());
+    const bool lentLossMayCome = m_lent.count == 0 && lentMayBeLost();
     return lentLossMayCome || (formatLoses(m_format) && m_formatLoss.count == 0);
 }
 

@@ -67,6 +67,8 @@ private:
     // (all of it when `whole`: text[n] is then a NUL), and returns how far it took.
     std::ptrdiff_t part(const unsigned char* text, std::ptrdiff_t n, bool whole, bool write);
     unsigned char* room(std::ptrdiff_t more);
+    // Whether a code is or may yet be lent, whose character a format may lose.
+    bool lentMayBeLost() const;
     // Whether a first loss may still come, for which the lines are counted.
     bool countsLines() const;
     // A block's losses added to those of the blocks before it, whose LF bytes were

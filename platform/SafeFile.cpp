@@ -88,11 +88,6 @@ bool FileBlockReader::Rewind(FileError& error) {
     return false;
 }
 
-bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error) {
-    return ReplaceFileContents(
-        path, [&](const fileio::ContentSink& put) { return put(data, static_cast<std::size_t>(size)); }, error);
-}
-
 bool ReplaceFileContents(const wxString& path, const fileio::ContentWriter& write, FileError& error) {
     fileio::ReplaceError failure;
     if (fileio::ReplaceFile(ToFileSystemPath(path), write, fileio::SpecialTarget::Refuse, failure, false))

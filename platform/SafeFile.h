@@ -38,11 +38,10 @@ private:
 };
 
 // Replaces the file's contents through fileio::ReplaceFile, which keeps its links,
-// owner, mode, ACL and attributes; a FIFO, device or socket is refused. On failure
-// the old file is untouched and error says why, with the file's name.
-bool ReplaceFileContents(const wxString& path, const unsigned char* data, std::ptrdiff_t size, FileError& error);
-// The same with the contents made while they are written (a writer that does not
-// read the file it replaces).
+// owner, mode, ACL and attributes; a FIFO, device or socket is refused. The contents
+// are made while they are written, by a writer that does not read the file it
+// replaces. On failure the old file is untouched and error says why, with the file's
+// name.
 bool ReplaceFileContents(const wxString& path, const fileio::ContentWriter& write, FileError& error);
 
 } // namespace velto
